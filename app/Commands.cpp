@@ -1,0 +1,31 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+
+namespace corvina::app {
+
+namespace {
+std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+}  // namespace
+
+bool RegisterCommand(const Command& command) {
+  Registry().push_back(command);
+  return true;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+const Command* FindCommand(const std::string& name) {
+  for (const auto& c : Registry())
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+void PrintError(const std::string& command, const std::string& text) {
+  std::fprintf(stderr, "corvina %s: %s\n", command.c_str(), text.c_str());
+}
+
+}  // namespace corvina::app

@@ -1,0 +1,29 @@
+#pragma once
+/// The headless commands of the executable (`corvina info FILE`, ...).  Each command lives
+/// in its own source file and registers itself here.
+
+#include <string>
+#include <vector>
+
+namespace corvina::app {
+
+using CommandFn = int (*)(const std::vector<std::string>& args);
+
+struct Command {
+  const char* name;
+  const char* usage;    ///< arguments, for the help text
+  const char* summary;  ///< one line
+  CommandFn run;
+  /// Needs the Qt GUI classes (fonts and metrics) on the offscreen platform.
+  bool needsGui = false;
+};
+
+/// Registers a command at static-initialisation time; returns true.
+bool RegisterCommand(const Command& command);
+const std::vector<Command>& Commands();
+const Command* FindCommand(const std::string& name);
+
+/// Prints a message to stderr as "corvina NAME: text".
+void PrintError(const std::string& command, const std::string& text);
+
+}  // namespace corvina::app

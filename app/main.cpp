@@ -1,0 +1,47 @@
+// corvina [FILE]: the page designer.  corvina COMMAND ARGS: a headless command.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "app/Commands.h"
+#include "app/Gui.h"
+#include "app/Startup.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf("Usage: corvina [FILE]           open the page designer (with a document, template or project)\n");
+  std::printf("       corvina COMMAND ARGS...  run a command without windows\n\nCommands:\n");
+  for (const auto& c : corvina::app::Commands())
+    std::printf("  %-10s %-40s %s\n", c.name, c.usage, c.summary);
+  std::printf("\nCORVINA_CONFIG names the settings file, CORVINA_HOME the per-user data folder.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help"))) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc >= 2 && !std::strcmp(argv[1], "--version")) {
+    std::printf("Corvina 1.91\n");
+    return 0;
+  }
+  if (argc >= 2) {
+    if (const auto* command = corvina::app::FindCommand(argv[1])) {
+      std::vector<std::string> args(argv + 2, argv + argc);
+      corvina::app::InitialiseFolders(argv[0]);
+      if (!command->needsGui) return command->run(args);
+      // Fonts and metrics need a GUI application; the offscreen platform needs no display.
+      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      QGuiApplication app(argc, argv);
+      return command->run(args);
+    }
+  }
+  return corvina::app::RunGui(argc, argv);
+}

@@ -1,0 +1,676 @@
+#include "core/Document.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Prompter.h"
+#include "core/Strings.h"
+
+namespace corvina::core {
+
+namespace {
+bool ValidArea(int n, int count) { return n >= 1 && n <= count; }
+std::string CutLinkText(std::string_view s) { return std::string(s.substr(0, MaxLinkText)); }
+}  // namespace
+
+Document::Document() {
+  m_links[0].Start = -1;
+  m_links[0].End = -1;
+  m_para[0].Style = NumArabic;
+  m_areas[0].Kind = KindPageRecord;
+}
+
+void Document::AddObserver(DocumentObserver* observer) {
+  if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+    m_observers.push_back(observer);
+}
+
+void Document::RemoveObserver(DocumentObserver* observer) {
+  m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+// ---- reset ------------------------------------------------------------------------------
+
+void Document::ResetDocument() {
+  for (int n = 0; n <= MaxAreas; ++n) {
+    m_selected[n] = false;
+    m_runtime[n] = AreaRuntime{};
+    m_areas[n].Payload.clear();
+    m_areas[n].Kind = KindText;
+  }
+  // The page record loses its meta text; the generation switches stay (New clears Level 2).
+  m_areas[0].Kind = KindPageRecord;
+  for (int i = 0; i <= m_linkCount; ++i) {
+    m_links[i].Start = -1;
+    m_links[i].End = -1;
+    m_links[i].Text.clear();
+  }
+  m_linkCount = 0;
+  m_paraCount = 0;
+  m_areaCount = 0;
+  m_usedFonts.assign(1, m_page.DefaultFontName.empty() ? "Times New Roman" : m_page.DefaultFontName);
+  m_page.BackgroundImage.clear();
+  m_page.Title = "Untitled Page";
+  m_fileName.clear();
+  m_caption = " - [untitled]";
+  m_changed = false;
+  m_commands.Optimize = false;
+  m_currentArea = 0;
+  m_editingArea = 0;
+  m_toolKind = 0;
+  m_toolSubKind = 0;
+  m_undoIsColor = false;
+  m_undoCaption = kNothingToUndo;
+  Notify([](DocumentObserver& o) {
+    o.DocumentReset();
+    o.CaptionChanged();
+    o.ChangedFlagChanged();
+    o.CommandsChanged();
+    o.ToolChanged();
+    o.UndoChanged();
+  });
+}
+
+DocumentContents Document::Contents() const {
+  DocumentContents c;
+  c.Page = m_page;
+  c.PageRecord = m_areas[0];
+  c.FormRecord = m_links[0];
+  c.ParaHeader = m_para[0];
+  c.Areas.assign(m_areas.begin() + 1, m_areas.begin() + 1 + m_areaCount);
+  c.Links.assign(m_links.begin() + 1, m_links.begin() + 1 + m_linkCount);
+  c.ParaInfo.assign(m_para.begin() + 1, m_para.begin() + 1 + m_paraCount);
+  return c;
+}
+
+void Document::ReplaceContents(DocumentContents contents) {
+  const std::string defaultFont = m_page.DefaultFontName;
+  ResetDocument();
+  m_page = std::move(contents.Page);
+  m_page.DefaultFontName = defaultFont;
+  m_areas[0] = std::move(contents.PageRecord);
+  m_links[0] = std::move(contents.FormRecord);
+  m_links[0].Text = CutLinkText(m_links[0].Text);
+  m_para[0] = contents.ParaHeader;
+  m_areaCount = static_cast<int>(std::min<size_t>(contents.Areas.size(), MaxAreas));
+  for (int n = 1; n <= m_areaCount; ++n) {
+    m_areas[n] = std::move(contents.Areas[static_cast<size_t>(n - 1)]);
+    m_runtime[n] = AreaRuntime{};
+    if (m_areas[n].IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
+    m_undoRects[n] = m_areas[n].Bounds();
+  }
+  m_linkCount = static_cast<int>(std::min<size_t>(contents.Links.size(), MaxLinks));
+  for (int i = 1; i <= m_linkCount; ++i) {
+    m_links[i] = std::move(contents.Links[static_cast<size_t>(i - 1)]);
+    m_links[i].Text = CutLinkText(m_links[i].Text);
+  }
+  m_paraCount = static_cast<int>(std::min<size_t>(contents.ParaInfo.size(), MaxParaInfo));
+  for (int i = 1; i <= m_paraCount; ++i) m_para[i] = contents.ParaInfo[static_cast<size_t>(i - 1)];
+  Notify([](DocumentObserver& o) {
+    o.DocumentLoaded();
+    o.PageChanged(PageChange::Colors);
+    o.PageChanged(PageChange::Size);
+    o.PageChanged(PageChange::Title);
+    o.PageChanged(PageChange::BackgroundImage);
+    o.PageChanged(PageChange::Meta);
+    o.PageChanged(PageChange::Switches);
+  });
+}
+
+// ---- page properties --------------------------------------------------------------------
+
+#define CORVINA_SET_PAGE_COLOR(Name, Field)                              \
+  void Document::Name(Color c) {                                         \
+    m_page.Field = c;                                                    \
+    MarkChanged();                                                       \
+    Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Colors); }); \
+  }
+CORVINA_SET_PAGE_COLOR(SetLinkColor, LinkColor)
+CORVINA_SET_PAGE_COLOR(SetActiveLinkColor, ActiveLinkColor)
+CORVINA_SET_PAGE_COLOR(SetVisitedLinkColor, VisitedLinkColor)
+CORVINA_SET_PAGE_COLOR(SetTextColor, TextColor)
+CORVINA_SET_PAGE_COLOR(SetBackgroundColor, BackgroundColor)
+#undef CORVINA_SET_PAGE_COLOR
+
+void Document::SetBackgroundImage(std::string_view path) {
+  m_page.BackgroundImage = std::string(path);
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::BackgroundImage); });
+}
+
+void Document::SetTitle(std::string_view title) {
+  std::string t(title);
+  const int bg = static_cast<int>(m_page.BackgroundImage.size());
+  if (static_cast<int>(t.size()) > 79 - bg) t = t.substr(0, static_cast<size_t>(std::max(0, 76 - bg))) + "...";
+  m_page.Title = std::move(t);
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Title); });
+}
+
+void Document::SetTitleRaw(std::string_view title) {
+  m_page.Title = std::string(title);
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Title); });
+}
+
+void Document::SetPageSize(int32_t width, int32_t height) {
+  m_page.PageWidth = width;
+  m_page.PageHeight = height;
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Size); });
+}
+void Document::SetPageHeight(int32_t height) { SetPageSize(m_page.PageWidth, height); }
+void Document::SetPageWidth(int32_t width) { SetPageSize(width, m_page.PageHeight); }
+
+void Document::SetDefaultFontName(std::string_view name) {
+  m_page.DefaultFontName = std::string(name);
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Fonts); });
+}
+
+void Document::SetPageProperties(const PageProperties& page) {
+  m_page = page;
+  Notify([](DocumentObserver& o) {
+    o.PageChanged(PageChange::Colors);
+    o.PageChanged(PageChange::Title);
+    o.PageChanged(PageChange::BackgroundImage);
+    o.PageChanged(PageChange::Size);
+  });
+}
+
+std::string Document::TitleString() const {
+  std::string s = m_page.Title + "|" + m_page.BackgroundImage;
+  if (s.size() > 80) s.resize(80);
+  return s;
+}
+
+// ---- page record ------------------------------------------------------------------------
+
+void Document::SetPageRecord(const area& record) {
+  m_areas[0] = record;
+  Notify([](DocumentObserver& o) {
+    o.PageChanged(PageChange::Meta);
+    o.PageChanged(PageChange::Switches);
+  });
+}
+
+void Document::SetMeta(const MetaInfo& meta) {
+  auto seconds = ParseInt(meta.RefreshSeconds);
+  const int s = (!seconds || *seconds < 0 || *seconds > 999) ? 999 : static_cast<int>(*seconds);
+  m_areas[0].Payload = JoinBar({meta.Author, meta.Keywords, meta.Other,
+                                Format("%.3d", s) + meta.RefreshUrl, meta.Description});
+  m_areas[0].Kind = KindPageRecord;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Meta); });
+}
+
+MetaInfo Document::Meta() const {
+  const std::string& p = m_areas[0].Payload;
+  MetaInfo m;
+  m.Author = BarField(p, 1);
+  m.Keywords = BarField(p, 2);
+  m.Other = BarField(p, 3);
+  const std::string refresh = BarField(p, 4);
+  m.RefreshSeconds = refresh.substr(0, 3);
+  m.RefreshUrl = refresh.size() > 3 ? refresh.substr(3) : std::string();
+  if (m.RefreshSeconds.empty()) m.RefreshSeconds = "999";
+  m.Description = BarField(p, 5);
+  return m;
+}
+
+void Document::SetDisableLevel2(bool on) {
+  m_areas[0].KindFlag1 = on ? 1 : 0;
+  if (on) m_areas[0].KindFlag2 = 0;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Switches); });
+}
+
+bool Document::SetErrorControl(bool on) {
+  if (on && DisableLevel2()) return false;
+  m_areas[0].KindFlag2 = on ? 1 : 0;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Switches); });
+  return true;
+}
+
+// ---- areas ------------------------------------------------------------------------------
+
+const area& Document::Area(int n) const {
+  assert(n >= 0 && n <= MaxAreas && "area number out of range");
+  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
+}
+
+area& Document::MutableArea(int n) {
+  assert(n >= 0 && n <= MaxAreas && "area number out of range");
+  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
+}
+
+AreaRuntime& Document::Runtime(int n) { return m_runtime[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
+const AreaRuntime& Document::Runtime(int n) const {
+  return m_runtime[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
+}
+
+Result<int> Document::AddArea(const Rect& r, uint8_t kind, uint8_t subKind) {
+  area a;
+  a.SetBounds(r);
+  a.BackColor = m_page.BackgroundColor;
+  a.Kind = kind;
+  a.SubKind = subKind;
+  a.KindFlag1 = (kind == KindRule || (kind == KindText && subKind == SubCustomHTML)) ? 1 : 0;
+  a.EditLock = kReal48One;
+  a.Effects = kReal48One;
+  return AppendArea(a);
+}
+
+Result<int> Document::AppendArea(const area& record) {
+  if (m_areaCount >= MaxAreas) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityAreas));
+  const int n = ++m_areaCount;
+  m_areas[n] = record;
+  m_runtime[n] = AreaRuntime{};
+  if (record.IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
+  m_selected[n] = false;
+  m_undoRects[n] = record.Bounds();
+  MarkChanged();
+  Notify([n](DocumentObserver& o) { o.AreaAdded(n); });
+  UpdateCommandsForAreaCount();
+  return n;
+}
+
+void Document::ClearAreaSlot(int n) {
+  m_areas[n].Payload.clear();
+  m_areas[n].Kind = KindText;
+  m_runtime[n] = AreaRuntime{};
+  m_selected[n] = false;
+}
+
+void Document::DeleteArea(int n) {
+  if (!ValidArea(n, m_areaCount)) return;
+  // Links and paragraph records of n go; those of later areas are renumbered.
+  int w = 1;
+  for (int i = 1; i <= m_linkCount; ++i) {
+    if (m_links[i].Area == n) continue;
+    if (m_links[i].Area > n && m_links[i].Area != 255) --m_links[i].Area;
+    if (w != i) m_links[w] = m_links[i];
+    ++w;
+  }
+  for (int i = w; i <= m_linkCount; ++i) m_links[i] = link_type{};
+  m_linkCount = w - 1;
+  w = 1;
+  for (int i = 1; i <= m_paraCount; ++i) {
+    if (m_para[i].Area == n) continue;
+    if (m_para[i].Area > n && m_para[i].Area != 255) --m_para[i].Area;
+    if (w != i) m_para[w] = m_para[i];
+    ++w;
+  }
+  for (int i = w; i <= m_paraCount; ++i) m_para[i] = parainfo_type{};
+  m_paraCount = w - 1;
+
+  for (int i = n; i < m_areaCount; ++i) {
+    m_areas[i] = m_areas[i + 1];
+    m_runtime[i] = std::move(m_runtime[i + 1]);
+    m_selected[i] = m_selected[i + 1];
+    m_undoRects[i] = m_undoRects[i + 1];
+    m_undoColors[i] = m_undoColors[i + 1];
+  }
+  ClearAreaSlot(m_areaCount);
+  --m_areaCount;
+  if (m_currentArea == n) m_currentArea = 0;
+  else if (m_currentArea > n) --m_currentArea;
+  if (m_editingArea == n) m_editingArea = 0;
+  else if (m_editingArea > n) --m_editingArea;
+  MarkChanged();
+  Notify([n](DocumentObserver& o) {
+    o.AreaRemoved(n);
+    o.LinksChanged();
+    o.ParaInfoChanged();
+    o.SelectionChanged();
+  });
+  if (m_areaCount == 0 && m_commands.Save) {
+    m_commands.Save = false;
+    Notify([](DocumentObserver& o) { o.CommandsChanged(); });
+  }
+  UpdateCommandsForAreaCount();
+}
+
+void Document::UpdateCommandsForAreaCount() {
+  const bool optimize = m_areaCount >= 2;
+  bool changed = false;
+  if (m_commands.Optimize != optimize) {
+    m_commands.Optimize = optimize;
+    changed = true;
+  }
+  if (m_areaCount > 0 && !m_commands.Save) {
+    // Creating an area makes the document savable; deleting the last one is handled above.
+    m_commands.Save = true;
+    changed = true;
+  }
+  if (changed) Notify([](DocumentObserver& o) { o.CommandsChanged(); });
+}
+
+void Document::ModifyArea(int n, const std::function<void(area&)>& edit, unsigned what) {
+  if (!ValidArea(n, m_areaCount)) return;
+  edit(m_areas[n]);
+  MarkChanged();
+  NotifyAreaChanged(n, what);
+}
+
+void Document::SetAreaRect(int n, const Rect& r) {
+  ModifyArea(n, [&](area& a) { a.SetBounds(r); }, ChangeGeometry);
+}
+
+void Document::SetAreaPayload(int n, std::string payload) {
+  ModifyArea(n, [&](area& a) { a.Payload = std::move(payload); }, ChangePayload);
+}
+
+void Document::NotifyAreaChanged(int n, unsigned what) {
+  Notify([n, what](DocumentObserver& o) { o.AreaChanged(n, what); });
+}
+
+void Document::SetTransparent(int n, uint8_t kind, bool value) {
+  if (!ValidArea(n, m_areaCount) || m_areas[n].Kind != kind) return;
+  ModifyArea(n, [&](area& a) { a.KindFlag1 = value ? 1 : 0; }, ChangeFlags);
+}
+
+int Document::AreaAtPoint(int32_t x, int32_t y) const {
+  for (int n = m_areaCount; n >= 1; --n)
+    if (m_areas[n].Bounds().Contains(x, y)) return n;
+  return 0;
+}
+
+bool Document::MeetsAnyArea(const Rect& r, int except) const {
+  for (int n = 1; n <= m_areaCount; ++n)
+    if (n != except && m_areas[n].Bounds().Meets(r)) return true;
+  return false;
+}
+
+// ---- links ------------------------------------------------------------------------------
+
+const link_type& Document::Link(int i) const {
+  assert(i >= 0 && i <= MaxLinks && "link number out of range");
+  return m_links[static_cast<size_t>(std::clamp(i, 0, MaxLinks))];
+}
+
+Result<int> Document::AddLink(int areaNumber, int32_t start, int32_t end, std::string_view url,
+                              std::string_view eventCode, std::string_view targetFrame,
+                              uint8_t prevStyle, Color prevColor) {
+  link_type l;
+  l.Text = std::string(url) + "|" + std::string(eventCode) + "|" + std::string(targetFrame);
+  l.Area = static_cast<uint8_t>(std::clamp(areaNumber, 0, 255));
+  l.Start = start;
+  l.End = end;
+  l.PrevStyle = prevStyle;
+  l.PrevColor = prevColor;
+  return AppendLink(l);
+}
+
+Result<int> Document::AppendLink(const link_type& record) {
+  if (m_linkCount >= MaxLinks) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
+  const int i = ++m_linkCount;
+  m_links[i] = record;
+  m_links[i].Text = CutLinkText(record.Text);
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.LinksChanged(); });
+  return i;
+}
+
+void Document::SetLink(int i, const link_type& record) {
+  if (i < 1 || i > m_linkCount) return;
+  m_links[i] = record;
+  m_links[i].Text = CutLinkText(record.Text);
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.LinksChanged(); });
+}
+
+void Document::RemoveLink(int i) {
+  if (i < 1 || i > m_linkCount) return;
+  for (int k = i; k < m_linkCount; ++k) m_links[k] = m_links[k + 1];
+  m_links[m_linkCount] = link_type{};
+  --m_linkCount;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.LinksChanged(); });
+}
+
+int Document::FindLink(int areaNumber, int32_t pos) const {
+  if (!ValidArea(areaNumber, m_areaCount)) return 0;
+  const bool text = m_areas[areaNumber].Kind == KindText;
+  for (int i = 1; i <= m_linkCount; ++i) {
+    if (m_links[i].Area != areaNumber) continue;
+    if (!text || (m_links[i].Start < pos && pos <= m_links[i].End)) return i;
+  }
+  return 0;
+}
+
+void Document::SetFormDetails(std::string_view details) {
+  m_links[0].Text = CutLinkText(details);
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.LinksChanged(); });
+}
+
+void Document::SetFormRecord(const link_type& record) {
+  m_links[0] = record;
+  m_links[0].Text = CutLinkText(record.Text);
+}
+
+Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter) {
+  if (!ValidArea(n, m_areaCount)) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
+  std::string full(name);
+  if (!StartsWith(full, "#")) full = "#" + full;
+  full = ToUpper(full);
+  for (int i = 1; i <= m_linkCount; ++i) {
+    if (m_links[i].Area != n && m_links[i].Text == full) {
+      prompter.Tell("Target by that name already exists.", kAppTitle, MessageKind::Warning);
+      full += std::to_string(n);
+      break;
+    }
+  }
+  full = CutLinkText(full);
+  m_areas[n].Payload = full;
+  NotifyAreaChanged(n, ChangePayload);
+  for (int i = 1; i <= m_linkCount; ++i) {
+    if (m_links[i].Area == n) {
+      link_type l = m_links[i];
+      l.Text = full;
+      SetLink(i, l);
+      return {};
+    }
+  }
+  link_type l;
+  l.Text = full;
+  l.Area = static_cast<uint8_t>(n);
+  auto added = AppendLink(l);
+  if (!added) return added.error();
+  return {};
+}
+
+// ---- paragraph records ------------------------------------------------------------------
+
+const parainfo_type& Document::ParaInfo(int i) const {
+  assert(i >= 0 && i <= MaxParaInfo && "paragraph record number out of range");
+  return m_para[static_cast<size_t>(std::clamp(i, 0, MaxParaInfo))];
+}
+
+Result<int> Document::AppendParaInfo(const parainfo_type& record) {
+  if (m_paraCount >= MaxParaInfo) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityParaInfo));
+  const int i = ++m_paraCount;
+  m_para[i] = record;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
+  return i;
+}
+
+void Document::SetParaInfo(int i, const parainfo_type& record) {
+  if (i < 1 || i > m_paraCount) return;
+  m_para[i] = record;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
+}
+
+void Document::RemoveParaInfo(int i) {
+  if (i < 1 || i > m_paraCount) return;
+  for (int k = i; k < m_paraCount; ++k) m_para[k] = m_para[k + 1];
+  m_para[m_paraCount] = parainfo_type{};
+  --m_paraCount;
+  MarkChanged();
+  Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
+}
+
+uint8_t Document::ParaStyleAt(int areaNumber, int32_t pos) const {
+  for (int i = 1; i <= m_paraCount; ++i)
+    if (m_para[i].Area == areaNumber && m_para[i].Start <= pos && pos < m_para[i].End) return m_para[i].Style;
+  return 0;
+}
+
+void Document::SetParaHeader(const parainfo_type& header) { m_para[0] = header; }
+
+// ---- used fonts -------------------------------------------------------------------------
+
+int Document::UsedFontIndex(std::string_view name, int hint) {
+  const int count = static_cast<int>(m_usedFonts.size());
+  if (hint >= 0 && hint < count && m_usedFonts[hint] == name) return hint;
+  for (int i = 0; i < count; ++i)
+    if (m_usedFonts[i] == name) return i;
+  if (count >= MaxUsedFonts) return 0;  // full: fall back to the default font
+  m_usedFonts.emplace_back(name);
+  return count;
+}
+
+// ---- selection and tool -----------------------------------------------------------------
+
+bool Document::IsSelected(int n) const { return ValidArea(n, m_areaCount) && m_selected[n]; }
+
+void Document::SetSelected(int n, bool on) {
+  if (!ValidArea(n, m_areaCount) || m_selected[n] == on) return;
+  m_selected[n] = on;
+  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+}
+
+void Document::SelectAll() {
+  for (int n = 1; n <= m_areaCount; ++n) m_selected[n] = true;
+  m_currentArea = m_areaCount == 1 ? 1 : 0;
+  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+}
+
+void Document::SelectNone() {
+  for (int n = 0; n <= MaxAreas; ++n) m_selected[n] = false;
+  m_currentArea = 0;
+  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+}
+
+int Document::SelectedCount() const {
+  int count = 0;
+  for (int n = 1; n <= m_areaCount; ++n) count += m_selected[n] ? 1 : 0;
+  return count;
+}
+
+void Document::SetCurrentArea(int n) {
+  m_currentArea = ValidArea(n, m_areaCount) ? n : 0;
+  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+}
+
+void Document::SetTool(uint8_t kind, uint8_t subKind) {
+  m_toolKind = kind;
+  m_toolSubKind = subKind;
+  Notify([](DocumentObserver& o) { o.ToolChanged(); });
+}
+
+// ---- flags, names, commands -------------------------------------------------------------
+
+void Document::MarkChanged() {
+  if (m_changed) return;
+  m_changed = true;
+  Notify([](DocumentObserver& o) { o.ChangedFlagChanged(); });
+}
+
+void Document::ClearChanged() {
+  if (!m_changed) return;
+  m_changed = false;
+  Notify([](DocumentObserver& o) { o.ChangedFlagChanged(); });
+}
+
+void Document::SetDocumentFileName(std::string_view path) { m_fileName = std::string(path); }
+
+void Document::SetCaption(std::string_view caption) {
+  m_caption = std::string(caption);
+  Notify([](DocumentObserver& o) { o.CaptionChanged(); });
+}
+
+void Document::SetCommands(const CommandState& state) {
+  if (m_commands == state) return;
+  m_commands = state;
+  Notify([](DocumentObserver& o) { o.CommandsChanged(); });
+}
+
+void Document::EnableSave(bool on) {
+  CommandState s = m_commands;
+  s.Save = on;
+  SetCommands(s);
+}
+void Document::EnableOptimize(bool on) {
+  CommandState s = m_commands;
+  s.Optimize = on;
+  SetCommands(s);
+}
+void Document::EnableGenerate(bool on) {
+  CommandState s = m_commands;
+  s.Generate = on;
+  SetCommands(s);
+}
+void Document::EnablePreview(bool on) {
+  CommandState s = m_commands;
+  s.Preview = on;
+  SetCommands(s);
+}
+
+void Document::SetShowBoxes(bool on) {
+  if (m_showBoxes == on) return;
+  m_showBoxes = on;
+  Notify([](DocumentObserver& o) { o.ViewChanged(); });
+}
+
+void Document::SetHideImages(bool on) {
+  if (m_hideImages == on) return;
+  m_hideImages = on;
+  Notify([](DocumentObserver& o) { o.ViewChanged(); });
+}
+
+// ---- undo -------------------------------------------------------------------------------
+
+void Document::TakeUndoRects(std::string_view caption) {
+  for (int n = 1; n <= m_areaCount; ++n) m_undoRects[n] = m_areas[n].Bounds();
+  m_undoIsColor = false;
+  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  Notify([](DocumentObserver& o) { o.UndoChanged(); });
+}
+
+void Document::TakeUndoColors(std::string_view caption) {
+  m_undoColors[0] = m_page.BackgroundColor;
+  for (int n = 1; n <= m_areaCount; ++n) m_undoColors[n] = m_areas[n].BackColor;
+  m_undoIsColor = true;
+  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  Notify([](DocumentObserver& o) { o.UndoChanged(); });
+}
+
+void Document::Undo() {
+  if (!CanUndo()) return;
+  if (m_undoIsColor) {
+    m_page.BackgroundColor = m_undoColors[0];
+    for (int n = 1; n <= m_areaCount; ++n) m_areas[n].BackColor = m_undoColors[n];
+    Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Colors); });
+    for (int n = 1; n <= m_areaCount; ++n) NotifyAreaChanged(n, ChangeColor);
+  } else {
+    for (int n = 1; n <= m_areaCount; ++n) {
+      if (m_areas[n].Bounds() == m_undoRects[n]) continue;
+      m_areas[n].SetBounds(m_undoRects[n]);
+      NotifyAreaChanged(n, ChangeGeometry);
+    }
+  }
+  ClearUndo();
+  MarkChanged();
+}
+
+void Document::ClearUndo() {
+  m_undoIsColor = false;
+  m_undoCaption = kNothingToUndo;
+  Notify([](DocumentObserver& o) { o.UndoChanged(); });
+}
+
+const Rect& Document::UndoRect(int n) const { return m_undoRects[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
+
+}  // namespace corvina::core

@@ -1,0 +1,661 @@
+#include "core/DocumentFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/ProgramFolder.h"
+#include "core/Product.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "core/StatusSink.h"
+#include "core/Strings.h"
+
+namespace corvina::core {
+
+namespace {
+
+// ---- little-endian bytes ----------------------------------------------------------------
+
+class Writer {
+ public:
+  void U8(uint8_t v) { m_out.push_back(static_cast<char>(v)); }
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Bytes(std::string_view s) { m_out.append(s); }
+  void Real(const Real48& r) {
+    for (uint8_t b : r.bytes) U8(b);
+  }
+  /// A short string: length byte then exactly `capacity` bytes (zero padded).
+  void ShortString(std::string_view s, size_t capacity) {
+    const size_t len = std::min(s.size(), capacity);
+    U8(static_cast<uint8_t>(len));
+    m_out.append(s.substr(0, len));
+    m_out.append(capacity - len, '\0');
+  }
+  std::string& Out() { return m_out; }
+
+ private:
+  std::string m_out;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view data) : m_data(data) {}
+  size_t Remaining() const { return m_data.size() - m_pos; }
+  bool AtEnd() const { return m_pos >= m_data.size(); }
+  std::string_view Take(size_t n) {
+    const std::string_view s = m_data.substr(m_pos, n);
+    m_pos += s.size();
+    return s;
+  }
+
+ private:
+  std::string_view m_data;
+  size_t m_pos = 0;
+};
+
+uint8_t U8At(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
+uint32_t U32At(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | U8At(s, at + static_cast<size_t>(i));
+  return v;
+}
+int32_t I32At(std::string_view s, size_t at) { return static_cast<int32_t>(U32At(s, at)); }
+Real48 RealAt(std::string_view s, size_t at) {
+  Real48 r;
+  for (size_t i = 0; i < 6; ++i) r.bytes[i] = U8At(s, at + i);
+  return r;
+}
+std::string ShortStringAt(std::string_view s, size_t at, size_t capacity) {
+  const size_t len = std::min<size_t>(U8At(s, at), capacity);
+  return std::string(s.substr(at + 1, len));
+}
+
+std::string Xor(std::string_view s, uint8_t key) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
+  return out;
+}
+
+// ---- records ----------------------------------------------------------------------------
+
+void WriteArea(Writer& w, const area& a, uint8_t key) {
+  w.I32(a.Left);
+  w.I32(a.Top);
+  w.I32(a.Right);
+  w.I32(a.Bottom);
+  w.U32(a.BackColor);
+  w.U8(a.Kind);
+  w.U8(a.SubKind);
+  w.U8(a.PageAlign);
+  w.U32(static_cast<uint32_t>(a.Payload.size()));
+  w.U8(a.KindFlag1);
+  w.U8(a.KindFlag2);
+  w.Real(a.EditLock);
+  w.Real(a.Effects);
+  w.Bytes(Xor(a.Payload, key));
+}
+
+area ReadAreaRecord(std::string_view r) {
+  area a;
+  a.Left = I32At(r, 0);
+  a.Top = I32At(r, 4);
+  a.Right = I32At(r, 8);
+  a.Bottom = I32At(r, 12);
+  a.BackColor = U32At(r, 16);
+  a.Kind = U8At(r, 20);
+  a.SubKind = U8At(r, 21);
+  a.PageAlign = U8At(r, 22);
+  a.KindFlag1 = U8At(r, 27);
+  a.KindFlag2 = U8At(r, 28);
+  a.EditLock = RealAt(r, 29);
+  a.Effects = RealAt(r, 35);
+  return a;
+}
+
+void WriteLink(Writer& w, const link_type& l) {
+  w.ShortString(l.Text, MaxLinkText);
+  w.U8(l.Area);
+  w.I32(l.Start);
+  w.I32(l.End);
+  w.U8(l.PrevStyle);
+  w.U32(l.PrevColor);
+}
+
+link_type ReadLinkRecord(std::string_view r) {
+  link_type l;
+  l.Text = ShortStringAt(r, 0, MaxLinkText);
+  l.Area = U8At(r, 256);
+  l.Start = I32At(r, 257);
+  l.End = I32At(r, 261);
+  l.PrevStyle = U8At(r, 265);
+  l.PrevColor = U32At(r, 266);
+  return l;
+}
+
+void WritePara(Writer& w, const parainfo_type& p) {
+  w.U8(p.Area);
+  w.I32(p.Start);
+  w.I32(p.End);
+  w.U8(p.Style);
+}
+
+parainfo_type ReadParaRecord(std::string_view r) {
+  return parainfo_type{U8At(r, 0), I32At(r, 1), I32At(r, 5), U8At(r, 9)};
+}
+
+// ---- the scrambling value of a version 12 file ------------------------------------------
+
+struct RawArea {
+  area record;
+  std::string scrambled;
+};
+
+bool LooksLikeRtf(std::string_view s, uint8_t key) {
+  static constexpr char kRtf[] = "{\\rtf";
+  if (s.size() < 5) return false;
+  for (size_t i = 0; i < 5; ++i)
+    if ((static_cast<uint8_t>(s[i]) ^ key) != static_cast<uint8_t>(kRtf[i])) return false;
+  return true;
+}
+
+size_t PlausibleBytes(const std::vector<RawArea>& areas, uint8_t key) {
+  size_t good = 0;
+  for (const auto& a : areas)
+    for (unsigned char c : a.scrambled) {
+      const unsigned char p = c ^ key;
+      good += (p >= 0x20 || p == '\t' || p == '\r' || p == '\n') ? 1 : 0;
+    }
+  return good;
+}
+
+// Our files use kScrambleKey; files of other writers of this format may use another fixed
+// value.  Rich text payloads start with "{\rtf", which tells the value; otherwise the value
+// that leaves the payloads readable text wins, ours on a tie.
+uint8_t FindScrambleKey(const std::vector<RawArea>& areas) {
+  bool anyRich = false;
+  for (const auto& a : areas) {
+    if (!a.record.IsRichText() || a.scrambled.size() < 5) continue;
+    anyRich = true;
+    if (LooksLikeRtf(a.scrambled, kScrambleKey)) return kScrambleKey;
+  }
+  if (anyRich)
+    for (const auto& a : areas) {
+      if (!a.record.IsRichText() || a.scrambled.size() < 5) continue;
+      const auto key = static_cast<uint8_t>(static_cast<uint8_t>(a.scrambled[0]) ^ '{');
+      if (LooksLikeRtf(a.scrambled, key)) return key;
+    }
+  size_t total = 0;
+  for (const auto& a : areas) total += a.scrambled.size();
+  const size_t ours = PlausibleBytes(areas, kScrambleKey);
+  if (ours == total) return kScrambleKey;
+  uint8_t best = kScrambleKey;
+  size_t bestScore = ours;
+  for (int k = 0; k < 256; ++k) {
+    const size_t score = PlausibleBytes(areas, static_cast<uint8_t>(k));
+    if (score > bestScore) {
+      best = static_cast<uint8_t>(k);
+      bestScore = score;
+    }
+  }
+  return bestScore == total ? best : kScrambleKey;
+}
+
+bool KeepLink(const link_type& l, const std::vector<area>& areas) {
+  if (l.Area < 1 || l.Area > areas.size() || l.End < l.Start) return false;
+  if (l.Start == l.End) {
+    const uint8_t kind = areas[l.Area - 1u].Kind;
+    return kind == KindImage || kind == KindTarget;
+  }
+  return true;
+}
+
+bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
+
+std::string ProgramFolderOf(const FileContext& ctx) {
+  return ctx.programFolder.empty() ? ProgramFolder() : ctx.programFolder;
+}
+std::string CurrentFolderOf(const FileContext& ctx) {
+  return ctx.currentFolder.empty() ? CurrentFolder() : ctx.currentFolder;
+}
+
+void TellError(FileContext& ctx, const Error& e) {
+  ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
+}
+
+}  // namespace
+
+// ---- decoding ---------------------------------------------------------------------------
+
+Result<DocumentData> DecodeDocument(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize) return MakeError(ErrorCode::BadFormat, {}, "not a Corvina document");
+  if (bytes[0] != 'V' || bytes[1] != 'Q') return MakeError(ErrorCode::BadFormat, {}, "not a Corvina document");
+  DocumentData d;
+  d.Version = U8At(bytes, 2);
+  if (d.Version > kDocumentVersion) return MakeError(ErrorCode::HigherVersion, {}, HigherVersionText());
+  d.DeclaredAreas = U8At(bytes, 3);
+  d.TitleString = ShortStringAt(bytes, 4, 80);
+  PageProperties& page = d.Contents.Page;
+  page.BackgroundColor = U32At(bytes, 85);
+  page.TextColor = U32At(bytes, 89);
+  page.ActiveLinkColor = U32At(bytes, 93);
+  page.VisitedLinkColor = U32At(bytes, 97);
+  page.LinkColor = U32At(bytes, 101);
+  page.PageHeight = I32At(bytes, 105);
+  page.PageWidth = I32At(bytes, 109);
+  page.Title = BarField(d.TitleString, 1);
+  page.BackgroundImage = BarField(d.TitleString, 2);
+
+  Reader in(bytes.substr(kHeaderSize));
+  std::vector<RawArea> raw;
+  std::optional<RawArea> pageRecord;
+  int read = 0;
+  while (read < d.DeclaredAreas) {
+    if (in.Remaining() < kAreaRecordSize) {
+      d.Truncated = true;
+      break;
+    }
+    const std::string_view rec = in.Take(kAreaRecordSize);
+    const uint32_t length = U32At(rec, 23);
+    if (in.Remaining() < length) {
+      d.Truncated = true;
+      break;
+    }
+    RawArea a{ReadAreaRecord(rec), std::string(in.Take(length))};
+    if (a.record.Kind == KindPageRecord) {
+      pageRecord = std::move(a);
+      continue;
+    }
+    ++read;
+    if (raw.size() >= static_cast<size_t>(MaxAreas)) {
+      ++d.DroppedAreas;
+      continue;
+    }
+    raw.push_back(std::move(a));
+  }
+
+  if (d.Version == kDocumentVersion) {
+    std::vector<RawArea> all = raw;
+    if (pageRecord) all.push_back(*pageRecord);
+    d.ScrambleKey = FindScrambleKey(all);
+  } else {
+    d.ScrambleKey = 0;
+  }
+  for (auto& a : raw) {
+    a.record.Payload = Xor(a.scrambled, d.ScrambleKey);
+    d.Contents.Areas.push_back(std::move(a.record));
+  }
+  d.Contents.PageRecord.Kind = KindPageRecord;
+  if (pageRecord) {
+    d.HasPageRecord = true;
+    pageRecord->record.Payload = Xor(pageRecord->scrambled, d.ScrambleKey);
+    d.Contents.PageRecord = std::move(pageRecord->record);
+  }
+  d.Contents.FormRecord.Start = -1;
+  d.Contents.FormRecord.End = -1;
+
+  if (!in.AtEnd() && !d.Truncated) {
+    if (in.Remaining() < kLinkRecordSize) {
+      d.Truncated = true;
+    } else {
+      const link_type form = ReadLinkRecord(in.Take(kLinkRecordSize));
+      d.HasFormRecord = true;
+      d.Contents.FormRecord.Text = form.Text;
+      d.DeclaredLinks = std::max<int32_t>(0, form.Start);
+      for (int32_t i = 0; i < d.DeclaredLinks; ++i) {
+        if (in.Remaining() < kLinkRecordSize) {
+          d.Truncated = true;
+          break;
+        }
+        link_type l = ReadLinkRecord(in.Take(kLinkRecordSize));
+        if (!KeepLink(l, d.Contents.Areas) || d.Contents.Links.size() >= static_cast<size_t>(MaxLinks)) {
+          ++d.DroppedLinks;
+          continue;
+        }
+        d.Contents.Links.push_back(std::move(l));
+      }
+    }
+  }
+
+  if (!in.AtEnd() && !d.Truncated) {
+    if (in.Remaining() < kParaRecordSize) {
+      d.Truncated = true;
+    } else {
+      const parainfo_type header = ReadParaRecord(in.Take(kParaRecordSize));
+      d.HasParaHeader = true;
+      d.DeclaredParaInfo = std::max<int32_t>(0, header.Start);
+      while (static_cast<int32_t>(d.Contents.ParaInfo.size()) < d.DeclaredParaInfo &&
+             d.Contents.ParaInfo.size() < static_cast<size_t>(MaxParaInfo)) {
+        if (in.Remaining() < kParaRecordSize) {
+          d.Truncated = true;
+          break;
+        }
+        d.Contents.ParaInfo.push_back(ReadParaRecord(in.Take(kParaRecordSize)));
+      }
+    }
+  }
+  d.Contents.ParaHeader.Style = NumArabic;
+  return d;
+}
+
+// ---- encoding ---------------------------------------------------------------------------
+
+std::string EncodeDocument(const DocumentContents& c, const std::function<void(int, int)>& progress) {
+  Writer w;
+  const int n = static_cast<int>(std::min<size_t>(c.Areas.size(), MaxAreas));
+  const int m = static_cast<int>(std::min<size_t>(c.Links.size(), MaxLinks));
+  const int k = static_cast<int>(std::min<size_t>(c.ParaInfo.size(), MaxParaInfo));
+  const int total = std::max(1, n + m + k);
+  int done = 0;
+  auto step = [&] {
+    ++done;
+    if (progress) progress(done, total);
+  };
+
+  w.Bytes("VQ");
+  w.U8(static_cast<uint8_t>(kDocumentVersion));
+  w.U8(static_cast<uint8_t>(n));
+  std::string title = c.Page.Title + "|" + c.Page.BackgroundImage;
+  if (title.size() > 80) title.resize(80);
+  w.ShortString(title, 80);
+  w.U32(c.Page.BackgroundColor);
+  w.U32(c.Page.TextColor);
+  w.U32(c.Page.ActiveLinkColor);
+  w.U32(c.Page.VisitedLinkColor);
+  w.U32(c.Page.LinkColor);
+  w.I32(c.Page.PageHeight);
+  w.I32(c.Page.PageWidth);
+
+  area pageRecord = c.PageRecord;
+  pageRecord.Kind = KindPageRecord;
+  WriteArea(w, pageRecord, kScrambleKey);
+  for (int i = 0; i < n; ++i) {
+    WriteArea(w, c.Areas[static_cast<size_t>(i)], kScrambleKey);
+    step();
+  }
+
+  if (m > 0 || !c.FormRecord.Text.empty() || k > 0) {
+    link_type form = c.FormRecord;
+    form.Area = 0;
+    form.Start = m;
+    WriteLink(w, form);
+  }
+  for (int i = 0; i < m; ++i) {
+    WriteLink(w, c.Links[static_cast<size_t>(i)]);
+    step();
+  }
+  if (k > 0) {
+    parainfo_type header = c.ParaHeader;
+    header.Start = k;
+    header.Style = NumArabic;
+    WritePara(w, header);
+    for (int i = 0; i < k; ++i) {
+      WritePara(w, c.ParaInfo[static_cast<size_t>(i)]);
+      step();
+    }
+  }
+  return std::move(w.Out());
+}
+
+bool RepairMargins(std::vector<area>& areas, size_t first) {
+  if (first >= areas.size()) return false;
+  int32_t minLeft = areas[first].Left, minTop = areas[first].Top;
+  for (size_t i = first; i < areas.size(); ++i) {
+    minLeft = std::min(minLeft, areas[i].Left);
+    minTop = std::min(minTop, areas[i].Top);
+  }
+  if (minLeft >= 9 && minTop >= 14) return false;
+  const int32_t dx = std::max<int32_t>(0, 9 - minLeft);
+  const int32_t dy = std::max<int32_t>(0, 14 - minTop);
+  for (size_t i = first; i < areas.size(); ++i) {
+    areas[i].Left += dx;
+    areas[i].Right += dx;
+    areas[i].Top += dy;
+    areas[i].Bottom += dy;
+  }
+  return true;
+}
+
+DocumentContents SelectedContents(const Document& doc) {
+  DocumentContents c;
+  c.Page = doc.Page();
+  c.PageRecord = doc.PageRecord();
+  c.FormRecord = doc.Link(0);
+  c.ParaHeader = doc.ParaInfo(0);
+  std::vector<int> newNumber(MaxAreas + 1, 0);
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    if (!doc.IsSelected(n)) continue;
+    c.Areas.push_back(doc.Area(n));
+    newNumber[static_cast<size_t>(n)] = static_cast<int>(c.Areas.size());
+  }
+  for (int i = 1; i <= doc.LinkCount(); ++i) {
+    link_type l = doc.Link(i);
+    if (l.Area < 1 || l.Area > MaxAreas || newNumber[l.Area] == 0) continue;
+    l.Area = static_cast<uint8_t>(newNumber[l.Area]);
+    c.Links.push_back(std::move(l));
+  }
+  for (int i = 1; i <= doc.ParaInfoCount(); ++i) {
+    parainfo_type p = doc.ParaInfo(i);
+    if (p.Area < 1 || p.Area > MaxAreas || newNumber[p.Area] == 0) continue;
+    p.Area = static_cast<uint8_t>(newNumber[p.Area]);
+    c.ParaInfo.push_back(p);
+  }
+  bool anyForm = false;
+  for (const auto& a : c.Areas) anyForm |= a.Kind == KindForm;
+  if (!anyForm) c.FormRecord.Text.clear();
+  return c;
+}
+
+std::string HigherVersionText() {
+  return Format(
+      "This file was created using a newer version of Corvina, which is needed to open it.\r\n"
+      "The version you are using is %s.\r\n"
+      "Upgrades can be found at %s or requested from %s.",
+      kProductVersion, kUpgradeUrl, kUpgradeMail);
+}
+
+// ---- save -------------------------------------------------------------------------------
+
+std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
+  const std::string name = doc.DocumentFileName().empty() ? "Untitled.cvd" : ExtractFileName(doc.DocumentFileName());
+  return ProgramFolderOf(ctx) + ChangeFileExt(name, ".cvz");
+}
+
+void AskToSave(Document& doc, FileContext& ctx) {
+  if (doc.DocumentChanged() &&
+      ctx.prompter.AskYesNo("Document has changed.\n\rDo you want to save changes?", kAppTitle) == Answer::Yes)
+    (void)SaveDocument(doc, doc.DocumentFileName(), ctx);
+  (void)RemoveFile(ScratchCopyPath(doc, ctx));
+}
+
+Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
+  std::string path = Trim(pathIn);
+  if (path.empty()) {
+    FileRequest request{"Save document as...",
+                        "Corvina HyperText Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt",
+                        "Untitled", CurrentFolderOf(ctx), ".cvd"};
+    auto chosen = ctx.prompter.ChooseSaveFile(request);
+    if (!chosen || Trim(*chosen).empty()) return MakeError(ErrorCode::Cancelled, {}, "cancelled");
+    path = *chosen;
+  }
+  ctx.status.SetStatus(ctx.hooks.rewriteLink ? " Re-referencing Links..." : " Saving ...");
+
+  // Fill in what the file records: the page record's kind, no form details without forms.
+  bool anyForm = false;
+  for (int n = 1; n <= doc.AreaCount(); ++n) anyForm |= doc.Area(n).Kind == KindForm;
+  area pageRecord = doc.PageRecord();
+  if (pageRecord.Kind != KindPageRecord) {
+    pageRecord.Kind = KindPageRecord;
+    doc.SetPageRecord(pageRecord);
+  }
+  if (!anyForm && !doc.FormDetails().empty()) {
+    link_type form = doc.Link(0);
+    form.Text.clear();
+    doc.SetFormRecord(form);
+  }
+  DocumentContents contents = doc.Contents();
+  if (ctx.hooks.rewriteLink)
+    for (auto& l : contents.Links) l.Text = ctx.hooks.rewriteLink(l.Text);
+
+  const std::string bytes = EncodeDocument(contents, [&](int done, int total) {
+    ctx.status.SetProgress(done * 100 / total);
+  });
+
+  if (ctx.settings.Backup())
+    if (auto b = MakeBackup(path, ChangeFileExt(path, ".bak")); !b) {
+      ctx.status.HideProgress();
+      ctx.status.SetStatus(" ");
+      TellError(ctx, b.error());
+      return b;
+    }
+  if (auto w = WriteFileAtomic(path, bytes); !w) {
+    ctx.status.HideProgress();
+    ctx.status.SetStatus(" ");
+    TellError(ctx, w.error());
+    return w;
+  }
+  ctx.status.HideProgress();
+  doc.SetDocumentFileName(path);
+  doc.ClearChanged();
+  doc.SetCaption(" - " + ExtractFileName(path));
+  ctx.status.SetStatus(" ");
+  if (IsExtension(path, ".cvd")) (void)RemoveFile(ScratchCopyPath(doc, ctx));
+  if (ctx.hooks.afterSave) ctx.hooks.afterSave(path);
+  if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
+  return {};
+}
+
+// ---- load -------------------------------------------------------------------------------
+
+namespace {
+
+/// Reads and decodes a file for Load and Merge; shows the higher-version dialog.
+Result<DocumentData> ReadForLoad(const std::string& path, FileContext& ctx) {
+  auto bytes = ReadFile(path);
+  if (!bytes) return MakeError(ErrorCode::BadFormat, path, bytes.error().detail);
+  auto data = DecodeDocument(*bytes);
+  if (!data && data.error().code == ErrorCode::HigherVersion)
+    ctx.prompter.Tell(HigherVersionText(), kHigherVersionCaption, MessageKind::Information);
+  return data;
+}
+
+LoadOutcome OutcomeOf(const Error& e) {
+  return e.code == ErrorCode::HigherVersion ? LoadOutcome::HigherVersion : LoadOutcome::NotADocument;
+}
+
+}  // namespace
+
+LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx, bool askToSave) {
+  LoadReport report;
+  const std::string path = Trim(pathIn);
+  if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !FileExists(path))
+    return report;
+  if (askToSave) AskToSave(doc, ctx);
+  if (IsExtension(path, ".cvp")) {
+    if (ctx.hooks.openProject) ctx.hooks.openProject(path);
+    report.outcome = LoadOutcome::Project;
+    return report;
+  }
+  auto data = ReadForLoad(path, ctx);
+  if (!data) {
+    report.outcome = OutcomeOf(data.error());
+    return report;
+  }
+  const bool isTemplate = IsExtension(path, ".cvt");
+  DocumentContents contents = std::move(data->Contents);
+  const size_t areaCount = contents.Areas.size();
+  ctx.status.SetStatus(" Loaded ");
+  ctx.status.SetStatus(" Loaded " + std::to_string(areaCount) + " areas.");
+  if (RepairMargins(contents.Areas)) {
+    ctx.status.SetStatus("Fixing area information...");
+    report.marginsRepaired = true;
+  }
+  if (!contents.Links.empty()) ctx.status.SetStatus(" Loaded " + std::to_string(contents.Links.size()) + " Links.");
+  if (!contents.ParaInfo.empty())
+    ctx.status.SetStatus(" Loaded " + std::to_string(contents.ParaInfo.size()) + " paragraph info.");
+
+  doc.ReplaceContents(std::move(contents));
+  doc.SetHideImages(false);
+  doc.SetShowBoxes(false);
+  doc.SetDocumentFileName(isTemplate ? std::string() : path);
+  doc.SetCaption(isTemplate ? " - [untitled.cvd]" : " - " + ExtractFileName(path));
+  ctx.status.SetStatus(" Formatting...");
+
+  CommandState commands = doc.Commands();
+  commands.Save = true;
+  commands.Generate = true;
+  commands.Optimize = doc.AreaCount() >= 2;
+  commands.Preview = FileExists(ChangeFileExt(path, ".htm"));
+  doc.SetCommands(commands);
+  ctx.status.SetStatus(" ");
+  if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
+
+  report.outcome = LoadOutcome::Loaded;
+  report.truncated = data->Truncated;
+  report.droppedLinks = data->DroppedLinks;
+  return report;
+}
+
+// ---- partial transfer -------------------------------------------------------------------
+
+Status SaveSelectedAreas(const Document& doc, FileContext& ctx) {
+  ctx.status.SetStatus(" Saving area...");
+  const std::string path = JoinPath(CurrentFolderOf(ctx), kArea51File);
+  auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc)));
+  ctx.status.SetStatus(" ");
+  if (!written) TellError(ctx, written.error());
+  return written;
+}
+
+MergeReport MergeAreas(Document& doc, FileContext& ctx) {
+  MergeReport report;
+  // XSave writes "Area51.cvd"; a file written as "area51.cvd" elsewhere is found too.
+  std::string path = JoinPath(CurrentFolderOf(ctx), kArea51File);
+  if (!FileExists(path)) path = JoinPath(CurrentFolderOf(ctx), "area51.cvd");
+  if (!FileExists(path)) return report;
+  ctx.status.SetStatus(" Loading areas... ");
+  auto data = ReadForLoad(path, ctx);
+  if (!data) {
+    report.outcome = OutcomeOf(data.error());
+    ctx.status.SetStatus(" ");
+    return report;
+  }
+  const DocumentContents& in = data->Contents;
+  const int oldCount = doc.AreaCount();
+  if (oldCount + static_cast<int>(in.Areas.size()) > MaxAreas ||
+      doc.LinkCount() + static_cast<int>(in.Links.size()) > MaxLinks ||
+      doc.ParaInfoCount() + static_cast<int>(in.ParaInfo.size()) > MaxParaInfo) {
+    ctx.prompter.Tell("The areas could not be merged: the page cannot hold that many areas, links "
+                      "or numbered-list styles (at most 192 areas, 235 links, 255 styles).",
+                      kAppTitle, MessageKind::Warning);
+    ctx.status.SetStatus(" ");
+    report.outcome = LoadOutcome::Nothing;
+    return report;
+  }
+  std::vector<area> areas = in.Areas;
+  RepairMargins(areas);
+  doc.SelectNone();
+  for (const auto& a : areas) {
+    auto n = doc.AppendArea(a);
+    if (n) doc.SetSelected(*n, true);
+  }
+  for (link_type l : in.Links) {
+    l.Area = static_cast<uint8_t>(std::min(255, l.Area + oldCount));
+    (void)doc.AppendLink(l);
+  }
+  for (parainfo_type p : in.ParaInfo) {
+    if (p.Area >= 1 && p.Area <= in.Areas.size()) p.Area = static_cast<uint8_t>(p.Area + oldCount);
+    (void)doc.AppendParaInfo(p);
+  }
+  ctx.status.SetStatus(" ");
+  report.outcome = LoadOutcome::Loaded;
+  report.firstArea = oldCount + 1;
+  report.lastArea = doc.AreaCount();
+  return report;
+}
+
+}  // namespace corvina::core

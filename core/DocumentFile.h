@@ -1,0 +1,133 @@
+#pragma once
+/// The document file (".cvd" documents, ".cvt" templates, ".cvz" scratch copies and the
+/// "Area51.cvd" partial transfer): a 113-byte header, the page record and the areas each
+/// followed by its payload, the form record, the link records and the paragraph records.
+/// Little-endian, packed, cp1252 text.  Version 12 payloads are XOR-scrambled.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Document.h"
+#include "core/Result.h"
+
+namespace corvina::core {
+
+class Prompter;
+class Settings;
+class StatusSink;
+
+inline constexpr uint8_t kScrambleKey = 0x55;
+inline constexpr size_t kHeaderSize = 113;
+inline constexpr size_t kAreaRecordSize = 41;
+inline constexpr size_t kLinkRecordSize = 270;
+inline constexpr size_t kParaRecordSize = 10;
+/// XSave writes and XLoad reads this file in the current folder.
+inline constexpr std::string_view kArea51File = "Area51.cvd";
+
+/// A file as read, with what the reader noticed on the way.
+struct DocumentData {
+  int Version = 12;
+  int DeclaredAreas = 0;       ///< n of the header
+  std::string TitleString;     ///< title|background image, as stored
+  bool HasPageRecord = false;
+  bool HasFormRecord = false;
+  int32_t DeclaredLinks = 0;   ///< m of the form record
+  bool HasParaHeader = false;
+  int32_t DeclaredParaInfo = 0;
+  DocumentContents Contents;
+  bool Truncated = false;      ///< a section ended early
+  int DroppedAreas = 0;        ///< beyond the 192-area capacity
+  int DroppedLinks = 0;        ///< invalid or beyond capacity
+  uint8_t ScrambleKey = kScrambleKey;
+};
+
+/// Decodes a file's bytes.  Fails with BadFormat (short header, wrong magic) or
+/// HigherVersion; a truncated file yields what could be read.  Never reads past `bytes`.
+Result<DocumentData> DecodeDocument(std::string_view bytes);
+
+/// Encodes contents as a version 12 file.  `progress` receives records written and total.
+std::string EncodeDocument(const DocumentContents& contents,
+                           const std::function<void(int done, int total)>& progress = {});
+
+/// Moves the areas from index `first` on right by max(0, 9 - smallest Left) and down by
+/// max(0, 14 - smallest Top) when either minimum is too small; true when they moved.
+bool RepairMargins(std::vector<area>& areas, size_t first = 0);
+
+/// The selected areas as a document of their own: renumbered 1..n, with their links and
+/// paragraph records renumbered, the page record and the form details.
+DocumentContents SelectedContents(const Document& doc);
+
+/// What the operations around a load or save do that belongs to other subsystems.
+struct DocumentHooks {
+  std::function<bool()> generationRunning;                       ///< load does nothing then
+  std::function<void(const std::string& path)> openProject;      ///< a ".cvp" path
+  std::function<void(const std::string& path, const std::string& title)> addHistory;
+  /// After a save: the project question for a file in the project's folder.
+  std::function<void(const std::string& path)> afterSave;
+  /// Rename with references: rewrites each link URL while saving.
+  std::function<std::string(const std::string& linkText)> rewriteLink;
+};
+
+/// The services a file operation uses.  Messages and questions go through the prompter
+/// (the operation shows its own errors; the returned error is for flow control).
+struct FileContext {
+  Prompter& prompter;
+  StatusSink& status;
+  Settings& settings;
+  DocumentHooks hooks{};
+  std::string programFolder{};  ///< where scratch copies live; empty: ProgramFolder()
+  std::string currentFolder{};  ///< for Area51.cvd and untitled documents; empty: the process's
+};
+
+/// The scratch copy of a document: program folder + its file name (or "Untitled.cvd") with
+/// extension ".cvz".
+std::string ScratchCopyPath(const Document& doc, const FileContext& ctx);
+
+/// The question before a load, New, Open or a plug-in: "Document has changed..." when
+/// changed (Yes saves), then deletes the scratch copy.
+void AskToSave(Document& doc, FileContext& ctx);
+
+/// Saves to `path` (asking for a name first when empty); the document takes that name.
+/// Keeps a ".bak" unless Config/"Backup" is "No".  The write is atomic: a failure leaves
+/// the previous file intact and names the file and the reason.
+Status SaveDocument(Document& doc, std::string_view path, FileContext& ctx);
+
+enum class LoadOutcome {
+  Loaded,         ///< the document was replaced
+  Nothing,        ///< empty path, missing file, or a generation is running
+  NotADocument,   ///< unreadable header or wrong magic: silently ignored
+  HigherVersion,  ///< refused with the higher-version dialog
+  Project,        ///< a ".cvp" handed to the project hook
+};
+
+struct LoadReport {
+  LoadOutcome outcome = LoadOutcome::Nothing;
+  bool truncated = false;
+  bool marginsRepaired = false;
+  int droppedLinks = 0;
+};
+
+/// Replaces the document with the file's content; the document stays as it was unless the
+/// outcome is Loaded.  Templates (".cvt") stay untitled.
+LoadReport LoadDocument(Document& doc, std::string_view path, FileContext& ctx, bool askToSave = true);
+
+/// Writes the selected areas to "Area51.cvd" in the current folder.
+Status SaveSelectedAreas(const Document& doc, FileContext& ctx);
+
+struct MergeReport {
+  LoadOutcome outcome = LoadOutcome::Nothing;
+  int firstArea = 0;  ///< numbers of the appended areas
+  int lastArea = 0;
+};
+
+/// Appends the areas of "Area51.cvd" in the current folder to the document and selects
+/// them.  Refused as a whole, with a message, when they would not fit the tables.
+MergeReport MergeAreas(Document& doc, FileContext& ctx);
+
+/// The dialog texts of a higher-version file.
+inline constexpr std::string_view kHigherVersionCaption = "File created using higher version of Corvina.";
+std::string HigherVersionText();
+
+}  // namespace corvina::core

@@ -1,0 +1,17 @@
+#pragma once
+/// The edge between Qt's Unicode strings and the model's cp1252 bytes.
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvina::platform {
+
+QString FromCp1252(std::string_view text);
+/// Nothing when the text holds a character that cp1252 cannot hold; `bad` receives it.
+std::optional<std::string> ToCp1252(const QString& text, QChar* bad = nullptr);
+/// The message shown when a text cannot be stored.
+QString Cp1252RefusalMessage(QChar bad);
+
+}  // namespace corvina::platform

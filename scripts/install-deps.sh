@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running Corvina need.
+# Only missing packages are installed, so a machine that has them is done at once.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
+  libjpeg62-turbo-dev libgif-dev
+  libhunspell-dev hunspell-en-us
+  libsane-dev libsane1
+  # run
+  fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
+  # tests: a real X server for screenshots, sanitizers and fuzzing
+  xvfb xauth clang libclang-rt-14-dev
+)
+if [[ "${CORVINA_WITH_BENCH_PEERS:-}" == 1 ]]; then
+  PACKAGES+=(imagemagick libjpeg-turbo-progs)
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
