@@ -1,7 +1,9 @@
 #include "core/DocumentFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 #include "core/FileIO.h"
 #include "core/Paths.h"
@@ -173,6 +175,17 @@ size_t PlausibleBytes(const std::vector<RawArea>& areas, uint8_t key) {
   return good;
 }
 
+constexpr size_t kMarkerAt = 4 + 1 + 76;  // the last four padding bytes of the title string
+constexpr size_t kMarkerRoom = 76;
+
+std::optional<uint8_t> MarkedKey(std::string_view header) {
+  if (static_cast<uint8_t>(header[4]) > kMarkerRoom) return std::nullopt;
+  if (header[kMarkerAt] != 'C' || header[kMarkerAt + 1] != 'v') return std::nullopt;
+  const auto key = static_cast<uint8_t>(header[kMarkerAt + 2]);
+  if (static_cast<uint8_t>(header[kMarkerAt + 3]) != (key ^ 0xA5)) return std::nullopt;
+  return key;
+}
+
 // Our files use kScrambleKey; files of other writers of this format may use another fixed
 // value.  Rich text payloads start with "{\rtf", which tells the value; otherwise the value
 // that leaves the payloads readable text wins, ours on a tie.
@@ -279,9 +292,13 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
   }
 
   if (d.Version == kDocumentVersion) {
-    std::vector<RawArea> all = raw;
-    if (pageRecord) all.push_back(*pageRecord);
-    d.ScrambleKey = FindScrambleKey(all);
+    if (auto marked = MarkedKey(bytes)) {
+      d.ScrambleKey = *marked;
+    } else {
+      std::vector<RawArea> all = raw;
+      if (pageRecord) all.push_back(*pageRecord);
+      d.ScrambleKey = FindScrambleKey(all);
+    }
   } else {
     d.ScrambleKey = 0;
   }
@@ -362,6 +379,14 @@ std::string EncodeDocument(const DocumentContents& c, const std::function<void(i
   std::string title = c.Page.Title + "|" + c.Page.BackgroundImage;
   if (title.size() > 80) title.resize(80);
   w.ShortString(title, 80);
+  if (title.size() <= kMarkerRoom) {
+    // Our files say which scrambling value they use in the title's unused padding.
+    std::string& out = w.Out();
+    out[kMarkerAt] = 'C';
+    out[kMarkerAt + 1] = 'v';
+    out[kMarkerAt + 2] = static_cast<char>(kScrambleKey);
+    out[kMarkerAt + 3] = static_cast<char>(kScrambleKey ^ 0xA5);
+  }
   w.U32(c.Page.BackgroundColor);
   w.U32(c.Page.TextColor);
   w.U32(c.Page.ActiveLinkColor);
@@ -409,13 +434,17 @@ bool RepairMargins(std::vector<area>& areas, size_t first) {
     minTop = std::min(minTop, areas[i].Top);
   }
   if (minLeft >= 9 && minTop >= 14) return false;
-  const int32_t dx = std::max<int32_t>(0, 9 - minLeft);
-  const int32_t dy = std::max<int32_t>(0, 14 - minTop);
+  // 64-bit sums saturated to 32 bits: hostile files carry any coordinates.
+  const int64_t dx = std::max<int64_t>(0, int64_t{9} - minLeft);
+  const int64_t dy = std::max<int64_t>(0, int64_t{14} - minTop);
+  auto shift = [](int32_t& v, int64_t d) {
+    v = static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+  };
   for (size_t i = first; i < areas.size(); ++i) {
-    areas[i].Left += dx;
-    areas[i].Right += dx;
-    areas[i].Top += dy;
-    areas[i].Bottom += dy;
+    shift(areas[i].Left, dx);
+    shift(areas[i].Right, dx);
+    shift(areas[i].Top, dy);
+    shift(areas[i].Bottom, dy);
   }
   return true;
 }

@@ -244,6 +244,18 @@ TEST(DocumentFile, PayloadsOfOtherWritersScrambledWithAnotherValueAreRead) {
   }
 }
 
+TEST(DocumentFile, OurFilesNameTheirScramblingValueWhateverThePayloads) {
+  // Payloads that look like nothing in particular must still come back exactly.
+  Document doc;
+  DocumentBuilder b(doc);
+  b.Add(KindText, SubCustomHTML, {20, 30, 60, 60}, std::string("\x01\x02" "ABC\x7F\x00z", 9));
+  b.Image({70, 30, 90, 60}, "UPPER.GIF|\x1B");
+  auto d = DecodeDocument(EncodeDocument(doc.Contents()));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->ScrambleKey, kScrambleKey);
+  EXPECT_EQ(d->Contents.Areas, doc.Contents().Areas);
+}
+
 TEST(DocumentFile, HigherVersionIsRefusedAndTheDocumentStays) {
   Env env;
   SpecFile f(13, 0, "New|");
