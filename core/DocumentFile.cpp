@@ -267,6 +267,16 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
   std::vector<RawArea> raw;
   std::optional<RawArea> pageRecord;
   int read = 0;
+  // The page record leads the area section.  It is read even when the header counts no
+  // areas, or a page without areas would lose its meta information and switches.
+  if (in.Remaining() >= kAreaRecordSize) {
+    const std::string_view peek = bytes.substr(bytes.size() - in.Remaining(), kAreaRecordSize);
+    const uint32_t length = U32At(peek, 23);
+    if (U8At(peek, 20) == KindPageRecord && in.Remaining() - kAreaRecordSize >= length) {
+      in.Take(kAreaRecordSize);
+      pageRecord = RawArea{ReadAreaRecord(peek), std::string(in.Take(length))};
+    }
+  }
   while (read < d.DeclaredAreas) {
     if (in.Remaining() < kAreaRecordSize) {
       d.Truncated = true;

@@ -428,6 +428,19 @@ TEST(DocumentFile, ParagraphRecordsStopAt255) {
   EXPECT_EQ(d->Contents.ParaInfo.size(), 255u);
 }
 
+TEST(DocumentFile, PageWithoutAreasKeepsItsMetaInformation) {
+  Env env;
+  Document doc;
+  doc.SetMeta({"Ann", "kw", "", "010", "x.htm", "About"});
+  doc.SetDisableLevel2(true);
+  const std::string path = env.dir.File("empty.cvd");
+  ASSERT_TRUE(SaveDocument(doc, path, env.ctx));
+  Document again;
+  ASSERT_EQ(LoadDocument(again, path, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(again.Meta(), doc.Meta());
+  EXPECT_TRUE(again.DisableLevel2());
+}
+
 TEST(DocumentFile, OnlyNumberingStylesRoundTrip) {
   Env env;
   Document doc;
