@@ -1,0 +1,14 @@
+#include "generate/TextAreaEmitter.h"
+
+#include "core/Document.h"
+
+namespace corvina::generate {
+
+int TextAreaEmitter::TextLength(const core::Document& doc, int n) const {
+  const core::area& a = doc.Area(n);
+  if (a.IsCustomHTML()) return static_cast<int>(a.Payload.size());
+  const auto& table = doc.Runtime(n).CharFormats;
+  return table ? table->TextLength : 0;
+}
+
+}  // namespace corvina::generate
