@@ -1,0 +1,104 @@
+#pragma once
+/// The rich text a text area holds: cp1252 characters with a character format each, grouped
+/// into paragraphs with a paragraph format each.  Line breaks are stored as the two characters
+/// CR LF, so a position in the text is a position as links and paragraph records count it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Area.h"
+
+namespace corvina::text {
+
+/// Style bits of a character.
+enum StyleBit : uint8_t {
+  StyleBold = 1,
+  StyleItalic = 2,
+  StyleUnderline = 4,
+  StyleStrikeOut = 8,
+};
+
+/// Paragraph alignment values.
+enum Alignment : uint8_t {
+  AlignLeft = 0,
+  AlignRight = 1,
+  AlignCenter = 2,
+};
+
+/// Paragraph numbering values: 0 none, 1 bullet, 90..94 a numbered-list style.
+inline constexpr uint8_t NumberingNone = 0;
+inline constexpr uint8_t NumberingBullet = 1;
+
+inline constexpr std::string_view kDefaultFontName = "Times New Roman";
+
+struct CharFormat {
+  std::string FontName{kDefaultFontName};
+  int PointSize = 12;
+  core::Color TextColor = 0;
+  uint8_t Style = 0;  ///< StyleBit values
+
+  bool Has(StyleBit bit) const { return (Style & bit) != 0; }
+  void Set(StyleBit bit, bool on) { Style = on ? (Style | bit) : (Style & ~bit); }
+  bool operator==(const CharFormat&) const = default;
+};
+
+struct ParaFormat {
+  uint8_t Alignment = AlignLeft;
+  uint8_t Numbering = NumberingNone;
+  int LeftIndent = 0;  ///< points
+  bool operator==(const ParaFormat&) const = default;
+};
+
+/// Characters, one format per character, one paragraph format per paragraph.  Paragraph i
+/// runs from its first character up to and including the CR LF that ends it; the last
+/// paragraph has no CR LF.  The text always holds CR and LF as adjacent pairs only.
+class RichText {
+ public:
+  RichText() : m_paras(1) {}
+
+  const std::string& Text() const { return m_text; }
+  int Length() const { return static_cast<int>(m_text.size()); }
+  bool Empty() const { return m_text.empty(); }
+
+  /// The format of the character at `pos` (0-based); asserts on a bad position.
+  const CharFormat& Format(int pos) const;
+  CharFormat& MutableFormat(int pos);
+
+  int ParagraphCount() const { return static_cast<int>(m_paras.size()); }
+  const ParaFormat& Paragraph(int i) const;
+  ParaFormat& MutableParagraph(int i);
+  /// The paragraph that holds `pos`; a position past the text belongs to the last one.
+  int ParagraphAt(int pos) const;
+  /// The first position of every paragraph, in order.
+  std::vector<int> ParagraphStarts() const;
+  /// The last paragraph (where appended text goes).
+  ParaFormat& LastParagraph() { return m_paras.back(); }
+
+  /// Appends text in one format.  CR LF, a lone CR, a lone LF and a vertical tab each become
+  /// one line break (CR LF); each line break starts a paragraph with the format of the one
+  /// it ends.
+  void Append(std::string_view text, const CharFormat& format);
+  /// Inserts text at `pos` (clamped to the text; a position between CR and LF moves past
+  /// the LF), with line breaks treated as Append treats them.  Returns the number of
+  /// characters inserted.
+  int Insert(int pos, std::string_view text, const CharFormat& format);
+  /// Removes [from, to) (clamped; a range that splits a CR LF pair is widened to hold it);
+  /// paragraphs whose breaks are removed merge into the first, which keeps its format.
+  void Erase(int from, int to);
+
+  /// The same characters, formats and paragraph formats.
+  bool operator==(const RichText&) const = default;
+
+ private:
+  std::string m_text;
+  std::vector<CharFormat> m_formats;
+  std::vector<ParaFormat> m_paras;
+};
+
+/// The text's plain form with default formats: lone CR, lone LF and vertical tabs become
+/// CR LF; every other byte is kept.
+RichText PlainRichText(std::string_view text, const CharFormat& format = {});
+
+}  // namespace corvina::text

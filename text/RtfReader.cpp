@@ -1,0 +1,611 @@
+// The RTF reader: one pass over the bytes with a stack of group states.  Text goes into the
+// model in runs of one format; a \par becomes a pending line break that is written only when
+// more text follows, so the final \par of a document does not add an empty paragraph.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Cp1252.h"
+#include "core/Strings.h"
+#include "text/Rtf.h"
+
+namespace corvina::text {
+
+namespace {
+
+constexpr size_t kMaxGroupDepth = 512;  // deeper groups share their parent's state
+constexpr size_t kMaxFontName = 255;
+constexpr size_t kMaxWord = 32;
+constexpr int kMaxPointSize = 1638;  // what rich-edit controls accept
+constexpr int kMaxIndentPoints = 32767;
+constexpr int kMaxUnicodeSkip = 16;
+
+enum class Dest { Normal, Skip, FontTable, ColorTable, Pn, ListTable, ListLevel, ListOverrideTable };
+
+struct CharState {
+  int font = -1;       // -1: the default font (\deff)
+  int halfPoints = 0;  // 0: the default size
+  int color = 0;       // index into the colour table; an automatic entry is the default colour
+  uint8_t style = 0;
+  bool hidden = false;
+  int unicodeSkip = 1;  // \uc
+
+  bool SameLook(const CharState& o) const {
+    return font == o.font && halfPoints == o.halfPoints && color == o.color && style == o.style;
+  }
+};
+
+struct ParaState {
+  uint8_t alignment = AlignLeft;
+  int leftTwips = 0;
+  int pnNumbering = -1;  // from a \pn group; -1 when none was given
+  int listOverride = 0;  // \ls
+  int listLevel = 0;     // \ilvl
+};
+
+struct GroupState {
+  CharState ch;
+  ParaState para;
+  Dest dest = Dest::Normal;
+};
+
+// The numbering a \pn group describes.
+struct PnState {
+  enum Level { None, Bullet, Numbered, Continued } level = None;
+  uint8_t style = 90;
+};
+
+struct ListDef {
+  int id = 0;
+  std::vector<int> levelFormats;  // \levelnfc per level
+};
+
+struct ColorEntry {
+  bool automatic = true;
+  int r = 0, g = 0, b = 0;
+};
+
+// The paragraph numbering value for a list level's number format.
+uint8_t NumberingForLevelFormat(int nfc) {
+  switch (nfc) {
+    case 0: return 90;  // 1, 2, 3
+    case 1: return 92;  // I, II, III
+    case 2: return 91;  // i, ii, iii
+    case 3: return 94;  // A, B, C
+    case 4: return 93;  // a, b, c
+    case 255: return NumberingNone;
+    default: return NumberingBullet;  // bullets, and the number styles a text area cannot show
+  }
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+bool On(std::optional<int> param) { return !param || *param != 0; }
+
+// Destinations whose content is never text of the document.
+bool IsSkippedDestination(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
+      "footerl", "footerr", "footerf", "footnote", "annotation", "pntext", "pntxta", "pntxtb",
+      "listtext", "fldinst", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend", "themedata",
+      "colorschememapping", "datastore", "latentstyles", "rsidtbl", "generator", "revtbl",
+      "nonshppict", "shppict", "private", "filetbl", "pgdsctbl", "atnid", "atnauthor", "atrfstart",
+      "atrfend", "comment", "nesttableprops", "nonesttables", "shp", "shpinst", "shptxt", "sp", "sn",
+      "sv", "objdata", "result", "docvar", "mmathPr", "xmlnstbl", "wgrffmtfilter", "pgptbl",
+      "template", "userprops", "do", "listname", "leveltext", "levelnumbers", "lfolevel", "ud",
+      "fldtype", "formfield", "blipuid", "panose", "falt", "fname", "author", "operator", "title",
+      "subject", "keywords", "doccomm", "company", "buptim", "creatim", "revtim", "printim"};
+  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+bool IsUnderlineWord(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "ul", "ulw", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulth", "ulwave", "ulhwave",
+      "ululdbwave", "ulthd", "ulthdash", "ulldash", "ulthldash", "ulthdashd", "ulthdashdd"};
+  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// cp1252 characters that RTF names with a control word.
+int SymbolWord(std::string_view w) {
+  if (w == "tab" || w == "cell" || w == "nestcell") return '\t';
+  if (w == "bullet") return 0x95;
+  if (w == "endash") return 0x96;
+  if (w == "emdash") return 0x97;
+  if (w == "lquote") return 0x91;
+  if (w == "rquote") return 0x92;
+  if (w == "ldblquote") return 0x93;
+  if (w == "rdblquote") return 0x94;
+  if (w == "emspace" || w == "enspace" || w == "qmspace") return ' ';
+  return -1;
+}
+
+bool IsBreakWord(std::string_view w) {
+  return w == "par" || w == "line" || w == "sect" || w == "page" || w == "row" || w == "nestrow";
+}
+
+class Reader {
+ public:
+  Reader(std::string_view rtf, const CharFormat& defaults) : m_in(rtf), m_defaults(defaults) {}
+  RichText Run();
+
+ private:
+  GroupState& State() { return m_stack.back(); }
+  void Backslash();
+  void ReadControlWord();
+  void OpenGroup();
+  bool CloseGroup();  // false when the outermost group closed
+  void ControlWord(std::string_view word, std::optional<int> param);
+  bool Destination(std::string_view word);
+  void TableWord(std::string_view word, std::optional<int> param);
+  void CharacterWord(std::string_view word, std::optional<int> param);
+  void ParagraphWord(std::string_view word, std::optional<int> param);
+  void PnWord(std::string_view word);
+  void Char(char c, bool literal = true);
+  void TextChar(char c);
+  void Break();
+  void UnicodeChar(int value);
+  void EmitPendingBreak();
+  void FlushRun();
+  void CommitFont();
+  void CommitColor();
+  CharFormat FormatOf(const CharState& ch) const;
+  ParaFormat ParagraphOf(const ParaState& para) const;
+  std::string FontName(int font) const;
+  core::Color ColorOf(int index) const;
+
+  std::string_view m_in;
+  size_t m_pos = 0;
+  CharFormat m_defaults;
+
+  std::vector<GroupState> m_stack;
+  size_t m_overflowDepth = 0;
+  bool m_ignorableNext = false;
+  int m_skipChars = 0;  // fallback characters of a \u still to pass over
+
+  std::vector<PnState> m_pn;  // one per open \pn group
+
+  std::map<int, std::string> m_fonts;
+  int m_defaultFont = 0;
+  int m_fontNumber = 0;
+  std::string m_fontName;
+  bool m_fontPending = false;
+
+  std::vector<ColorEntry> m_colors;
+  ColorEntry m_color;
+
+  std::vector<ListDef> m_lists;
+  std::map<int, int> m_overrides;  // \ls number -> list id
+  int m_overrideListId = 0;
+
+  RichText m_text;
+  std::string m_run;
+  CharState m_runState;
+  bool m_breakPending = false;
+  CharState m_breakState;
+  ParaState m_lastTextPara;
+};
+
+RichText Reader::Run() {
+  m_stack.push_back(GroupState{});  // the base below the outermost group
+  while (m_pos < m_in.size() && m_in[m_pos] != '{') ++m_pos;
+  ++m_pos;
+  m_stack.push_back(GroupState{});
+  while (m_pos < m_in.size()) {
+    const char c = m_in[m_pos++];
+    if (c == '{') {
+      OpenGroup();
+    } else if (c == '}') {
+      if (!CloseGroup()) break;
+    } else if (c == '\\') {
+      Backslash();
+    } else if (c != '\r' && c != '\n' && c != '\0') {
+      Char(c);
+    }
+  }
+  FlushRun();
+  if (!m_breakPending) m_text.LastParagraph() = ParagraphOf(m_lastTextPara);
+  return std::move(m_text);
+}
+
+void Reader::Backslash() {
+  if (m_pos >= m_in.size()) return;
+  const char next = m_in[m_pos];
+  if (IsLetter(next)) {
+    ReadControlWord();
+    return;
+  }
+  ++m_pos;
+  const bool ignorable = next == '*';
+  m_ignorableNext = ignorable;
+  if (ignorable) return;
+  switch (next) {
+    case '\'': {
+      const int hi = m_pos < m_in.size() ? HexValue(m_in[m_pos]) : -1;
+      const int lo = m_pos + 1 < m_in.size() ? HexValue(m_in[m_pos + 1]) : -1;
+      if (hi < 0 || lo < 0) return;
+      m_pos += 2;
+      Char(static_cast<char>(hi * 16 + lo), false);
+      return;
+    }
+    case '~': Char(static_cast<char>(0xA0)); return;
+    case '_': Char('-'); return;
+    case '-':
+    case '|':
+    case ':': return;
+    case '\r':
+    case '\n': ControlWord("par", std::nullopt); return;
+    default: Char(next, false); return;  // \\ \{ \} stand for themselves
+  }
+}
+
+void Reader::ReadControlWord() {
+  const size_t start = m_pos;
+  while (m_pos < m_in.size() && IsLetter(m_in[m_pos]) && m_pos - start < kMaxWord) ++m_pos;
+  const std::string_view word = m_in.substr(start, m_pos - start);
+  std::optional<int> param;
+  bool negative = false;
+  if (m_pos + 1 < m_in.size() && m_in[m_pos] == '-' && IsDigit(m_in[m_pos + 1])) {
+    negative = true;
+    ++m_pos;
+  }
+  if (m_pos < m_in.size() && IsDigit(m_in[m_pos])) {
+    int64_t value = 0;
+    while (m_pos < m_in.size() && IsDigit(m_in[m_pos])) {
+      value = std::min<int64_t>(value * 10 + (m_in[m_pos] - '0'), std::numeric_limits<int32_t>::max());
+      ++m_pos;
+    }
+    param = static_cast<int>(negative ? -value : value);
+  }
+  if (m_pos < m_in.size() && m_in[m_pos] == ' ') ++m_pos;
+  if (word == "bin") {  // raw bytes follow, whatever the destination
+    const size_t count = param && *param > 0 ? static_cast<size_t>(*param) : 0;
+    m_pos += std::min(count, m_in.size() - m_pos);
+    return;
+  }
+  ControlWord(word, param);
+}
+
+void Reader::OpenGroup() {
+  m_ignorableNext = false;
+  m_skipChars = 0;
+  if (m_stack.size() >= kMaxGroupDepth) {
+    ++m_overflowDepth;
+    return;
+  }
+  m_stack.push_back(m_stack.back());
+  if (State().dest == Dest::Pn) State().dest = Dest::Skip;  // {\pntxta .} and the like
+}
+
+bool Reader::CloseGroup() {
+  m_ignorableNext = false;
+  m_skipChars = 0;
+  if (m_overflowDepth > 0) {
+    --m_overflowDepth;
+    return true;
+  }
+  if (State().dest == Dest::FontTable) CommitFont();
+  if (m_stack.size() <= 2) return false;  // the outermost group ends the document
+  const bool closesPn = State().dest == Dest::Pn;
+  m_stack.pop_back();
+  if (closesPn && !m_pn.empty()) {
+    const PnState pn = m_pn.back();
+    m_pn.pop_back();
+    ParaState& para = State().para;
+    if (pn.level == PnState::Bullet) para.pnNumbering = NumberingBullet;
+    if (pn.level == PnState::Numbered) para.pnNumbering = pn.style;
+    if (pn.level == PnState::Continued) para.pnNumbering = NumberingNone;
+  }
+  return true;
+}
+
+void Reader::ControlWord(std::string_view word, std::optional<int> param) {
+  const bool ignorable = m_ignorableNext;
+  m_ignorableNext = false;
+  if (m_skipChars > 0) {  // a control word stands in for one fallback character
+    --m_skipChars;
+    return;
+  }
+  const Dest dest = State().dest;
+  if (dest == Dest::Skip) return;
+  if (dest == Dest::Pn) {
+    PnWord(word);
+    return;
+  }
+  if (Destination(word)) return;
+  if (ignorable) {
+    State().dest = Dest::Skip;
+    return;
+  }
+  if (word == "deff" && param) {
+    m_defaultFont = *param;
+    return;
+  }
+  switch (dest) {
+    case Dest::Normal:
+      CharacterWord(word, param);
+      ParagraphWord(word, param);
+      return;
+    default: TableWord(word, param); return;
+  }
+}
+
+bool Reader::Destination(std::string_view word) {
+  Dest next = Dest::Skip;
+  if (word == "fonttbl") {
+    next = Dest::FontTable;
+  } else if (word == "colortbl") {
+    next = Dest::ColorTable;
+    m_color = ColorEntry{};
+  } else if (word == "pn") {
+    // A \pn group inside a table or a list is not a paragraph's numbering.
+    next = State().dest == Dest::Normal ? Dest::Pn : Dest::Skip;
+    if (next == Dest::Pn) m_pn.push_back(PnState{});
+  } else if (word == "listtable") {
+    next = Dest::ListTable;
+  } else if (word == "listoverridetable") {
+    next = Dest::ListOverrideTable;
+  } else if (word == "listlevel" && State().dest == Dest::ListTable) {
+    next = Dest::ListLevel;
+    if (!m_lists.empty()) m_lists.back().levelFormats.push_back(23);
+  } else if (!IsSkippedDestination(word)) {
+    return false;
+  }
+  State().dest = next;
+  return true;
+}
+
+void Reader::TableWord(std::string_view word, std::optional<int> param) {
+  const int value = param.value_or(0);
+  switch (State().dest) {
+    case Dest::FontTable:
+      if (word == "f") {
+        CommitFont();
+        m_fontNumber = value;
+      }
+      return;
+    case Dest::ColorTable:
+      if (word == "red") m_color.r = std::clamp(value, 0, 255);
+      if (word == "green") m_color.g = std::clamp(value, 0, 255);
+      if (word == "blue") m_color.b = std::clamp(value, 0, 255);
+      if (word == "red" || word == "green" || word == "blue") m_color.automatic = false;
+      return;
+    case Dest::ListTable:
+      if (word == "list") m_lists.push_back(ListDef{});
+      if (word == "listid" && !m_lists.empty()) m_lists.back().id = value;
+      return;
+    case Dest::ListLevel:
+      if ((word == "levelnfc" || word == "levelnfcn") && !m_lists.empty() && !m_lists.back().levelFormats.empty())
+        m_lists.back().levelFormats.back() = value;
+      return;
+    case Dest::ListOverrideTable:
+      if (word == "listoverride") m_overrideListId = 0;
+      if (word == "listid") m_overrideListId = value;
+      if (word == "ls") m_overrides[value] = m_overrideListId;
+      return;
+    default: return;
+  }
+}
+
+void Reader::CharacterWord(std::string_view word, std::optional<int> param) {
+  CharState& ch = State().ch;
+  const auto style = [&](uint8_t bit, bool on) { ch.style = on ? (ch.style | bit) : (ch.style & ~bit); };
+  if (word == "plain") {
+    const int skip = ch.unicodeSkip;
+    ch = CharState{};
+    ch.unicodeSkip = skip;
+  } else if (word == "f" && param && *param >= 0) {
+    ch.font = *param;
+  } else if (word == "fs" && param && *param > 0) {
+    ch.halfPoints = std::min(*param, 2 * kMaxPointSize);
+  } else if (word == "cf" && param && *param >= 0) {
+    ch.color = *param;
+  } else if (word == "b") {
+    style(StyleBold, On(param));
+  } else if (word == "i") {
+    style(StyleItalic, On(param));
+  } else if (IsUnderlineWord(word)) {
+    style(StyleUnderline, On(param));
+  } else if (word == "ulnone") {
+    style(StyleUnderline, false);
+  } else if (word == "strike" || word == "striked") {
+    style(StyleStrikeOut, On(param));
+  } else if (word == "v") {
+    ch.hidden = On(param);
+  } else if (word == "uc" && param) {
+    ch.unicodeSkip = std::clamp(*param, 0, kMaxUnicodeSkip);
+  } else if (word == "u" && param) {
+    UnicodeChar(*param);
+  } else if (IsBreakWord(word)) {
+    Break();
+  } else if (const int symbol = SymbolWord(word); symbol >= 0) {
+    TextChar(static_cast<char>(symbol));
+  }
+}
+
+void Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
+  ParaState& para = State().para;
+  if (word == "pard") {
+    para = ParaState{};
+  } else if (word == "ql" || word == "qj" || word == "qd") {
+    para.alignment = AlignLeft;
+  } else if (word == "qr") {
+    para.alignment = AlignRight;
+  } else if (word == "qc") {
+    para.alignment = AlignCenter;
+  } else if (word == "li" && param) {
+    para.leftTwips = *param;
+  } else if (word == "ls" && param) {
+    para.listOverride = *param;
+  } else if (word == "ilvl" && param) {
+    para.listLevel = *param;
+  }
+}
+
+void Reader::PnWord(std::string_view word) {
+  if (m_pn.empty()) return;
+  PnState& pn = m_pn.back();
+  if (word == "pnlvlblt") pn.level = PnState::Bullet;
+  if (word == "pnlvlbody" || word == "pnlvl") pn.level = PnState::Numbered;
+  if (word == "pnlvlcont") pn.level = PnState::Continued;
+  if (word == "pndec" || word == "pncard" || word == "pnord" || word == "pnordt") pn.style = 90;
+  if (word == "pnlcrm") pn.style = 91;
+  if (word == "pnucrm") pn.style = 92;
+  if (word == "pnlcltr") pn.style = 93;
+  if (word == "pnucltr") pn.style = 94;
+}
+
+void Reader::Char(char c, bool literal) {
+  if (m_skipChars > 0) {
+    --m_skipChars;
+    return;
+  }
+  switch (State().dest) {
+    case Dest::Normal: TextChar(c); return;
+    case Dest::FontTable:
+      if (literal && c == ';') {
+        CommitFont();
+      } else if (m_fontName.size() < kMaxFontName) {
+        m_fontName += c;
+        m_fontPending = true;
+      }
+      return;
+    case Dest::ColorTable:
+      if (c == ';') CommitColor();
+      return;
+    default: return;
+  }
+}
+
+void Reader::TextChar(char c) {
+  const CharState& ch = State().ch;
+  if (ch.hidden) return;
+  EmitPendingBreak();
+  if (!m_run.empty() && !m_runState.SameLook(ch)) FlushRun();
+  if (m_run.empty()) m_runState = ch;
+  m_run += c;
+  m_lastTextPara = State().para;
+}
+
+void Reader::Break() {
+  FlushRun();
+  EmitPendingBreak();
+  m_text.LastParagraph() = ParagraphOf(State().para);
+  m_breakPending = true;
+  m_breakState = State().ch;
+}
+
+void Reader::EmitPendingBreak() {
+  if (!m_breakPending) return;
+  m_breakPending = false;
+  m_text.Append("\r\n", FormatOf(m_breakState));
+}
+
+void Reader::UnicodeChar(int value) {
+  if (value < 0) value += 65536;
+  const int skip = State().ch.unicodeSkip;
+  const int byte = value >= 0 ? core::UnicodeToCp1252(static_cast<char32_t>(value)) : -1;
+  if (byte >= 0) {
+    Char(static_cast<char>(byte), false);
+    m_skipChars = skip;
+  } else if (skip == 0) {
+    Char('?', false);  // no fallback given: mark the character that cp1252 cannot hold
+  }
+}
+
+void Reader::FlushRun() {
+  if (m_run.empty()) return;
+  m_text.Append(m_run, FormatOf(m_runState));
+  m_run.clear();
+}
+
+void Reader::CommitFont() {
+  if (!m_fontPending) return;
+  const std::string name = core::Trim(m_fontName);
+  if (!name.empty()) m_fonts[m_fontNumber] = name;
+  m_fontName.clear();
+  m_fontPending = false;
+}
+
+void Reader::CommitColor() {
+  m_colors.push_back(m_color);
+  m_color = ColorEntry{};
+}
+
+std::string Reader::FontName(int font) const {
+  if (font < 0) font = m_defaultFont;
+  if (auto it = m_fonts.find(font); it != m_fonts.end()) return it->second;
+  if (auto it = m_fonts.find(m_defaultFont); it != m_fonts.end()) return it->second;
+  return m_defaults.FontName;
+}
+
+core::Color Reader::ColorOf(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_colors.size()) return m_defaults.TextColor;
+  const ColorEntry& e = m_colors[static_cast<size_t>(index)];
+  if (e.automatic) return m_defaults.TextColor;
+  return core::RGB(static_cast<uint8_t>(e.r), static_cast<uint8_t>(e.g), static_cast<uint8_t>(e.b));
+}
+
+CharFormat Reader::FormatOf(const CharState& ch) const {
+  CharFormat f;
+  f.FontName = FontName(ch.font);
+  f.PointSize = ch.halfPoints > 0 ? std::clamp(ch.halfPoints / 2, 1, kMaxPointSize) : m_defaults.PointSize;
+  f.TextColor = ColorOf(ch.color);
+  f.Style = ch.style;
+  return f;
+}
+
+ParaFormat Reader::ParagraphOf(const ParaState& para) const {
+  ParaFormat p;
+  p.Alignment = para.alignment;
+  p.LeftIndent = std::clamp(para.leftTwips / 20, 0, kMaxIndentPoints);
+  if (para.pnNumbering >= 0) {
+    p.Numbering = static_cast<uint8_t>(para.pnNumbering);
+  } else if (para.listOverride > 0) {
+    p.Numbering = NumberingBullet;
+    const auto ov = m_overrides.find(para.listOverride);
+    const auto list = ov == m_overrides.end() ? m_lists.end()
+                                              : std::find_if(m_lists.begin(), m_lists.end(),
+                                                             [&](const ListDef& l) { return l.id == ov->second; });
+    if (list != m_lists.end() && !list->levelFormats.empty()) {
+      const int last = static_cast<int>(list->levelFormats.size()) - 1;
+      p.Numbering = NumberingForLevelFormat(list->levelFormats[static_cast<size_t>(std::clamp(para.listLevel, 0, last))]);
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+bool LooksLikeRtf(std::string_view content) {
+  if (core::StartsWith(content, "\xEF\xBB\xBF")) content.remove_prefix(3);
+  size_t i = 0;
+  while (i < content.size() && static_cast<unsigned char>(content[i]) <= ' ') ++i;
+  return content.substr(i, 5) == "{\\rtf";
+}
+
+core::Result<RichText> ReadRtf(std::string_view rtf, const CharFormat& defaults) {
+  if (!LooksLikeRtf(rtf)) return core::MakeError(core::ErrorCode::BadFormat, "", "the text is not in Rich Text Format");
+  return Reader(rtf, defaults).Run();
+}
+
+RichText LoadRichText(std::string_view payload, const CharFormat& defaults) {
+  if (LooksLikeRtf(payload)) {
+    auto rich = ReadRtf(payload, defaults);
+    if (rich) return std::move(rich).value();
+  }
+  return PlainRichText(payload, defaults);
+}
+
+}  // namespace corvina::text

@@ -1,0 +1,213 @@
+// The RTF writer, in the shape rich-edit controls write: header, font table, colour table,
+// then each paragraph opened with \pard and ended with \par.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/Strings.h"
+#include "text/Rtf.h"
+
+namespace corvina::text {
+
+namespace {
+
+constexpr std::string_view kSymbolFont = "Symbol";
+
+bool IsSymbolFace(std::string_view name) {
+  return core::EqualsIgnoreCase(name, "Symbol") || core::EqualsIgnoreCase(name, "Wingdings") ||
+         core::EqualsIgnoreCase(name, "Webdings");
+}
+
+// The family word that lets other readers substitute a face they do not have.
+std::string_view FamilyWord(std::string_view name) {
+  if (core::EqualsIgnoreCase(name, "Times New Roman") || core::EqualsIgnoreCase(name, "Times")) return "\\froman";
+  if (core::EqualsIgnoreCase(name, "Arial") || core::EqualsIgnoreCase(name, "MS Sans Serif") ||
+      core::EqualsIgnoreCase(name, "Helvetica"))
+    return "\\fswiss";
+  if (core::EqualsIgnoreCase(name, "Courier New") || core::EqualsIgnoreCase(name, "Courier")) return "\\fmodern";
+  return "\\fnil";
+}
+
+std::string Hex(unsigned char c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  return std::string("\\'") + kDigits[c >> 4] + kDigits[c & 15];
+}
+
+// A character of text or of a font name; `inName` also escapes the name's terminator.
+std::string Escape(char c, bool inName = false) {
+  const auto u = static_cast<unsigned char>(c);
+  if (c == '\\' || c == '{' || c == '}') return std::string("\\") + c;
+  if (c == '\t' && !inName) return "\\tab ";
+  if (u >= 0x80 || u < 0x20 || (inName && c == ';')) return Hex(u);
+  return std::string(1, c);
+}
+
+std::string RomanNumeral(int n) {
+  static constexpr std::pair<int, const char*> kParts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+  std::string out;
+  for (const auto& [value, text] : kParts)
+    for (; n >= value; n -= value) out += text;
+  return out;
+}
+
+// The number text of item `n` in a numbered style, as readers without \pn support show it.
+std::string ItemText(uint8_t style, int n) {
+  switch (style) {
+    case 91: return RomanNumeral(n) + ".";
+    case 92: return core::ToUpper(RomanNumeral(n)) + ".";
+    case 93: return std::string(1, static_cast<char>('a' + (n - 1) % 26)) + ".";
+    case 94: return std::string(1, static_cast<char>('A' + (n - 1) % 26)) + ".";
+    default: return std::to_string(n) + ".";
+  }
+}
+
+std::string_view PnStyleWord(uint8_t style) {
+  switch (style) {
+    case 91: return "\\pnlcrm";
+    case 92: return "\\pnucrm";
+    case 93: return "\\pnlcltr";
+    case 94: return "\\pnucltr";
+    default: return "\\pndec";
+  }
+}
+
+class Writer {
+ public:
+  explicit Writer(const RichText& text) : m_text(text) {}
+  std::string Run();
+
+ private:
+  int FontIndex(std::string_view name) const {
+    return static_cast<int>(std::find(m_fonts.begin(), m_fonts.end(), name) - m_fonts.begin());
+  }
+  int ColorIndex(core::Color c) const {
+    return 1 + static_cast<int>(std::find(m_colors.begin(), m_colors.end(), c) - m_colors.begin());
+  }
+  void CollectTables();
+  void Header();
+  void Paragraph(int index, int start, int end, int itemNumber);
+  void Numbering(const ParaFormat& para, int itemNumber);
+  void Delta(const CharFormat& f);
+
+  const RichText& m_text;
+  std::vector<std::string> m_fonts;
+  std::vector<core::Color> m_colors;
+  std::string m_out;
+  bool m_haveFormat = false;
+  CharFormat m_current;
+};
+
+void Writer::CollectTables() {
+  const auto addFont = [&](const std::string& name) {
+    if (std::find(m_fonts.begin(), m_fonts.end(), name) == m_fonts.end()) m_fonts.push_back(name);
+  };
+  const auto addColor = [&](core::Color c) {
+    if (std::find(m_colors.begin(), m_colors.end(), c) == m_colors.end()) m_colors.push_back(c);
+  };
+  for (int i = 0; i < m_text.Length(); ++i) {
+    addFont(m_text.Format(i).FontName);
+    addColor(m_text.Format(i).TextColor);
+  }
+  if (m_fonts.empty()) addFont(std::string(kDefaultFontName));
+  if (m_colors.empty()) addColor(0);
+  for (int p = 0; p < m_text.ParagraphCount(); ++p)
+    if (m_text.Paragraph(p).Numbering == NumberingBullet) addFont(std::string(kSymbolFont));
+}
+
+void Writer::Header() {
+  m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+  for (size_t i = 0; i < m_fonts.size(); ++i) {
+    const std::string& name = m_fonts[i];
+    m_out += "{\\f" + std::to_string(i) + std::string(FamilyWord(name)) + "\\fcharset" +
+             (IsSymbolFace(name) ? "2" : "0") + " ";
+    for (const char c : name) m_out += Escape(c, true);
+    m_out += ";}";
+  }
+  m_out += "}\r\n{\\colortbl ;";
+  for (const core::Color c : m_colors)
+    m_out += "\\red" + std::to_string(core::RedOf(c)) + "\\green" + std::to_string(core::GreenOf(c)) + "\\blue" +
+             std::to_string(core::BlueOf(c)) + ";";
+  m_out += "}\r\n\\viewkind4\\uc1";
+}
+
+void Writer::Numbering(const ParaFormat& para, int itemNumber) {
+  if (para.Numbering == NumberingNone) return;
+  if (para.Numbering == NumberingBullet) {
+    const std::string f = std::to_string(FontIndex(kSymbolFont));
+    m_out += "{\\pntext\\f" + f + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + f + "\\pnindent0{\\pntxtb\\'b7}}";
+    return;
+  }
+  m_out += "{\\pntext\\f0 " + ItemText(para.Numbering, itemNumber) + "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1" +
+           std::string(PnStyleWord(para.Numbering)) + "{\\pntxta.}}";
+}
+
+void Writer::Delta(const CharFormat& f) {
+  std::string words;
+  const bool all = !m_haveFormat;
+  if (all || f.FontName != m_current.FontName) words += "\\f" + std::to_string(FontIndex(f.FontName));
+  if (all || f.PointSize != m_current.PointSize) words += "\\fs" + std::to_string(f.PointSize * 2);
+  if (all || f.TextColor != m_current.TextColor) words += "\\cf" + std::to_string(ColorIndex(f.TextColor));
+  const auto bit = [&](StyleBit b, std::string_view on, std::string_view off) {
+    if (!all && f.Has(b) == m_current.Has(b)) return;
+    if (all && !f.Has(b)) return;  // off is where reading starts
+    words += f.Has(b) ? on : off;
+  };
+  bit(StyleBold, "\\b", "\\b0");
+  bit(StyleItalic, "\\i", "\\i0");
+  bit(StyleUnderline, "\\ul", "\\ulnone");
+  bit(StyleStrikeOut, "\\strike", "\\strike0");
+  m_current = f;
+  m_haveFormat = true;
+  if (!words.empty()) m_out += words + " ";
+}
+
+void Writer::Paragraph(int index, int start, int end, int itemNumber) {
+  const ParaFormat& para = m_text.Paragraph(index);
+  m_out += "\\pard";
+  if (para.Numbering != NumberingNone) {
+    Numbering(para, itemNumber);
+    const int hanging = std::min(para.LeftIndent, 18);
+    if (hanging > 0) m_out += "\\fi-" + std::to_string(hanging * 20);
+  }
+  if (para.LeftIndent > 0) m_out += "\\li" + std::to_string(para.LeftIndent * 20);
+  if (para.Alignment == AlignRight) m_out += "\\qr";
+  if (para.Alignment == AlignCenter) m_out += "\\qc";
+  const std::string& text = m_text.Text();
+  int textEnd = end;
+  while (textEnd > start && (text[static_cast<size_t>(textEnd - 1)] == '\r' || text[static_cast<size_t>(textEnd - 1)] == '\n'))
+    --textEnd;
+  m_out += ' ';  // ends the paragraph words before the text
+  for (int i = start; i < textEnd; ++i) {
+    if (!m_haveFormat || m_text.Format(i) != m_current) Delta(m_text.Format(i));
+    m_out += Escape(text[static_cast<size_t>(i)]);
+  }
+  if (textEnd < end && (!m_haveFormat || m_text.Format(textEnd) != m_current)) Delta(m_text.Format(textEnd));
+  m_out += "\\par\r\n";
+}
+
+std::string Writer::Run() {
+  CollectTables();
+  Header();
+  const std::vector<int> starts = m_text.ParagraphStarts();
+  int itemNumber = 0;
+  uint8_t previousNumbering = NumberingNone;
+  for (size_t p = 0; p < starts.size(); ++p) {
+    const int start = starts[p];
+    const int end = p + 1 < starts.size() ? starts[p + 1] : m_text.Length();
+    const uint8_t numbering = m_text.Paragraph(static_cast<int>(p)).Numbering;
+    itemNumber = numbering == previousNumbering ? itemNumber + 1 : 1;
+    previousNumbering = numbering;
+    Paragraph(static_cast<int>(p), start, end, itemNumber);
+  }
+  m_out += "}\r\n";
+  return std::move(m_out);
+}
+
+}  // namespace
+
+std::string WriteRtf(const RichText& text) { return Writer(text).Run(); }
+
+}  // namespace corvina::text
