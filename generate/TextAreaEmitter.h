@@ -16,15 +16,19 @@ namespace corvina::generate {
 
 struct PageOptions;
 
+/// The length of a text area's text as far as the document itself knows it: the payload's
+/// length for custom HTML areas, the character format table's count for the others (0 when
+/// the area has no table yet).
+int StoredTextLength(const core::Document& doc, int n);
+
 class TextAreaEmitter {
  public:
   virtual ~TextAreaEmitter() = default;
 
   /// The length of text area n's text, as the analysis progress counts it: the custom HTML
   /// text's length for custom HTML areas, the number of characters of the rich text for the
-  /// others.  Asked for every text area before any is analysed.  The default counts the
-  /// payload of custom HTML areas and the character format table's count of the others
-  /// (0 when the area has no table yet).
+  /// others.  Asked for every text area before any is analysed.  The default is
+  /// `StoredTextLength`.
   virtual int TextLength(const core::Document& doc, int n) const;
 
   /// Prepares text area n for emitting (AnalyseTextArea): rebuilds the character format
