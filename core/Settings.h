@@ -31,7 +31,7 @@ std::string WriteFlag(bool on, FlagConvention convention);
   X(AutoDetect, "Config", "Auto-detect", SetFlag)                 \
   X(AssistScaling, "Config", "Assist scaling", UnlessNo)          \
   X(AutoThumb, "Config", "Auto-Thumb", UnlessNo)                  \
-  X(NoInvert, "Config", "No-Invert", SetFlag)                     \
+  X(NoInvert, "Config", "No-Invert", SetFlagYes)                  \
   X(NoAutoShadows, "Config", "No-AutoShadows", SetFlag)           \
   X(UnPath, "Config", "Un-path", SetFlag)                         \
   X(UnixIze, "Config", "Unix-ize", SetFlag)                       \

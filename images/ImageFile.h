@@ -1,0 +1,26 @@
+#pragma once
+/// Picture files by name: the loader shared by the optimizer, the canvas, the image map editor
+/// and the project views.
+
+#include <optional>
+#include <string_view>
+
+#include "core/Result.h"
+#include "images/Image.h"
+
+namespace corvina::images {
+
+/// The picture of a file's bytes, chosen by the extension compared in upper case: ".JPG" is
+/// read as JPEG, ".GIF" as GIF (its first frame), ".BMP" as a Windows bitmap; any other
+/// extension by the content (JPEG, GIF, BMP, PCX, and TGA for ".TGA" names or files with
+/// the TGA 2.0 footer).  Errors name no file.
+core::Result<Image> DecodeImage(std::string_view bytes, std::string_view extension);
+
+/// The picture in a file.  A missing or unreadable file gives NotFound or ReadFailed, a file
+/// that cannot be decoded BadFormat or Unsupported; every error names the file.
+core::Result<Image> ReadImageFile(std::string_view path);
+
+/// The picture in a file, or nothing when the file does not exist or cannot be decoded.
+std::optional<Image> LoadImageFile(std::string_view path);
+
+}  // namespace corvina::images

@@ -1,0 +1,232 @@
+#include "images/Optimizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "core/Strings.h"
+#include "images/ImageFile.h"
+#include "images/Jpeg.h"
+#include "images/Resample.h"
+
+namespace corvina::images {
+
+namespace {
+
+int64_t RoundHalfAway(double v) { return static_cast<int64_t>(std::llround(v)); }
+
+Image SourcePicture(const OptimizerSource& source, int frame) {
+  if (frame <= 0 || source.frames.empty()) return source.picture;
+  const size_t k = std::min(static_cast<size_t>(frame), source.frames.size()) - 1;
+  return source.frames[k].image;
+}
+
+core::Result<Image> MakeWorking(const Image& picture, const OptimizerSettings& s) {
+  const TargetSize t = ClampTarget(s.target.width, s.target.height);
+  if (!s.resample) return Stretch(picture, t.width, t.height);
+  Image working = Image::Create(t.width, t.height);
+  if (auto st = Resample(picture, working, FilterOf(FilterKind::Lanczos3)); !st) return st.error();
+  return working;
+}
+
+core::Error NamedError(core::Error e, const std::string& file) {
+  e.file = file;
+  return e;
+}
+
+core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
+  r.format = OutputFormat::Jpeg;
+  r.workingFile = core::JoinPath(folder, JpegWorkingFileName);
+  auto bytes = EncodeJpeg(r.working, {s.quality, s.progressive, 0});
+  if (!bytes) return NamedError(bytes.error(), r.workingFile);
+  if (auto st = core::WriteFileAtomic(r.workingFile, *bytes); !st) return st;
+  auto back = core::ReadFile(r.workingFile);
+  if (!back) return back.error();
+  // The view shows the file as the codec reads it back, smoothed.
+  auto decoded = DecodeJpeg(*back, {.smoothing = true});
+  if (!decoded) return NamedError(decoded.error(), r.workingFile);
+  r.converted = std::move(decoded).value();
+  r.newSize = static_cast<int64_t>(back->size());
+  return {};
+}
+
+core::Result<GifPicture> WriteAndReadGif(const Image& picture, const GifEncodeOptions& options,
+                                         const std::string& file) {
+  auto bytes = EncodeGif(picture, options);
+  if (!bytes) return bytes.error();
+  if (auto st = core::WriteFileAtomic(file, *bytes); !st) return st.error();
+  auto back = core::ReadFile(file);
+  if (!back) return back.error();
+  auto gif = DecodeGif(*back);
+  if (!gif) return NamedError(gif.error(), file);
+  return gif;
+}
+
+// Written, read back and written once more from what was read, so that the transparent colour
+// is matched against the GIF's own colour table.
+core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
+  r.format = OutputFormat::Gif;
+  r.workingFile = core::JoinPath(folder, GifWorkingFileName);
+  GifEncodeOptions options{s.interlaced, std::nullopt};
+  if (s.useTransparent) options.transparent = PlainColor(s.transparentColor);
+  auto first = WriteAndReadGif(r.working, options, r.workingFile);
+  if (!first) return first.error();
+  auto second = WriteAndReadGif(FirstFrameImage(*first), options, r.workingFile);
+  if (!second) return second.error();
+  r.converted = FirstFrameImage(*second);
+  r.newSize = core::FileSize(r.workingFile);
+  return {};
+}
+
+}  // namespace
+
+std::string DownloadTimeText(int64_t bytes, int bytesPerSecond) {
+  const double t = static_cast<double>(std::max<int64_t>(bytes, 0)) / bytesPerSecond;
+  const double whole = std::trunc(t);
+  const auto seconds = static_cast<int64_t>(whole);
+  const int64_t minutes = seconds / 60;
+  std::string text = minutes > 0 ? core::Format("%lld min ", static_cast<long long>(minutes)) : std::string();
+  return text + core::Format("%2.1f secs.", static_cast<double>(seconds % 60) + (t - whole));
+}
+
+SizeText NewSizeText(int64_t sourceBytes, int64_t newBytes) {
+  SizeText s{std::to_string(newBytes), TextColor::Red};
+  if (newBytes >= sourceBytes) return s;
+  const int64_t percent = RoundHalfAway(static_cast<double>(sourceBytes - newBytes) * 100.0 / static_cast<double>(sourceBytes));
+  s.text += " (" + std::to_string(percent) + "% reduction)";
+  s.color = TextColor::Black;
+  return s;
+}
+
+std::string DimensionsText(int32_t width, int32_t height) { return core::Format("%d(w) x %d(h)", width, height); }
+
+std::string ResizeText(int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height) {
+  return core::Format("( %d x %d ) -> ( %d x %d )", sourceWidth, sourceHeight, width, height);
+}
+
+std::string FrameText(int frame) { return core::Format("Frame:%.4d", frame); }
+
+std::string FrameCountText(int count) { return core::Format("( %d frames )", count); }
+
+TargetSize ClampTarget(int64_t width, int64_t height) {
+  return {static_cast<int32_t>(std::clamp<int64_t>(width, MinTargetSide, MaxTargetSide)),
+          static_cast<int32_t>(std::clamp<int64_t>(height, MinTargetSide, MaxTargetSide))};
+}
+
+int32_t ProportionalHeight(int32_t sourceWidth, int32_t sourceHeight, int32_t width) {
+  if (sourceWidth <= 0) return std::clamp(width, MinTargetSide, MaxTargetSide);
+  const int64_t h = RoundHalfAway(static_cast<double>(sourceHeight) / sourceWidth * width);
+  return static_cast<int32_t>(std::clamp<int64_t>(h, MinTargetSide, MaxTargetSide));
+}
+
+int32_t ProportionalWidth(int32_t sourceWidth, int32_t sourceHeight, int32_t height) {
+  if (sourceHeight <= 0) return std::clamp(height, MinTargetSide, MaxTargetSide);
+  const int64_t w = RoundHalfAway(static_cast<double>(sourceWidth) / sourceHeight * height);
+  return static_cast<int32_t>(std::clamp<int64_t>(w, MinTargetSide, MaxTargetSide));
+}
+
+PresetResult PresetSize(int32_t sourceWidth, int32_t sourceHeight, std::string_view entry) {
+  const auto parsed = core::ParseInt32(entry);
+  const int32_t p = parsed.value_or(100);
+  PresetResult r;
+  r.entry = parsed ? std::string(entry) : std::string("100");
+  r.size = ClampTarget(RoundHalfAway(static_cast<double>(p) * sourceWidth / 100.0),
+                       RoundHalfAway(static_cast<double>(sourceHeight) * p / 100.0));
+  return r;
+}
+
+TargetSize ThumbnailSize(const core::Settings& settings) {
+  return ClampTarget(settings.ThumbnailWidth(), settings.ThumbnailHeight());
+}
+
+core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
+  OptimizerSource s;
+  s.path = std::string(path);
+  s.isGif = core::ToUpper(core::ExtractFileExt(path)) == ".GIF";
+  if (s.isGif) {
+    auto bytes = core::ReadFile(path);
+    if (!bytes) return bytes.error();
+    auto gif = DecodeGif(*bytes);
+    if (!gif) return NamedError(gif.error(), s.path);
+    s.picture = FirstFrameImage(*gif);
+    s.frames = std::move(gif->frames);
+  } else {
+    auto picture = ReadImageFile(path);
+    if (!picture) return picture.error();
+    s.picture = std::move(picture).value();
+  }
+  s.fileSize = core::FileSize(path);
+  s.sizeText = std::to_string(s.fileSize);
+  s.time144 = DownloadTimeText(s.fileSize, BytesPerSecond144);
+  s.time288 = DownloadTimeText(s.fileSize, BytesPerSecond288);
+  s.dimsText = DimensionsText(s.picture.width, s.picture.height);
+  if (s.frames.size() >= 2) s.framesText = FrameCountText(static_cast<int>(s.frames.size()));
+  return s;
+}
+
+OptimizerSettings InitialSettings(const OptimizerSource& source, TargetSize target) {
+  OptimizerSettings s;
+  s.target = ClampTarget(target.width, target.height);
+  if (!source.isGif) return s;
+  s.format = OutputFormat::Gif;
+  s.resample = false;
+  if (!source.frames.empty() && source.frames.front().transparent) {
+    s.useTransparent = true;
+    s.transparentColor = *source.frames.front().transparent;
+  }
+  return s;
+}
+
+FrameView SelectFrame(const OptimizerSource& source, int frame) {
+  FrameView v;
+  if (source.frames.empty()) {
+    v.picture = source.picture;
+    return v;
+  }
+  const int k = std::clamp(frame, 1, static_cast<int>(source.frames.size()));
+  v.picture = source.frames[k - 1].image;
+  v.transparent = source.frames[k - 1].transparent;
+  v.label = FrameText(k);
+  return v;
+}
+
+core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
+                                    std::string_view workingFolder) {
+  const Image picture = SourcePicture(source, settings.frame);
+  auto working = MakeWorking(picture, settings);
+  if (!working) return NamedError(working.error(), source.path);
+  AnalyseResult r;
+  r.working = std::move(working).value();
+  r.resizeText = ResizeText(picture.width, picture.height, r.working.width, r.working.height);
+
+  core::Status st;
+  if (settings.format == OutputFormat::Gif) {
+    st = ConvertGif(settings, workingFolder, r);
+    if (!st && IsTooManyColors(st.error())) {
+      r.gifRefused = true;
+      r.statusText = GifRefusedStatusText;
+      r.messageText = GifRefusedMessageText;
+      st = ConvertJpeg(settings, workingFolder, r);
+    }
+  } else {
+    st = ConvertJpeg(settings, workingFolder, r);
+  }
+  if (!st) return st.error();
+  r.sizeText = NewSizeText(source.fileSize, r.newSize);
+  r.time144 = DownloadTimeText(r.newSize, BytesPerSecond144);
+  r.time288 = DownloadTimeText(r.newSize, BytesPerSecond288);
+  return r;
+}
+
+core::Status SaveConverted(const AnalyseResult& result, std::string_view target) {
+  if (auto st = core::RemoveFile(target); !st) return st;
+  if (core::RenameFile(result.workingFile, target)) return {};
+  auto bytes = core::ReadFile(result.workingFile);
+  if (!bytes) return bytes.error();
+  if (auto st = core::WriteFileAtomic(target, *bytes); !st) return st;
+  return core::RemoveFile(result.workingFile);
+}
+
+}  // namespace corvina::images
