@@ -21,7 +21,6 @@ namespace {
 
 constexpr size_t kMaxGroupDepth = 512;  // deeper groups share their parent's state
 constexpr size_t kMaxFontName = 255;
-constexpr size_t kMaxWord = 32;
 constexpr int kMaxPointSize = 1638;  // what rich-edit controls accept
 constexpr int kMaxIndentPoints = 32767;
 constexpr int kMaxUnicodeSkip = 16;
@@ -150,7 +149,7 @@ class Reader {
   bool Destination(std::string_view word);
   void TableWord(std::string_view word, std::optional<int> param);
   void CharacterWord(std::string_view word, std::optional<int> param);
-  void ParagraphWord(std::string_view word, std::optional<int> param);
+  bool ParagraphWord(std::string_view word, std::optional<int> param);
   void PnWord(std::string_view word);
   void Char(char c, bool literal = true);
   void TextChar(char c);
@@ -252,7 +251,7 @@ void Reader::Backslash() {
 
 void Reader::ReadControlWord() {
   const size_t start = m_pos;
-  while (m_pos < m_in.size() && IsLetter(m_in[m_pos]) && m_pos - start < kMaxWord) ++m_pos;
+  while (m_pos < m_in.size() && IsLetter(m_in[m_pos])) ++m_pos;
   const std::string_view word = m_in.substr(start, m_pos - start);
   std::optional<int> param;
   bool negative = false;
@@ -334,8 +333,7 @@ void Reader::ControlWord(std::string_view word, std::optional<int> param) {
   }
   switch (dest) {
     case Dest::Normal:
-      CharacterWord(word, param);
-      ParagraphWord(word, param);
+      if (!ParagraphWord(word, param)) CharacterWord(word, param);
       return;
     default: TableWord(word, param); return;
   }
@@ -434,7 +432,7 @@ void Reader::CharacterWord(std::string_view word, std::optional<int> param) {
   }
 }
 
-void Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
+bool Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
   ParaState& para = State().para;
   if (word == "pard") {
     para = ParaState{};
@@ -450,7 +448,12 @@ void Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
     para.listOverride = *param;
   } else if (word == "ilvl" && param) {
     para.listLevel = *param;
+  } else {
+    return false;
   }
+  // A last paragraph that no \par ends takes the format last set or last written in.
+  m_lastTextPara = para;
+  return true;
 }
 
 void Reader::PnWord(std::string_view word) {

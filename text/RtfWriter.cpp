@@ -179,7 +179,7 @@ void Writer::Paragraph(int index, int start, int end, int itemNumber) {
   int textEnd = end;
   while (textEnd > start && (text[static_cast<size_t>(textEnd - 1)] == '\r' || text[static_cast<size_t>(textEnd - 1)] == '\n'))
     --textEnd;
-  m_out += ' ';  // ends the paragraph words before the text
+  if (m_out.back() != '}') m_out += ' ';  // ends the paragraph words before the text
   for (int i = start; i < textEnd; ++i) {
     if (!m_haveFormat || m_text.Format(i) != m_current) Delta(m_text.Format(i));
     m_out += Escape(text[static_cast<size_t>(i)]);
