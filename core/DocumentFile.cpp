@@ -505,9 +505,12 @@ std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
 }
 
 void AskToSave(Document& doc, FileContext& ctx) {
+  // Saving an untitled document names it; its "Untitled" scratch copy must go as well.
+  const std::string scratch = ScratchCopyPath(doc, ctx);
   if (doc.DocumentChanged() &&
       ctx.prompter.AskYesNo("Document has changed.\n\rDo you want to save changes?", kAppTitle) == Answer::Yes)
     (void)SaveDocument(doc, doc.DocumentFileName(), ctx);
+  (void)RemoveFile(scratch);
   (void)RemoveFile(ScratchCopyPath(doc, ctx));
 }
 

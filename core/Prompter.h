@@ -21,6 +21,12 @@ struct FileRequest {
   std::string defaultExt;    ///< appended to a typed name without extension (with its dot)
 };
 
+/// A file chosen in a dialog with several filters.
+struct FileChoice {
+  std::string path;
+  int filterIndex = 0;  ///< the filter selected when the dialog was confirmed, 0-based
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -36,6 +42,12 @@ class Prompter {
   /// The chosen file, or nothing when the dialog was cancelled.
   virtual std::optional<std::string> ChooseOpenFile(const FileRequest& request) = 0;
   virtual std::optional<std::string> ChooseSaveFile(const FileRequest& request) = 0;
+  /// ChooseSaveFile that also tells which filter was selected; by default the first.
+  virtual std::optional<FileChoice> ChooseSaveFileAndFilter(const FileRequest& request) {
+    auto path = ChooseSaveFile(request);
+    if (!path) return std::nullopt;
+    return FileChoice{std::move(*path), 0};
+  }
 };
 
 /// The caption used when a message box names no caption of its own.

@@ -28,6 +28,8 @@ class ScriptedPrompter final : public Prompter {
   void QueueAnswer(Answer a) { m_answers.push_back(a); }
   /// A file chosen by the next file dialog; an empty optional cancels it.
   void QueueFile(std::optional<std::string> path) { m_files.push_back(std::move(path)); }
+  /// The filter reported selected by the next ChooseSaveFileAndFilter (0 when none is queued).
+  void QueueFilter(int index) { m_filters.push_back(index); }
 
   const std::vector<Request>& Requests() const { return m_requests; }
   void ClearRequests() { m_requests.clear(); }
@@ -57,6 +59,16 @@ class ScriptedPrompter final : public Prompter {
     m_requests.push_back({RequestType::SaveFile, r.title, r.filter, MessageKind::Information, r.proposedName});
     return NextFile();
   }
+  std::optional<FileChoice> ChooseSaveFileAndFilter(const FileRequest& r) override {
+    auto path = ChooseSaveFile(r);
+    int filter = 0;
+    if (!m_filters.empty()) {
+      filter = m_filters.front();
+      m_filters.pop_front();
+    }
+    if (!path) return std::nullopt;
+    return FileChoice{std::move(*path), filter};
+  }
 
  private:
   Answer Next(Answer fallback) {
@@ -74,6 +86,7 @@ class ScriptedPrompter final : public Prompter {
 
   std::deque<Answer> m_answers;
   std::deque<std::optional<std::string>> m_files;
+  std::deque<int> m_filters;
   std::vector<Request> m_requests;
 };
 

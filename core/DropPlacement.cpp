@@ -1,0 +1,111 @@
+#include "core/DropPlacement.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/Document.h"
+#include "core/Paths.h"
+#include "core/Real48.h"
+#include "core/ShellRules.h"
+#include "core/Strings.h"
+
+namespace corvina::core {
+
+std::string DropExtension(std::string_view path) { return ToUpper(ExtractFileExt(path)).substr(0, 4); }
+
+DropKind ClassifyDrop(std::string_view path) {
+  const std::string ext = DropExtension(path);
+  if (ext == ".CVP") return DropKind::Project;
+  if (ext == ".CVD") return DropKind::Document;
+  if (ext == ".DOC" || ext == ".TXT" || ext == ".RTF" || ext == ".HTM") return DropKind::Text;
+  for (const char* e : {".BMP", ".JPG", ".JPE", ".GIF", ".PCX", ".TGA"})
+    if (ext == e) return DropKind::Image;
+  if (ext == ".AVI" || ext == ".WAV" || ext == ".MID") return DropKind::Embed;
+  return DropKind::Ignored;
+}
+
+area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t y, const PageProperties& page,
+                       PictureSize picture) {
+  area a;
+  a.SetBounds({x, y, x + 3, y + 3});
+  a.BackColor = page.BackgroundColor;
+  a.Payload = std::string(path);
+  const int32_t canvas = std::max<int32_t>(page.PageWidth, 4);
+  int32_t width = 3, height = 3;
+  switch (kind) {
+    case DropKind::Text:
+      a.Kind = KindText;
+      a.SubKind = SubFormatted;
+      width = height = canvas / 2;
+      break;
+    case DropKind::Image:
+      a.Kind = KindImage;
+      a.KindFlag1 = 0;
+      a.KindFlag2 = 1;
+      a.EditLock = Real48::FromDouble(0.0);
+      a.Effects = Real48::FromDouble(0.0);
+      width = canvas / 2;
+      height = picture.Width > 0 && picture.Height > 0
+                   ? static_cast<int32_t>(int64_t{width} * picture.Height / picture.Width)
+                   : width;
+      break;
+    case DropKind::Embed:
+      a.Kind = KindEmbed;
+      a.Payload += "|" + std::string(path);
+      width = canvas / 4;
+      height = 40;
+      break;
+    default: break;
+  }
+  a.Right = a.Left + std::max<int32_t>(width, 3);
+  a.Bottom = a.Top + std::clamp<int32_t>(height, 3, kMaxPageExtent);
+  return a;
+}
+
+namespace {
+
+// How far the rectangle must go right, or down, to clear the areas it overlaps.
+struct Clearance {
+  int64_t right = INT64_MAX;
+  int64_t down = INT64_MAX;
+};
+
+Clearance ClearanceFrom(const Document& doc, const Rect& r) {
+  Clearance c;
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    const Rect o = doc.Area(n).Bounds();
+    if (!o.Meets(r)) continue;
+    c.right = std::min<int64_t>(c.right, int64_t{o.Right} - r.Left);
+    c.down = std::min<int64_t>(c.down, int64_t{o.Bottom} - r.Top);
+  }
+  return c;
+}
+
+}  // namespace
+
+Rect PlaceDroppedRect(const Document& doc, Rect r, int32_t dropX) {
+  const int32_t width = r.Width(), height = r.Height();
+  r.Left = std::max(dropX - width / 2, 10);
+  r.Top = std::max(r.Top, 14);
+  r.Right = r.Left + width;
+  r.Bottom = r.Top + height;
+  while (doc.MeetsAnyArea(r)) {
+    const Clearance c = ClearanceFrom(doc, r);
+    const bool right = c.right <= c.down;
+    const int32_t dx = right ? 5 : 0, dy = right ? 0 : 5;
+    if (r.Right + dx > kMaxPageExtent || r.Bottom + dy > kMaxPageExtent) break;
+    r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  }
+  return r;
+}
+
+Result<int> AddDroppedArea(Document& doc, area record, int32_t dropX) {
+  record.SetBounds(PlaceDroppedRect(doc, record.Bounds(), dropX));
+  auto n = doc.AppendArea(record);
+  if (!n) return n;
+  if (record.Bottom > doc.Page().PageHeight)
+    doc.SetPageHeight(std::min<int32_t>(record.Bottom + 20, kMaxPageExtent));
+  return n;
+}
+
+}  // namespace corvina::core
