@@ -216,6 +216,8 @@ Image FirstFrameImage(const GifPicture& gif) {
   if (f.left == 0 && f.top == 0 && right >= gif.width && bottom >= gif.height) return f.image;
   const auto w = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(gif.width, right), 65535));
   const auto h = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(gif.height, bottom), 65535));
+  // A hostile screen size or frame offset would need gigabytes: the frame alone then.
+  if (int64_t{w} * h > MaxDecodedPixels) return f.image;
   const core::Color fill = f.transparent.value_or(gif.background);
   Image out = Image::Create(w, h, PixelFormat::Bgr24, fill);
   out.palette = f.image.palette;

@@ -39,7 +39,8 @@ struct GifPicture {
 core::Result<GifPicture> DecodeGif(std::string_view bytes);
 
 /// The first frame on the logical screen, as the image loader shows a GIF: uncovered parts
-/// take the frame's transparent colour, or the background colour when it has none.
+/// take the frame's transparent colour, or the background colour when it has none.  When the
+/// screen would exceed MaxDecodedPixels, the frame alone.
 Image FirstFrameImage(const GifPicture& gif);
 
 struct GifEncodeOptions {
