@@ -34,7 +34,9 @@ PageOptions ReadPageOptions(const core::Settings& settings, std::string_view doc
   o.Paths.LowFile = IsYes(settings.LowFileText());
   o.Paths.UnixIze = IsYes(settings.UnixIzeText());
   o.Paths.DocumentFileName = std::string(documentFileName);
-  o.Paths.CurrentFolder = std::string(currentFolder);
+  // Stored names count from the document's folder, wherever the program was started.
+  o.Paths.CurrentFolder =
+      documentFileName.empty() ? std::string(currentFolder) : core::ExtractFilePath(documentFileName);
 
   o.Footer.InsName = IsYes(settings.InsNameText());
   o.Footer.UseMailto = IsYes(settings.UseMailtoText());

@@ -23,7 +23,9 @@ struct PathOptions {
   bool LowFile = false;        ///< "Low-file" = "Yes": lower case (when not upper)
   bool UnixIze = false;        ///< "Unix-ize" = "Yes": back slashes become "/"
   std::string DocumentFileName;  ///< the document the page belongs to (empty: untitled)
-  std::string CurrentFolder;     ///< the folder an untitled document counts as being in
+  /// The folder relative stored names count from: the document's folder, or for an
+  /// untitled document the current folder.
+  std::string CurrentFolder;
   bool operator==(const PathOptions&) const = default;
 };
 
@@ -60,8 +62,8 @@ struct PageOptions {
   const core::TextMeasurer* Measurer = nullptr;
 };
 
-/// Reads the options from the settings as they are now.  `documentFileName` and
-/// `currentFolder` set `Paths`; `measurer` must outlive the options.
+/// Reads the options from the settings as they are now.  `documentFileName` sets `Paths`;
+/// `currentFolder` serves an untitled document.  `measurer` must outlive the options.
 PageOptions ReadPageOptions(const core::Settings& settings, std::string_view documentFileName,
                             std::string_view currentFolder, const core::TextMeasurer& measurer);
 
