@@ -519,6 +519,26 @@ uint8_t Document::ParaStyleAt(int areaNumber, int32_t pos) const {
 
 void Document::SetParaHeader(const parainfo_type& header) { m_para[0] = header; }
 
+void Document::ShiftTextPositions(int areaNumber, int32_t pos, int32_t count) {
+  const auto shift = [&](int32_t& start, int32_t& end) {
+    if (start >= pos) start += count;
+    if (end > pos) end += count;
+  };
+  bool links = false, paras = false;
+  for (int i = 1; i <= m_linkCount; ++i) {
+    if (m_links[i].Area != areaNumber) continue;
+    shift(m_links[i].Start, m_links[i].End);
+    links = true;
+  }
+  for (int i = 1; i <= m_paraCount; ++i) {
+    if (m_para[i].Area != areaNumber) continue;
+    shift(m_para[i].Start, m_para[i].End);
+    paras = true;
+  }
+  if (links) Notify([](DocumentObserver& o) { o.LinksChanged(); });
+  if (paras) Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
+}
+
 // ---- used fonts -------------------------------------------------------------------------
 
 int Document::UsedFontIndex(std::string_view name, int hint) {

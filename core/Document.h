@@ -245,6 +245,11 @@ class Document {
   /// pos < end), or 0 when none.
   uint8_t ParaStyleAt(int areaNumber, int32_t pos) const;
   void SetParaHeader(const parainfo_type& header);
+  /// The text of area `areaNumber` grew by `count` characters at 0-based position `pos`:
+  /// link and paragraph-record starts at or after `pos` and ends after it move by `count`.
+  /// Not an edit of its own (normalising a text before generating), so the changed flag
+  /// stays as it is; the observers are told.
+  void ShiftTextPositions(int areaNumber, int32_t pos, int32_t count);
 
   // ---- used-font table ------------------------------------------------------------------
   const std::vector<std::string>& UsedFonts() const { return m_usedFonts; }

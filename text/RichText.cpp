@@ -68,7 +68,7 @@ int RichText::Insert(int pos, std::string_view text, const CharFormat& format) {
   if (pos > 0 && pos < Length() && m_text[static_cast<size_t>(pos)] == '\n') ++pos;
   const std::string normal = NormaliseBreaks(text);
   if (normal.empty()) return 0;
-  const int para = ParagraphAt(pos);
+  const int para = pos == Length() ? ParagraphCount() - 1 : ParagraphAt(pos);
   const int breaks = CountBreaks(normal);
   m_text.insert(static_cast<size_t>(pos), normal);
   m_formats.insert(m_formats.begin() + pos, normal.size(), format);

@@ -1,0 +1,104 @@
+#include "text/CharFormats.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "core/TextMeasurer.h"
+#include "text/Rtf.h"
+#include "text/SizeTable.h"
+
+namespace corvina::text {
+
+namespace {
+
+bool IsBreakChar(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\b'; }
+
+core::FontSpec SpecOf(const CharFormat& f) {
+  return {f.FontName, f.PointSize, f.Has(StyleBold), f.Has(StyleItalic), f.Has(StyleUnderline), f.Has(StyleStrikeOut)};
+}
+
+// Heights and font indexes per distinct format, so a text of one format asks once.
+class FormatCache {
+ public:
+  FormatCache(core::Document& doc, const core::TextMeasurer& measurer) : m_doc(doc), m_measurer(measurer) {}
+  std::pair<uint16_t, uint16_t> FontAndHeight(const CharFormat& f) {
+    const auto key = std::make_tuple(f.FontName, f.PointSize, f.Style);
+    auto it = m_cache.find(key);
+    if (it != m_cache.end()) return it->second;
+    const int index = m_doc.UsedFontIndex(f.FontName, 0);
+    const int height = std::clamp(m_measurer.FontHeight(SpecOf(f)), 0, 65535);
+    return m_cache[key] = {static_cast<uint16_t>(index), static_cast<uint16_t>(height)};
+  }
+
+ private:
+  core::Document& m_doc;
+  const core::TextMeasurer& m_measurer;
+  std::map<std::tuple<std::string, int, uint8_t>, std::pair<uint16_t, uint16_t>> m_cache;
+};
+
+}  // namespace
+
+core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer) {
+  core::CharFormatTable table;
+  table.TextLength = text.Length();
+  table.Records.resize(static_cast<size_t>(text.Length()) + 1);
+  FormatCache cache(doc, measurer);
+  int para = 0;
+  for (int i = 0; i < text.Length(); ++i) {
+    const char c = text.Text()[static_cast<size_t>(i)];
+    const CharFormat& f = text.Format(i);
+    const ParaFormat& p = text.Paragraph(para);
+    core::CharFormatRecord& r = table.Records[static_cast<size_t>(i) + 1];
+    r.Char = IsBreakChar(c) ? 0 : static_cast<uint8_t>(c);
+    std::tie(r.FontIndex, r.Height) = cache.FontAndHeight(f);
+    r.PointSize = static_cast<uint8_t>(std::clamp(f.PointSize, 0, 255));
+    r.TextColor = f.TextColor;
+    r.Style = f.Style;
+    r.Alignment = p.Alignment;
+    r.Numbering = p.Numbering;
+    r.LeftIndent = static_cast<uint8_t>(p.LeftIndent & 0xFF);
+    if (c == '\n') ++para;
+  }
+  return table;
+}
+
+CharFormat AreaDefaultFormat(const core::Document& doc, int defaultTextSize) {
+  CharFormat f;
+  f.FontName = doc.Page().DefaultFontName;
+  f.PointSize = RowPointSize(7 - defaultTextSize);
+  f.TextColor = doc.Page().TextColor;
+  return f;
+}
+
+RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaults) {
+  return LoadRichText(doc.Area(n).Payload, defaults);
+}
+
+void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat) {
+  for (int i = 1; i + 2 < text.Length(); ++i) {
+    if (text.Text().compare(static_cast<size_t>(i), 3, "\n\r\n") != 0) continue;
+    const CharFormat f = text.Format(i);
+    text.Insert(i + 1, " ", f);
+    doc.ShiftTextPositions(n, i + 1, 1);
+  }
+  if (text.Empty() || text.Text().back() != ' ') {
+    const CharFormat f = text.Empty() ? emptyFormat : text.Format(text.Length() - 1);
+    text.Append(" ", f);
+  }
+}
+
+void AnalyseTextArea(core::Document& doc, int n, const core::TextMeasurer& measurer, const CharFormat& defaults) {
+  if (n < 1 || n > doc.AreaCount() || !doc.Area(n).IsRichText() || !doc.Runtime(n).FormatStale) return;
+  core::area& a = doc.MutableArea(n);
+  if (a.Payload.empty()) a.Payload.assign(1, ' ');
+  RichText text = LoadRichText(a.Payload, defaults);
+  PrepareForStore(text, doc, n, defaults);
+  a.Payload = WriteRtf(text);
+  doc.NotifyAreaChanged(n, core::ChangePayload);
+  core::AreaRuntime& runtime = doc.Runtime(n);
+  runtime.CharFormats = BuildCharFormats(text, doc, measurer);
+  runtime.FormatStale = false;
+}
+
+}  // namespace corvina::text

@@ -1,0 +1,43 @@
+#pragma once
+/// The character format table (`AreaCharFormats`) of a text area, built from its rich text
+/// for the HTML generator, and the preparation of a text area before generation.
+
+#include "core/Document.h"
+#include "text/RichText.h"
+
+namespace corvina::core {
+class TextMeasurer;
+}
+
+namespace corvina::text {
+
+/// Records 1..length, record k + 1 describing character k (0-based): the character (CR, LF,
+/// NUL and backspace as 0), the index of its font name in the document's used-font table
+/// (names missing there are appended; a full table gives 0), point size (at most 255),
+/// height in pixels from `measurer`, colour, style bits, and the paragraph's alignment,
+/// numbering and left indent (low byte), also in the records of the CR LF that ends it.
+/// Record 0 is the header; TextLength is the text's length.
+core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer);
+
+/// The format a text area's control starts with: the document's default font name, the size
+/// of size-table row 7 - `defaultTextSize` (the setting "Default-TextSize", 1..7; 3 gives
+/// 12 pt) and the page's text colour.
+CharFormat AreaDefaultFormat(const core::Document& doc, int defaultTextSize);
+
+/// The rich text of text area n: its payload read as RTF (plain text when it is not RTF) with
+/// `defaults` where the RTF names no format.
+RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaults);
+
+/// Gives every empty line (a line break directly followed by another) one blank in the format
+/// of the break before it, moving the area's link and paragraph-record positions after each
+/// inserted blank; then appends a blank when the text does not end in one (in the last
+/// character's format, or `emptyFormat` for an empty text).
+void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat = {});
+
+/// AnalyseTextArea: for a text area other than custom HTML whose FormatStale flag is set,
+/// reads its payload (an empty one as " "), prepares the text as PrepareForStore does,
+/// rewrites the payload from it, builds the character format table and clears FormatStale.
+/// Other areas are left alone.  The document's changed flag is not touched.
+void AnalyseTextArea(core::Document& doc, int n, const core::TextMeasurer& measurer, const CharFormat& defaults);
+
+}  // namespace corvina::text
