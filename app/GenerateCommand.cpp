@@ -1,0 +1,88 @@
+// corvina generate FILE...: the page of each document, written beside it exactly as the
+// Generate command writes it, with the options of the settings store.
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Commands.h"
+#include "core/Document.h"
+#include "core/DocumentFile.h"
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/ScriptedPrompter.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/StatusSink.h"
+#include "generate/PageOptions.h"
+#include "generate/PageWriter.h"
+#include "generate/TextAreaEmitter.h"
+#include "platform/QtTextMeasurer.h"
+
+namespace corvina::app {
+
+namespace {
+
+constexpr const char* kName = "generate";
+
+// The text emitter of the rich-text library; until it is wired in, text cells hold custom
+// HTML only.
+std::unique_ptr<generate::TextAreaEmitter> MakeTextEmitter(const core::TextMeasurer&) { return nullptr; }
+
+// Loads the document as the program opens it; an empty text when it was loaded.
+std::string Load(core::Document& doc, const std::string& path, core::FileContext& ctx) {
+  if (!core::FileExists(path)) return path + ": no such file";
+  if (auto bytes = core::ReadFile(path); !bytes) return bytes.error().Message();
+  const core::LoadReport report = core::LoadDocument(doc, path, ctx, false);
+  switch (report.outcome) {
+    case core::LoadOutcome::Loaded: break;
+    case core::LoadOutcome::HigherVersion: return path + ": created using a higher version of Corvina";
+    case core::LoadOutcome::Project: return path + ": a project; generate its documents one by one";
+    case core::LoadOutcome::NotADocument:
+    case core::LoadOutcome::Nothing: return path + ": not a Corvina document";
+  }
+  if (doc.DocumentFileName().empty()) return path + ": a template has no page of its own; save it as a document first";
+  return {};
+}
+
+int GenerateOne(const std::string& argument, core::Settings& settings, const core::TextMeasurer& measurer) {
+  const std::string path = core::ExpandFileName(argument, core::CurrentFolder());
+  core::ScriptedPrompter prompter;  // no questions without windows: every one is answered No
+  core::NullStatusSink status;
+  core::FileContext ctx{prompter, status, settings};
+  core::Document doc;
+  if (const std::string failure = Load(doc, path, ctx); !failure.empty()) {
+    PrintError(kName, failure);
+    return 1;
+  }
+  const generate::PageOptions options =
+      generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
+  const auto emitter = MakeTextEmitter(measurer);
+  generate::GenerationState state;
+  const auto written = generate::GeneratePage(doc, options, emitter.get(), status, state);
+  if (!written) {
+    PrintError(kName, written.error().Message());
+    return 1;
+  }
+  std::printf("%s\n", written->c_str());
+  return 0;
+}
+
+int RunGenerate(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    PrintError(kName, "usage: corvina generate FILE...");
+    return 2;
+  }
+  core::SettingsStore store(core::SettingsStore::DefaultPath());
+  core::Settings settings(store);
+  const platform::QtTextMeasurer measurer;
+  int status = 0;
+  for (const auto& path : args)
+    if (GenerateOne(path, settings, measurer) != 0) status = 1;
+  return status;
+}
+
+const bool registered = RegisterCommand(
+    {kName, "FILE...", "write the HTML page of each document beside it", &RunGenerate, true});
+
+}  // namespace
+}  // namespace corvina::app
