@@ -64,6 +64,18 @@ std::string ItemText(uint8_t style, int n) {
   }
 }
 
+// The \levelnfc of a numbering value: how list tables name the style.
+int LevelFormat(uint8_t numbering) {
+  switch (numbering) {
+    case NumberingBullet: return 23;
+    case 91: return 2;
+    case 92: return 1;
+    case 93: return 4;
+    case 94: return 3;
+    default: return 0;
+  }
+}
+
 std::string_view PnStyleWord(uint8_t style) {
   switch (style) {
     case 91: return "\\pnlcrm";
@@ -87,7 +99,9 @@ class Writer {
     return 1 + static_cast<int>(std::find(m_colors.begin(), m_colors.end(), c) - m_colors.begin());
   }
   void CollectTables();
+  void CollectLists();
   void Header();
+  void ListTables();
   void Paragraph(int index, int start, int end, int itemNumber);
   void Numbering(const ParaFormat& para, int itemNumber);
   void Delta(const CharFormat& f);
@@ -95,6 +109,8 @@ class Writer {
   const RichText& m_text;
   std::vector<std::string> m_fonts;
   std::vector<core::Color> m_colors;
+  std::vector<int> m_listOf;         // per paragraph: its list (\ls) number, 0 for none
+  std::vector<uint8_t> m_listStyle;  // per list number - 1: the numbering value
   std::string m_out;
   bool m_haveFormat = false;
   CharFormat m_current;
@@ -117,6 +133,35 @@ void Writer::CollectTables() {
     if (m_text.Paragraph(p).Numbering == NumberingBullet) addFont(std::string(kSymbolFont));
 }
 
+// Each run of paragraphs with one numbering value becomes a list of its own, so numbers
+// restart where a new list starts, as they do in the editor.
+void Writer::CollectLists() {
+  uint8_t previous = NumberingNone;
+  for (int p = 0; p < m_text.ParagraphCount(); ++p) {
+    const uint8_t numbering = m_text.Paragraph(p).Numbering;
+    if (numbering != NumberingNone && numbering != previous) m_listStyle.push_back(numbering);
+    m_listOf.push_back(numbering == NumberingNone ? 0 : static_cast<int>(m_listStyle.size()));
+    previous = numbering;
+  }
+}
+
+// The list tables that current word processors read; rich-edit controls read the \pn group
+// written in each paragraph instead.
+void Writer::ListTables() {
+  if (m_listStyle.empty()) return;
+  m_out += "{\\*\\listtable";
+  for (size_t i = 0; i < m_listStyle.size(); ++i) {
+    const int nfc = LevelFormat(m_listStyle[i]);
+    m_out += "{\\list{\\listlevel\\levelnfc" + std::to_string(nfc) + "\\leveljc0\\levelfollow0\\levelstartat1" +
+             (nfc == 23 ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}" : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}") +
+             "\\fi-360\\li360}\\listid" + std::to_string(i + 1) + "}";
+  }
+  m_out += "}\r\n{\\*\\listoverridetable";
+  for (size_t i = 0; i < m_listStyle.size(); ++i)
+    m_out += "{\\listoverride\\listid" + std::to_string(i + 1) + "\\listoverridecount0\\ls" + std::to_string(i + 1) + "}";
+  m_out += "}\r\n";
+}
+
 void Writer::Header() {
   m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
   for (size_t i = 0; i < m_fonts.size(); ++i) {
@@ -130,7 +175,9 @@ void Writer::Header() {
   for (const core::Color c : m_colors)
     m_out += "\\red" + std::to_string(core::RedOf(c)) + "\\green" + std::to_string(core::GreenOf(c)) + "\\blue" +
              std::to_string(core::BlueOf(c)) + ";";
-  m_out += "}\r\n\\viewkind4\\uc1";
+  m_out += "}\r\n";
+  ListTables();
+  m_out += "\\viewkind4\\uc1";
 }
 
 void Writer::Numbering(const ParaFormat& para, int itemNumber) {
@@ -169,6 +216,7 @@ void Writer::Paragraph(int index, int start, int end, int itemNumber) {
   m_out += "\\pard";
   if (para.Numbering != NumberingNone) {
     Numbering(para, itemNumber);
+    m_out += "\\ls" + std::to_string(m_listOf[static_cast<size_t>(index)]) + "\\ilvl0";
     const int hanging = std::min(para.LeftIndent, 18);
     if (hanging > 0) m_out += "\\fi-" + std::to_string(hanging * 20);
   }
@@ -190,6 +238,7 @@ void Writer::Paragraph(int index, int start, int end, int itemNumber) {
 
 std::string Writer::Run() {
   CollectTables();
+  CollectLists();
   Header();
   const std::vector<int> starts = m_text.ParagraphStarts();
   int itemNumber = 0;

@@ -268,3 +268,28 @@ TEST(LoadRichText, PayloadsThatAreNotRtfArePlainText) {
   EXPECT_EQ(Plain(LoadRichText("just\ntext")), "just/text");
   EXPECT_EQ(Plain(LoadRichText("{\\rtf1 rich}")), "rich");
 }
+
+TEST(RtfWriter, EachRunOfOneNumberingIsAListOfItsOwnForWordProcessors) {
+  // Word processors that read list tables merged every \pn paragraph into one decimal list.
+  RichText t = PlainRichText("one\r\ntwo\r\nroman\r\nbullet\r\nplain\r\nagain");
+  const uint8_t numbering[] = {90, 90, 91, NumberingBullet, NumberingNone, 90};
+  for (int p = 0; p < 6; ++p) t.MutableParagraph(p).Numbering = numbering[p];
+  const std::string rtf = WriteRtf(t);
+  EXPECT_NE(rtf.find("\\listlevel\\levelnfc0"), std::string::npos);
+  EXPECT_NE(rtf.find("\\listlevel\\levelnfc2"), std::string::npos);
+  EXPECT_NE(rtf.find("\\listlevel\\levelnfc23"), std::string::npos);
+  // The list number written in the paragraph whose text is `word`.
+  const auto listOf = [&](const std::string& word) {
+    const size_t at = rtf.find(" " + word + "\\par");
+    const size_t line = rtf.rfind("\\pard", at);
+    const size_t ls = rtf.find("\\ls", line);
+    return at == std::string::npos || ls > at ? std::string() : rtf.substr(ls, 4);
+  };
+  EXPECT_EQ(listOf("one"), "\\ls1");
+  EXPECT_EQ(listOf("two"), "\\ls1");
+  EXPECT_EQ(listOf("roman"), "\\ls2");
+  EXPECT_EQ(listOf("bullet"), "\\ls3");
+  EXPECT_EQ(listOf("plain"), "");
+  EXPECT_EQ(listOf("again"), "\\ls4") << "a list after a plain paragraph starts again";
+  EXPECT_EQ(Read(rtf), t);
+}
