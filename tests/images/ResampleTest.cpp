@@ -231,6 +231,8 @@ const SizeCase kSizes[] = {
     {"same_size", 9, 9, 9, 9},         {"reduce_to_single", 10, 10, 1, 1}, {"pair_to_single", 2, 2, 1, 1},
     {"mixed", 17, 13, 5, 29},          {"reduce_odd", 40, 9, 7, 3},        {"enlarge", 3, 2, 20, 11},
     {"tall_block_tail", 6, 19, 11, 23}, {"wide_reduce", 301, 17, 37, 8},    {"enlarge_big", 23, 21, 97, 64},
+    // Destination rows wider than one column strip of the fast path.
+    {"wide_strips", 1500, 9, 1400, 5}, {"wide_enlarge", 700, 4, 1450, 7},
 };
 
 INSTANTIATE_TEST_SUITE_P(
