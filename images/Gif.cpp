@@ -214,12 +214,11 @@ Image FirstFrameImage(const GifPicture& gif) {
   const GifFrame& f = gif.frames.front();
   const int64_t right = int64_t{f.left} + f.image.width, bottom = int64_t{f.top} + f.image.height;
   if (f.left == 0 && f.top == 0 && right >= gif.width && bottom >= gif.height) return f.image;
-  const auto w = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(gif.width, right), 65535));
-  const auto h = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(gif.height, bottom), 65535));
+  const int64_t w = std::max<int64_t>(gif.width, right), h = std::max<int64_t>(gif.height, bottom);
   // A hostile screen size or frame offset would need gigabytes: the frame alone then.
-  if (int64_t{w} * h > MaxDecodedPixels) return f.image;
+  if (w * h > MaxDecodedPixels) return f.image;
   const core::Color fill = f.transparent.value_or(gif.background);
-  Image out = Image::Create(w, h, PixelFormat::Bgr24, fill);
+  Image out = Image::Create(static_cast<int32_t>(w), static_cast<int32_t>(h), PixelFormat::Bgr24, fill);
   out.palette = f.image.palette;
   if (std::find(out.palette.begin(), out.palette.end(), fill) == out.palette.end() && out.palette.size() < 256)
     out.palette.push_back(fill);

@@ -141,6 +141,13 @@ TargetSize ThumbnailSize(const core::Settings& settings) {
   return ClampTarget(settings.ThumbnailWidth(), settings.ThumbnailHeight());
 }
 
+bool OffersThumbnailOptimizer(const core::Rect& area, int32_t pictureWidth, int32_t pictureHeight,
+                              const core::Settings& settings) {
+  if (pictureWidth <= 0 || pictureHeight <= 0 || !settings.AutoThumb()) return false;
+  const double shown = 100.0 * area.Width() * area.Height() / (static_cast<double>(pictureWidth) * pictureHeight);
+  return RoundHalfAway(shown) < settings.ThumbThreshold();
+}
+
 core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
   OptimizerSource s;
   s.path = std::string(path);

@@ -83,6 +83,13 @@ PresetResult PresetSize(int32_t sourceWidth, int32_t sourceHeight, std::string_v
 /// Config "Thumbnail width" x "Thumbnail height" (32 each when empty), limited to 1..9999.
 TargetSize ThumbnailSize(const core::Settings& settings);
 
+/// After an image area is resized: true when Config "Auto-Thumb" is on and the area shows
+/// less than Config "Thumb threshold" percent (default 30) of the picture, the displayed size
+/// being round(100 x (Right - Left) x (Bottom - Top) / (picture width x picture height)).
+/// A picture without pixels never asks.
+bool OffersThumbnailOptimizer(const core::Rect& area, int32_t pictureWidth, int32_t pictureHeight,
+                              const core::Settings& settings);
+
 // ---- Source and settings ----
 
 struct OptimizerSource {

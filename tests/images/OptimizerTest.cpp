@@ -88,6 +88,22 @@ TEST(TargetSize, ThumbnailComesFromTheSettings) {
   EXPECT_EQ(ThumbnailSize(settings), (TargetSize{48, 20}));
 }
 
+TEST(TargetSize, ShrinkingBelowTheThresholdOffersTheOptimizer) {
+  corvina::testing::TempDir dir;
+  core::SettingsStore store(dir.File("corvina.ini"));
+  core::Settings settings(store);
+  const core::Rect quarter{10, 10, 60, 60};  // 50 x 50 of a 100 x 100 picture: 25 %
+  const core::Rect third{0, 0, 58, 52};      // 3016 of 10000 pixels: 30 %
+  EXPECT_TRUE(OffersThumbnailOptimizer(quarter, 100, 100, settings));
+  EXPECT_FALSE(OffersThumbnailOptimizer(third, 100, 100, settings));
+  EXPECT_FALSE(OffersThumbnailOptimizer(quarter, 0, 100, settings));
+  ASSERT_TRUE(settings.SetThumbThreshold(20).ok());
+  EXPECT_FALSE(OffersThumbnailOptimizer(quarter, 100, 100, settings));
+  ASSERT_TRUE(settings.SetThumbThreshold(30).ok());
+  ASSERT_TRUE(store.WriteSetting("Config", "Auto-Thumb", "No").ok());
+  EXPECT_FALSE(OffersThumbnailOptimizer(quarter, 100, 100, settings));
+}
+
 // A noisy photograph-like picture: far more than 256 colours.
 Image Photo(int w, int h) {
   Image image = Image::Create(w, h);
