@@ -1,23 +1,78 @@
 #include "app/Gui.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/Startup.h"
+#include "core/Clock.h"
+#include "core/Document.h"
+#include "core/FileIO.h"
+#include "core/HandOff.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "platform/QtPrompter.h"
+#include "platform/SingleInstance.h"
+#include "shell/CardHost.h"
+#include "shell/Icons.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
 
 namespace corvina::app {
 
-// The main window arrives with the application shell; until then the program opens an
-// empty window so that the build has a runnable GUI entry point.
+namespace {
+
+// A second start hands its file to the running instance; true when one took it.
+bool HandToRunningInstance(const QString& server, const std::vector<std::string>& args) {
+  const std::string path = core::HandOffPath(args.empty() ? std::string() : args.front(), core::CurrentFolder());
+  return platform::SingleInstance::HandOff(server, path);
+}
+
+}  // namespace
+
 int RunGui(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName("Corvina");
+  QApplication::setOrganizationName("Lumora Works");
+  QApplication::setWindowIcon(shell::ButtonIcon(shell::IconId::Program));
   InitialiseFolders(argv[0]);
-  QMainWindow window;
-  window.setWindowTitle("Corvina");
-  window.setCentralWidget(new QLabel("Corvina"));
-  window.resize(800, 600);
-  window.show();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+
+  const QString server = platform::SingleInstance::DefaultServerName();
+  if (HandToRunningInstance(server, args)) {
+    QApplication::beep();
+    return 0;
+  }
+  platform::SingleInstance instance(server);
+  QString listenError;
+  if (!instance.Listen(&listenError)) {
+    // Two starts at the same moment: the other one won.
+    if (HandToRunningInstance(server, args)) return 0;
+    std::fprintf(stderr, "corvina: cannot watch for a second start: %s\n", qPrintable(listenError));
+  }
+
+  core::SettingsStore store(core::SettingsStore::DefaultPath());
+  core::Settings settings(store);
+  core::Document doc;
+  platform::QtPrompter prompter;
+  core::SystemClock clock;
+  shell::CardHost cards;
+  shell::Services services{doc, settings, prompter, clock, cards};
+  shell::MainWindow window(services);
+  prompter.SetParent(&window);
+  QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,
+                   [&window](const QByteArray& path) { window.ReceiveHandOff(path.toStdString()); });
+  QObject::connect(&window, &shell::MainWindow::Terminated, &app, &QApplication::quit, Qt::QueuedConnection);
+
+  shell::StartupOptions options;
+  options.args = args;
+  options.executable = ExecutablePath(argv[0]);
+  options.icon = core::ShareFile("icons/corvina.svg");
+  shell::Startup startup(window, services, options);
+  startup.Begin();
   return app.exec();
 }
 

@@ -1,8 +1,5 @@
 #include "app/Startup.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,11 +7,18 @@
 
 namespace corvina::app {
 
-void InitialiseFolders(const char* argv0) {
+std::string ExecutablePath(const char* argv0) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
+  return exe.string();
+}
+
+void InitialiseFolders(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = ExecutablePath(argv0);
   const fs::path installed = exe.parent_path().parent_path() / "share" / "corvina";
   if (fs::is_directory(installed, ec))
     core::SetShareFolder(installed.string());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FileIO.h"
+
 using namespace corvina::core;
 
 namespace {
@@ -46,6 +48,19 @@ TEST(MimePackage, NamesTheThreeGlobs) {
   const std::string xml = MimePackageXml();
   for (const char* glob : {"*.cvd", "*.cvt", "*.cvp"})
     EXPECT_NE(xml.find(std::string("<glob pattern=\"") + glob + "\"/>"), std::string::npos) << glob;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedFileTypes, DataFilesAreTheOnesTheProgramWrites) {
+  auto desktop = ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/corvina.desktop");
+  ASSERT_TRUE(desktop);
+  EXPECT_EQ(*desktop, DesktopEntry("corvina", "corvina").value());
+  auto mime = ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/corvina-mime.xml");
+  ASSERT_TRUE(mime);
+  EXPECT_EQ(*mime, MimePackageXml());
 }
 
 }  // namespace

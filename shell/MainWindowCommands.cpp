@@ -1,0 +1,309 @@
+// The handlers of the main window's commands: each reads what it needs, runs one flow of the
+// pure layer and shows its result.
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include "core/CrashRecovery.h"
+#include "core/DocumentCommands.h"
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "platform/Cp1252.h"
+#include "shell/CardHost.h"
+#include "shell/ConfigDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/NewPageDialog.h"
+#include "shell/PageDialogs.h"
+#include "shell/PageView.h"
+#include "shell/StatusLine.h"
+
+namespace corvina::shell {
+
+void MainWindow::ConnectCommands() {
+  auto on = [this](const char* name, auto handler) {
+    connect(m_commands.at(name), &QAction::triggered, this, handler);
+  };
+  on("New", &MainWindow::NewPage);
+  on("Open", &MainWindow::OpenDocument);
+  on("Save", &MainWindow::SaveDocument);
+  on("SaveAs", &MainWindow::SaveDocumentAs);
+  on("Revert", &MainWindow::RevertDocument);
+  on("ImportHTML", [this] { m_s.prompter.Tell(core::kImportHtmlMessage, core::kAppTitle, core::MessageKind::Information); });
+  on("ImportTWAIN", [this] { m_s.prompter.Tell(core::kImportTwainMessage, core::kAppTitle, core::MessageKind::Information); });
+  on("Exit", [this] { close(); });
+  on("Undo", &MainWindow::Undo);
+  on("SelectAll", &MainWindow::SelectAll);
+  on("SelectNone", &MainWindow::SelectNone);
+
+  struct Tool {
+    const char* name;
+    uint8_t kind;
+    std::optional<uint8_t> sub;
+  };
+  static const Tool tools[] = {
+      {"ToolSelect", 0, 0},      {"ToolClone", 0, 1},   {"ToolText", 1, 0},     {"ToolUList", 1, 1},
+      {"ToolOList", 1, 2},       {"ToolCustom", 1, 3},  {"ToolImage", 2, {}},   {"ToolRule", 3, {}},
+      {"ToolEmbed", 4, {}},      {"ToolRadio", 5, 1},   {"ToolEntry", 5, 2},    {"ToolButton", 5, 3},
+      {"ToolTextArea", 5, 4},    {"ToolListBox", 5, 5}, {"ToolCheck", 5, 6},    {"ToolTarget", 6, {}},
+  };
+  for (const auto& t : tools) on(t.name, [this, t] { ChooseTool(t.kind, t.sub); });
+
+  on("DocumentTitle", &MainWindow::PageTitle);
+  on("MetaInformation", &MainWindow::MetaInformation);
+  on("TextColor", [this] { ChooseColor(&core::Document::SetTextColor, m_s.doc.Page().TextColor, nullptr); });
+  on("LinkColor", [this] { ChooseColor(&core::Document::SetLinkColor, m_s.doc.Page().LinkColor, nullptr); });
+  on("VisitedLinkColor",
+     [this] { ChooseColor(&core::Document::SetVisitedLinkColor, m_s.doc.Page().VisitedLinkColor, nullptr); });
+  on("ActiveLinkColor",
+     [this] { ChooseColor(&core::Document::SetActiveLinkColor, m_s.doc.Page().ActiveLinkColor, nullptr); });
+  on("BackgroundColor", [this] {
+    ChooseColor(&core::Document::SetBackgroundColor, m_s.doc.Page().BackgroundColor,
+                "Undo Document Background Color Change");
+  });
+  on("BackgroundClearImage", [this] { m_s.doc.SetBackgroundImage(""); });
+  on("MarkTransparent", [this] {
+    for (int n = 1; n <= m_s.doc.AreaCount(); ++n)
+      if (m_s.doc.Area(n).IsText()) m_s.doc.SetTransparent(n, core::KindText, true);
+  });
+  connect(m_commands.at("DisableLevel2"), &QAction::toggled, this, [this](bool on) {
+    if (!m_syncing) m_s.doc.SetDisableLevel2(on);
+  });
+  connect(m_commands.at("ErrorControl"), &QAction::toggled, this, [this](bool on) {
+    if (!m_syncing) (void)m_s.doc.SetErrorControl(on);
+  });
+  on("Refresh", [this] { m_design->widget()->update(); });
+  connect(m_commands.at("ShowBoxes"), &QAction::toggled, this, [this](bool on) {
+    if (!m_syncing) m_s.doc.SetShowBoxes(on);
+  });
+  connect(m_commands.at("HideImages"), &QAction::toggled, this, [this](bool on) {
+    if (!m_syncing) m_s.doc.SetHideImages(on);
+  });
+  connect(m_showImages, &QAction::toggled, this, [this](bool on) {
+    if (!m_syncing) m_s.doc.SetHideImages(!on);
+  });
+  on("Configure", [this] { ConfigureCorvina(); });
+  on("MadeInCorvina", [this] { m_commands.at("AuthorArea")->trigger(); });
+  on("XSave", &MainWindow::XSave);
+  on("XLoad", &MainWindow::XLoad);
+  for (auto& [name, action] : m_commands) connect(action, &QAction::changed, this, [this] {
+      if (!m_syncing) RefreshVisibility();
+    });
+}
+
+// ---- document life cycle ----------------------------------------------------------------------
+
+void MainWindow::NewPage() {
+  auto ctx = FileContext();
+  core::AskToSave(m_s.doc, ctx);
+  NewPageDialog dialog(m_s, this);
+  dialog.SetThemeChooser(m_chooseTheme);
+  connect(&dialog, &NewPageDialog::ConfigureRequested, this, [this] { ConfigureCorvina(); });
+  ShowDesign();
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QSize view = m_design->viewport()->size();
+  core::ApplyNewPage(m_s.doc, dialog.Values(), view.width(), view.height());
+  m_design->horizontalScrollBar()->setValue(0);
+  m_design->verticalScrollBar()->setValue(0);
+  if (dialog.Theme() && m_applyTheme) m_applyTheme(*dialog.Theme());
+  m_s.cards.ShowCard(12);
+}
+
+void MainWindow::OpenDocument() {
+  auto ctx = FileContext();
+  const core::LoadReport report = core::RunOpen(m_s.doc, ctx);
+  if (report.outcome == core::LoadOutcome::Loaded) ShowDesign();
+}
+
+void MainWindow::SaveDocument() {
+  auto ctx = FileContext();
+  (void)core::RunSave(m_s.doc, ctx);
+}
+
+void MainWindow::SaveDocumentAs() {
+  auto ctx = FileContext();
+  (void)core::RunSaveAs(m_s.doc, ctx);
+}
+
+void MainWindow::RevertDocument() {
+  auto ctx = FileContext();
+  (void)core::RunRevert(m_s.doc, ctx);
+}
+
+bool MainWindow::Exit() {
+  if (m_terminated) return true;
+  if (m_closeProject) m_closeProject();
+  auto ctx = FileContext();
+  if (core::RunExit(m_s.doc, ctx) == core::ExitDecision::Stay) return false;
+  StoreToolbars();
+  m_autoSave.Disable();
+  m_autoSaveTimer.stop();
+  m_terminated = true;
+  emit Terminated();
+  return true;
+}
+
+core::LoadReport MainWindow::LoadFile(const std::string& path) {
+  auto ctx = FileContext();
+  const core::LoadReport report = core::LoadDocument(m_s.doc, path, ctx);
+  if (report.outcome == core::LoadOutcome::Loaded) {
+    m_design->horizontalScrollBar()->setValue(0);
+    m_design->verticalScrollBar()->setValue(0);
+    ShowDesign();
+  }
+  return report;
+}
+
+void MainWindow::ShowDesign() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+// ---- edit -------------------------------------------------------------------------------------
+
+void MainWindow::Undo() {
+  if (!m_s.doc.CanUndo()) return;
+  m_s.doc.Undo();
+  m_design->widget()->update();
+}
+
+void MainWindow::SelectAll() { core::SelectAllAreas(m_s.doc); }
+
+void MainWindow::SelectNone() { m_s.doc.SelectNone(); }
+
+void MainWindow::DeleteSelection() {
+  core::DeleteSelectedAreas(m_s.doc, m_s.prompter, m_s.settings);
+  m_design->widget()->update();
+}
+
+void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
+  core::ChooseTool(m_s.doc, kind, subKind);
+  m_design->widget()->update();
+}
+
+void MainWindow::ChooseColor(void (core::Document::*set)(core::Color), core::Color current, const char* undoCaption) {
+  const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
+  if (!chosen.isValid()) return;
+  if (undoCaption) m_s.doc.TakeUndoColors(undoCaption);
+  (m_s.doc.*set)(FromQColor(chosen));
+  m_design->widget()->update();
+}
+
+// ---- page dialogs -----------------------------------------------------------------------------
+
+void MainWindow::PageTitle() {
+  PageTitleDialog dialog(platform::FromCp1252(m_s.doc.Page().Title), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto title = dialog.Title(m_s.prompter);
+  if (!title) return;
+  m_s.doc.SetTitle(*title);
+}
+
+void MainWindow::MetaInformation() {
+  MetaDialog dialog(m_s, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (const auto meta = dialog.Values()) m_s.doc.SetMeta(*meta);
+}
+
+// ---- configuration ----------------------------------------------------------------------------
+
+bool MainWindow::ConfigureCorvina() {
+  ConfigDialog dialog(m_s, this);
+  dialog.Load(core::ReadConfigValues(m_s.settings));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (auto written = core::WriteConfigValues(m_s.settings, dialog.Values()); !written)
+    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+  ApplyConfiguration();
+  return true;
+}
+
+void MainWindow::ApplyConfiguration() {
+  m_copies = core::ReadStartupCopies(m_s.settings);
+  m_design->verticalScrollBar()->setTracking(m_s.settings.SyncScroll());
+  const bool animate = m_s.settings.AnimatedMenus();
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animate);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, animate);
+  m_design->widget()->update();
+  emit ConfigurationApplied();
+}
+
+// ---- Area51 -----------------------------------------------------------------------------------
+
+void MainWindow::ShowArea51(bool show) { m_toolbars.at(ToolbarId::Area51)->setVisible(show); }
+
+void MainWindow::ToggleArea51() { ShowArea51(!m_toolbars.at(ToolbarId::Area51)->isVisible()); }
+
+void MainWindow::XSave() {
+  auto ctx = FileContext();
+  (void)core::SaveSelectedAreas(m_s.doc, ctx);
+}
+
+void MainWindow::XLoad() {
+  auto ctx = FileContext();
+  (void)core::MergeAreas(m_s.doc, ctx);
+  m_design->widget()->update();
+}
+
+// ---- ADD SPACE --------------------------------------------------------------------------------
+
+void MainWindow::AddSpacePressed() {
+  m_addSpace.Press();
+  m_copies.Grid = false;
+  m_addSpaceTimer.start(200);
+}
+
+void MainWindow::AddSpaceRepeat() {
+  m_addSpaceTimer.setInterval(50);
+  const int32_t height = m_addSpace.Repeat(m_s.doc.Page().PageHeight);
+  if (height == m_s.doc.Page().PageHeight) return;
+  m_s.doc.SetPageHeight(height);
+  QScrollBar* bar = m_design->verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
+void MainWindow::AddSpaceReleased() {
+  m_addSpaceTimer.stop();
+  m_addSpace.Release();
+  m_copies.Grid = m_s.settings.Grid();
+}
+
+// ---- auto-save and hand-off -------------------------------------------------------------------
+
+void MainWindow::EnableAutoSave() {
+  m_autoSave.Enable();
+  m_autoSaveTimer.start();
+}
+
+core::AutoSaveAction MainWindow::PollAutoSave() {
+  auto ctx = FileContext();
+  return core::RunAutoSave(m_autoSave, m_s.doc, ctx);
+}
+
+void MainWindow::ReceiveHandOff(const std::string& path) {
+  m_pendingHandOffs.push_back(path);
+  RetryHandOff();
+}
+
+void MainWindow::RetryHandOff() {
+  // A question or dialog is open: the file waits until it is answered.
+  if (QApplication::activeModalWidget() || m_terminated) {
+    if (!m_terminated) m_handOffTimer.start();
+    return;
+  }
+  m_handOffTimer.stop();
+  while (!m_pendingHandOffs.empty()) {
+    const std::string path = m_pendingHandOffs.front();
+    m_pendingHandOffs.erase(m_pendingHandOffs.begin());
+    if (!path.empty()) LoadFile(path);
+  }
+  ShowDesign();
+}
+
+}  // namespace corvina::shell
