@@ -51,7 +51,15 @@ int32_t MirrorIndex(int64_t j, int32_t size) {
 constexpr int kBlockRows = 8;
 constexpr int kLanes = kBlockRows * 3;
 
-void FilterRows(const Image& src, Image& work, const Contributors& contrib) {
+// Wider vectors where the processor has them; lanes stay independent, so the sums are the
+// same in every version (no fused multiply-add: "avx2" does not bring FMA).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
+#define CORVINA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define CORVINA_VECTOR_CLONES
+#endif
+
+CORVINA_VECTOR_CLONES void FilterRows(const Image& src, Image& work, const Contributors& contrib) {
   const int32_t sw = src.width;
   const int32_t dw = work.width;
   std::vector<float> block(static_cast<size_t>(sw) * kLanes, 0.0f);
@@ -87,7 +95,7 @@ void FilterRows(const Image& src, Image& work, const Contributors& contrib) {
 // summed tap by tap; strips keep the sums in the first-level cache.
 constexpr size_t kStrip = 4096;
 
-void FilterColumns(const Image& work, Image& dst, const Contributors& contrib) {
+CORVINA_VECTOR_CLONES void FilterColumns(const Image& work, Image& dst, const Contributors& contrib) {
   const size_t rowBytes = dst.Stride();
   std::vector<float> acc(std::min(rowBytes, kStrip));
   for (int32_t y = 0; y < dst.height; ++y) {
