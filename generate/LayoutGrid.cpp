@@ -1,6 +1,7 @@
 #include "generate/LayoutGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace corvina::generate {
@@ -192,17 +193,38 @@ class GridBuilder {
     } while (y >= 0);
   }
 
+  // The values NextEdgeY (or NextEdgeX) would return one after another from 0.
+  template <class Pred>
+  std::vector<int32_t> EdgesAfterZero(bool horizontal, Pred include) const {
+    std::vector<int32_t> edges;
+    for (const auto& a : g.Areas) {
+      if (!include(a)) continue;
+      for (const int32_t e : horizontal ? std::array{a.Left, a.Right} : std::array{a.Top, a.Bottom})
+        if (e > 0) edges.push_back(e);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+  }
+
   void BuildRows() {
     g.BandFirstRow.assign(g.Cut.size(), 0);
     g.RowBand = {0};
+    m_bandEdges.assign(g.Cut.size(), {});
     int32_t y = 0;
     int row = 0;
     size_t band = 0;
-    for (;;) {
+    for (const int32_t edge : EdgesAfterZero(false, [](const core::area&) { return true; })) {
       const int32_t previousY = y;
-      y = NextEdgeY(g.Areas, y);
-      if (y == kNone) break;
-      if (band + 1 < g.Cut.size() && g.Cut[band] < y) g.BandFirstRow[++band] = row;
+      y = edge;
+      if (band + 1 < g.Cut.size() && g.Cut[band] < y) {
+        g.BandFirstRow[++band] = row;
+        const int32_t top = g.Cut[band - 1], bottom = g.Cut[band];
+        m_bandEdges[band] = EdgesAfterZero(true, [&](const core::area& a) { return LiesInBand(a, top, bottom); });
+        m_bandAreas.clear();
+        for (size_t i = 0; i < g.Areas.size(); ++i)
+          if (g.Areas[i].Top < bottom && g.Areas[i].Bottom > top) m_bandAreas.push_back(i);
+      }
       ++row;
       g.RowBand.push_back(static_cast<int>(band));
       BuildRow(row, band, previousY, y);
@@ -216,14 +238,13 @@ class GridBuilder {
   }
 
   void BuildRow(int row, size_t band, int32_t previousY, int32_t y) {
-    const int32_t bandTop = g.Cut[band - 1];
-    const int32_t bandBottom = g.Cut[band];
+    const std::vector<int32_t>& edges = m_bandEdges[band];
     const int firstRow = g.BandFirstRow[band] + 1;
     int32_t x = 0;
     int column = 0;
     do {
       const int32_t previousX = x;
-      x = NextEdgeX(g.Areas, x, bandTop, bandBottom);
+      x = static_cast<size_t>(column) < edges.size() ? edges[static_cast<size_t>(column)] : kNone;
       ++column;
       g.MaxColumns = std::max(g.MaxColumns, column);
       GridCell& cell = g.MutableCell(row, column);
@@ -234,10 +255,17 @@ class GridBuilder {
       cell.Height = row == 1 ? int64_t{y} : int64_t{y} - previousY;
       // The cell belongs to the area holding its bottom-right pixel; the row's last cell
       // lies beyond every edge and belongs to none.
-      cell.Owner = x == kNone ? 0 : AreaAt(g.Areas, ClampToInt32(int64_t{x} - 1), ClampToInt32(int64_t{y} - 1));
+      cell.Owner = x == kNone ? 0 : OwnerOf(ClampToInt32(int64_t{x} - 1), ClampToInt32(int64_t{y} - 1));
       cell.ColSpan = cell.RowSpan = 1;
       if (cell.Owner > 0) MergeSpans(row, column, firstRow);
     } while (x != kNone);
+  }
+
+  // AreaAt over the areas reaching into the current band: no other area holds a pixel of it.
+  int OwnerOf(int32_t x, int32_t y) const {
+    for (const size_t i : m_bandAreas)
+      if (g.Areas[i].Bounds().Contains(x, y)) return static_cast<int>(i) + 1;
+    return 0;
   }
 
   // The first cell of the owner in the column (from the band's first row) and in the row
@@ -361,6 +389,8 @@ class GridBuilder {
 
   LayoutGrid& g;
   const LayoutInput& in;
+  std::vector<std::vector<int32_t>> m_bandEdges;  // the x-edges of each band, ascending
+  std::vector<size_t> m_bandAreas;                // areas reaching into the current band
 };
 
 }  // namespace

@@ -53,7 +53,14 @@ PageOptions ReadPageOptions(const core::Settings& settings, std::string_view doc
 }
 
 std::string ColorHex(core::Color color) {
-  return core::Format("%02X%02X%02X", core::RedOf(color), core::GreenOf(color), core::BlueOf(color));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex(6, '0');
+  const uint8_t parts[3] = {core::RedOf(color), core::GreenOf(color), core::BlueOf(color)};
+  for (int i = 0; i < 3; ++i) {
+    hex[static_cast<size_t>(2 * i)] = kDigits[parts[i] >> 4];
+    hex[static_cast<size_t>(2 * i + 1)] = kDigits[parts[i] & 0xF];
+  }
+  return hex;
 }
 
 bool StartsWithScheme(std::string_view text) {

@@ -46,6 +46,7 @@ class PageWriter {
         m_emitted(grid.Areas.size() + 1, false) {}
 
   std::string Write() {
+    m_out.reserve(4096 + static_cast<size_t>(m_grid.RowCount) * static_cast<size_t>(m_grid.MaxColumns) * 48);
     WriteHead(m_out, m_doc, m_o);
     WriteBodyOpen(m_out, m_doc, m_o);
     // A page whose top edge is at the browser's margin has no room for the top spacer row.
@@ -112,6 +113,10 @@ class PageWriter {
     const int64_t w = AreaWidth(a);
     const int64_t h = AreaHeight(a);
     const int64_t p = w + (code > 3 ? 2 : 0) + (code > 4 ? 2 : 0);
+    if (!shadow && !border) {
+      m_out += content;
+      return;
+    }
     const std::string v = IsRadioOrCheck(a) ? " valign=center" : " valign=top";
     const std::string back = ColorHex(a.BackColor);
     const std::string s = ColorHex(ShadowColour(m_o.Shadows, m_doc.Page().BackgroundColor));

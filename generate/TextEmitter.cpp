@@ -1,0 +1,355 @@
+// The text area emitter.  Each line is laid out twice over the same characters: the first
+// pass measures (where the line wraps, its alignment, its height), the second writes.
+
+#include "generate/TextEmitter.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "core/Document.h"
+#include "core/Strings.h"
+#include "core/TextMeasurer.h"
+#include "generate/ObjectEmitters.h"
+#include "generate/PageOptions.h"
+#include "text/CharFormats.h"
+#include "text/EntityTable.h"
+#include "text/Rtf.h"
+#include "text/SizeTable.h"
+
+namespace corvina::generate {
+
+namespace {
+
+constexpr uint8_t kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8;
+const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
+
+class AreaWriter {
+ public:
+  AreaWriter(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
+             const text::EntityTable& entities)
+      : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
+        m_measurer(*options.Measurer), m_table(doc.Runtime(n).CharFormats) {
+    if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
+  }
+
+  std::string Run();
+
+ private:
+  const core::CharFormatRecord& Rec(int i) const {
+    static const core::CharFormatRecord kNone{};
+    return i >= 1 && i <= m_length ? m_table->Records[static_cast<size_t>(i)] : kNone;
+  }
+  bool IsBreak(int i) const { return Rec(i).Char == 0; }
+  std::string FontName(int index) const {
+    const auto& fonts = m_doc.UsedFonts();
+    std::string name = index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)]
+                                                                           : std::string(text::kDefaultFontName);
+    std::erase(name, '"');  // the name goes inside a quoted attribute
+    return name;
+  }
+  core::FontSpec Spec(const core::CharFormatRecord& r) const {
+    return {FontName(r.FontIndex), r.PointSize, (r.Style & kBold) != 0, (r.Style & kItalic) != 0,
+            (r.Style & kUnderline) != 0, (r.Style & kStrike) != 0};
+  }
+  int CharWidth(const core::CharFormatRecord& r);
+  int LineAdvance() const { return m_lineHeight + (m_lineHeight > 12 ? m_lineHeight / 6 : m_lineHeight / 5); }
+
+  bool Pass(int pass);
+  void Tags(int i, int link);
+  void CloseStyles();
+  void InsertBeforeLast(const std::string& text);
+  void ListItem(int pass, int i, int& x);
+  bool Write(int i);
+
+  const core::Document& m_doc;
+  const int m_n;
+  const core::area& m_a;
+  const core::Rect m_rect;
+  const PageOptions& m_options;
+  const text::EntityTable& m_entities;
+  const core::TextMeasurer& m_measurer;
+  const std::optional<core::CharFormatTable>& m_table;
+  int m_length = 0;
+  std::unordered_map<uint64_t, int> m_widths;
+
+  std::string m_html;
+  int m_lineStart = 1;
+  int m_lineTop = 0;
+  int m_lineHeight = 0;
+  int m_lineStartX = 0;
+  int m_lastSpace = 0;
+  int m_lineEnd = 0;  // where the writing pass ended: the next line's start
+  uint8_t m_lineAlignment = 0;
+  uint8_t m_alignment = 0;
+  int m_depth = 1;
+  std::map<int, int> m_counter{{1, 0}};
+  std::string m_bullet = kInitialBullet;
+  int m_listKind = 0;  // 1 bulleted list open, -1 numbered list open
+  int m_prevSize = -1;
+  int m_prevFace = -1;
+  core::Color m_prevColor = 0;
+  bool m_bold = false, m_italic = false, m_underline = false, m_strike = false;
+  int m_prevLink = 0;
+};
+
+int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
+  const uint64_t key = (uint64_t{r.FontIndex} << 32) | (uint64_t{r.PointSize} << 16) | (uint64_t{r.Style} << 8) | r.Char;
+  auto it = m_widths.find(key);
+  if (it == m_widths.end()) {
+    const char c = static_cast<char>(r.Char);
+    it = m_widths.emplace(key, m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width).first;
+  }
+  return it->second + (r.Char == ' ' ? 1 : 0);
+}
+
+std::string AreaWriter::Run() {
+  if (m_a.IsCustomHTML()) return m_a.Payload;
+  std::string plain;
+  for (int i = 1; i <= m_length; ++i) plain += static_cast<char>(Rec(i).Char);
+  if (core::Trim(plain).empty()) m_html = "&nbsp;";
+  m_lineTop = m_a.Top;
+  while (m_lineStart <= m_length) {
+    m_lineStartX = m_a.Left;
+    m_lineHeight = 0;
+    m_lastSpace = 0;
+    Pass(1);
+    if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
+    m_lineStart = m_lineEnd;
+    m_html += ' ';
+  }
+  if (m_bold) m_html += "</B>";
+  if (m_italic) m_html += "</I>";
+  if (m_underline) m_html += "</U>";
+  if (m_strike) m_html += "</S>";
+  if (m_alignment == text::AlignCenter) m_html += "</CENTER>";
+  return m_html;
+}
+
+// One pass over the line; false when the writing pass reached the area's bottom.
+bool AreaWriter::Pass(int pass) {
+  const int wrapLimit = m_a.Right + 5;
+  int x = pass == 2 ? m_lineStartX : m_a.Left;
+  int i = m_lineStart;
+  if (Rec(i).Char == ' ') ++i;
+  const int first = i;
+  for (; i <= m_length; ++i) {
+    const core::CharFormatRecord& r = Rec(i);
+    if (pass == 1 && r.Char == ' ') m_lastSpace = i;
+    if (pass == 2) Tags(i, m_doc.FindLink(m_n, i));
+    m_lineHeight = std::max<int>(m_lineHeight, r.Height);
+    if (i == m_lineStart && (i == 1 || IsBreak(i - 1))) ListItem(pass, i, x);
+    const bool lineBreak = IsBreak(i);
+    const int w = lineBreak ? 0 : CharWidth(r);
+    if (pass == 1 && !lineBreak) {
+      const int used = x - m_a.Left;
+      if (r.Alignment == text::AlignRight)
+        m_lineStartX = m_a.Right - used - w;
+      else if (r.Alignment == text::AlignCenter)
+        m_lineStartX = (m_a.Right - m_a.Left) / 2 + m_a.Left - used / 2;
+      else
+        m_lineStartX = m_a.Left;
+    }
+    if (pass == 1) m_lineAlignment = r.Alignment;
+    const bool fits = x + w <= wrapLimit && !(pass == 2 && m_lastSpace > 0 && i > m_lastSpace);
+    // A character wider than the whole area still goes on a line of its own.
+    if (!lineBreak && (fits || i == first)) {
+      if (pass == 2 && !Write(i)) return false;
+      x += w;
+      continue;
+    }
+    break;
+  }
+  // The end of the line.
+  if (i <= m_length && IsBreak(i)) {
+    m_lastSpace = 0;
+    if (pass == 2) m_html += "<BR>";
+    i += IsBreak(i + 1) && i + 1 <= m_length ? 2 : 1;
+  } else if (i <= m_length && m_lastSpace > 0 && m_lastSpace < i && Rec(i).Char != ' ') {
+    i = m_lastSpace + 1;
+  }
+  if (pass == 2) {
+    m_lineTop += LineAdvance();
+    m_lineEnd = i;
+  }
+  return true;
+}
+
+void AreaWriter::InsertBeforeLast(const std::string& text) {
+  if (m_html.empty()) return;
+  m_html.insert(m_html.size() - 1, text);
+}
+
+void AreaWriter::CloseStyles() {
+  if (m_strike) m_html += "</S>";
+  if (m_underline) m_html += "</U>";
+  if (m_italic) m_html += "</I>";
+  if (m_bold) m_html += "</B>";
+  m_strike = m_underline = m_italic = m_bold = false;
+}
+
+void AreaWriter::Tags(int i, int link) {
+  const core::CharFormatRecord& r = Rec(i);
+  const bool inLink = link != 0;
+  const core::Color color = inLink ? m_doc.Page().LinkColor : r.TextColor;
+  const auto has = [&](uint8_t bit) { return (r.Style & bit) != 0; };
+  if (m_strike && !has(kStrike)) {
+    m_html += "</S>";
+    m_strike = false;
+  }
+  if (m_underline && (inLink || !has(kUnderline))) {
+    m_html += "</U>";
+    m_underline = false;
+  }
+  if (m_italic && !has(kItalic)) {
+    m_html += "</I>";
+    m_italic = false;
+  }
+  if (m_bold && !has(kBold)) {
+    m_html += "</B>";
+    m_bold = false;
+  }
+  if (link != m_prevLink && m_prevLink != 0) m_html += "</A>";
+  const bool sizeChanged = r.PointSize != m_prevSize;
+  const bool faceChanged = r.FontIndex != m_prevFace;
+  const bool colorChanged = !inLink && color != m_prevColor;
+  if (!inLink && (sizeChanged || faceChanged || color != m_prevColor)) CloseStyles();
+  if (colorChanged) m_html += "<FONT color=\"#" + ColorHex(color) + "\">";
+  if (sizeChanged) {
+    if (!colorChanged) m_html += "<FONT>";
+    InsertBeforeLast(" size=\"" + std::to_string(text::SizeStep(r.PointSize) + 3) + "\"");
+  }
+  if (faceChanged) {
+    if (!colorChanged && !sizeChanged) m_html += "<FONT>";
+    InsertBeforeLast(" face=\"" + FontName(r.FontIndex) + "\"");
+  }
+  if (link != m_prevLink && link >= 1 && link <= m_doc.LinkCount()) {
+    const std::string& t = m_doc.Link(link).Text;
+    m_html += "<A href=\"" + RewritePath(core::BarField(t, 1), m_options.Paths) + "\"";
+    if (const std::string target = core::BarField(t, 3); !target.empty()) m_html += " target=\"" + target + "\"";
+    if (const std::string events = core::BarField(t, 2); !events.empty()) m_html += " " + Sanitise(events);
+    m_html += ">";
+  }
+  m_prevLink = link;
+  if (has(kBold) && !m_bold) {
+    m_html += "<B>";
+    m_bold = true;
+  }
+  if (has(kItalic) && !m_italic) {
+    m_html += "<I>";
+    m_italic = true;
+  }
+  if (has(kUnderline) && !inLink && !m_underline) {
+    m_html += "<U>";
+    m_underline = true;
+  }
+  if (has(kStrike) && !m_strike) {
+    m_html += "<S>";
+    m_strike = true;
+  }
+  if (!inLink) m_prevColor = color;
+  m_prevSize = r.PointSize;
+  m_prevFace = r.FontIndex;
+}
+
+void AreaWriter::ListItem(int pass, int i, int& x) {
+  const core::CharFormatRecord& r = Rec(i);
+  if (r.Numbering == 0) {
+    if (pass == 2 && m_listKind != 0) m_html += (m_listKind < 0 ? "</OL><P>" : "</UL><P>") + m_options.LineBreak;
+    if (pass == 2) m_listKind = 0;
+    return;
+  }
+  const bool numbered = m_a.SubKind == core::SubNumbered;
+  const uint8_t style = numbered ? [&] {
+    const uint8_t s = m_doc.ParaStyleAt(m_n, i - 1);
+    return s != 0 ? s : m_doc.ParaInfo(0).Style;
+  }()
+                                 : uint8_t{0};
+  if (pass == 2) {
+    const int previousIndent = Rec(i - 2).LeftIndent;
+    if (r.LeftIndent > previousIndent) {
+      m_counter[++m_depth] = 1;
+      m_html += m_options.LineBreak;
+      if (!numbered) {
+        m_html += "<UL>";
+      } else {
+        static constexpr const char* kTypes[] = {"1\">", "i\">", "I\">", "a\">", "A\">"};
+        m_html += std::string("<OL type=\"") + kTypes[std::clamp(style - 90, 0, 4)];
+      }
+    } else if (r.LeftIndent < previousIndent) {
+      ++m_counter[--m_depth];
+      m_html += m_options.LineBreak + (numbered ? "</OL>" : "</UL>");
+    } else {
+      ++m_counter[m_depth];
+    }
+  }
+  const int counter = m_counter[m_depth];
+  if (!numbered)
+    m_bullet = "  ";
+  else if (style == core::NumArabic)
+    m_bullet = std::to_string(counter) + ". ";
+  else if (style == core::NumLowerAlpha)
+    m_bullet = std::string(1, static_cast<char>(counter + 96)) + ". ";
+  else if (style == core::NumUpperAlpha)
+    m_bullet = std::string(1, static_cast<char>(counter + 64)) + ". ";
+  const core::TextExtent bullet = m_measurer.Measure(m_bullet, Spec(r));
+  if (pass == 2) {
+    x += r.LeftIndent;
+    if (bullet.Height + m_lineTop < m_a.Bottom) {
+      x += 20;
+      m_html += "<LI>";
+      if (m_listKind == 0) m_listKind = numbered ? -1 : 1;
+    }
+  }
+  x += bullet.Width;
+}
+
+// Writes character i; false when its line does not fit above the area's bottom.
+bool AreaWriter::Write(int i) {
+  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > m_rect.Bottom + 5) return false;
+  if (m_lineTop + m_lineHeight < m_rect.Top) return true;
+  if (m_lineAlignment != m_alignment) {
+    m_html += m_alignment == text::AlignCenter ? "</CENTER>" : "</DIV>";
+    m_html += m_lineAlignment == text::AlignCenter  ? "<CENTER>"
+              : m_lineAlignment == text::AlignRight ? "<DIV align=RIGHT>"
+                                                    : "<DIV align=LEFT>";
+    m_alignment = m_lineAlignment;
+  }
+  const auto c = static_cast<unsigned char>(Rec(i).Char);
+  if (m_options.ConvertChars && c >= 128)
+    m_html += m_entities.Text(c);
+  else
+    m_html += static_cast<char>(c);
+  return true;
+}
+
+}  // namespace
+
+TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityTable& entities, int defaultTextSize)
+    : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize) {}
+
+int TextEmitter::TextLength(const core::Document& doc, int n) const {
+  const core::area& a = doc.Area(n);
+  if (a.IsCustomHTML()) return static_cast<int>(a.Payload.size());
+  if (!doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
+  return text::LoadRichText(a.Payload).Length();
+}
+
+void TextEmitter::Analyse(core::Document& doc, int n) {
+  text::AnalyseTextArea(doc, n, m_measurer, text::AreaDefaultFormat(doc, m_defaultTextSize));
+}
+
+void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
+                           std::string& areaHTML) {
+  PageOptions measured = options;
+  if (!measured.Measurer) measured.Measurer = &m_measurer;
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (doc.Area(n).IsText() && OverlapsInterior(doc.Area(n), rect)) areaHTML = EmitTextArea(doc, n, rect, measured, m_entities);
+}
+
+std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
+                         const text::EntityTable& entities) {
+  return AreaWriter(doc, n, rect, options, entities).Run();
+}
+
+}  // namespace corvina::generate
