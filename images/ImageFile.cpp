@@ -56,6 +56,18 @@ core::Result<Image> ReadImageFile(std::string_view path) {
   return image;
 }
 
+core::Status WriteImageFile(std::string_view path, const Image& image, const GifEncodeOptions& gif) {
+  if (image.Empty()) return core::MakeError(core::ErrorCode::InvalidArgument, std::string(path), "empty picture");
+  if (core::ToUpper(core::ExtractFileExt(path)) != ".GIF") return core::WriteFileAtomic(path, EncodeBmp(image));
+  auto bytes = EncodeGif(image, gif);
+  if (!bytes) {
+    core::Error e = bytes.error();
+    e.file = std::string(path);
+    return e;
+  }
+  return core::WriteFileAtomic(path, *bytes);
+}
+
 std::optional<Image> LoadImageFile(std::string_view path) {
   auto image = ReadImageFile(path);
   if (!image) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Result.h"
+#include "images/Gif.h"
 #include "images/Image.h"
 
 namespace corvina::images {
@@ -22,5 +23,11 @@ core::Result<Image> ReadImageFile(std::string_view path);
 
 /// The picture in a file, or nothing when the file does not exist or cannot be decoded.
 std::optional<Image> LoadImageFile(std::string_view path);
+
+/// Writes a picture (atomically): a name ending in ".GIF" (any case) as a single-frame GIF
+/// with the options, any other name as a Windows bitmap.  A picture with more than 256
+/// colours fails for GIF with the error IsTooManyColors recognises, and nothing is written;
+/// write errors name the file.
+core::Status WriteImageFile(std::string_view path, const Image& image, const GifEncodeOptions& gif = {});
 
 }  // namespace corvina::images

@@ -367,6 +367,25 @@ TEST_F(LoadImageFileTest, ReadsPcxAndTgaByContentAndName) {
   EXPECT_EQ(fromPcx->Pixel(1, 0), RGB(0x20, 0x20, 0x20));
 }
 
+TEST_F(LoadImageFileTest, WritesGifByNameAndABitmapOtherwise) {
+  const Image drawing = PalettePicture(9, 4, 3);
+  ASSERT_TRUE(WriteImageFile(m_dir.File("t.GIF"), drawing, {true, drawing.palette[1]}).ok());
+  auto gif = DecodeGif(core::ReadFile(m_dir.File("t.GIF")).value());
+  ASSERT_TRUE(gif.ok());
+  EXPECT_EQ(gif->frames[0].transparent, drawing.palette[1]);
+  ASSERT_TRUE(WriteImageFile(m_dir.File("t.bmp"), drawing, {true, drawing.palette[1]}).ok());
+  EXPECT_EQ(core::ReadFile(m_dir.File("t.bmp")).value().substr(0, 2), "BM") << "transparency does not apply";
+  Image photo = Image::Create(300, 1);
+  for (int x = 0; x < 300; ++x) photo.SetPixel(x, 0, RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(x / 2), 0));
+  const core::Status refused = WriteImageFile(m_dir.File("p.gif"), photo);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(IsTooManyColors(refused.error()));
+  EXPECT_EQ(refused.error().file, m_dir.File("p.gif"));
+  EXPECT_FALSE(core::FileExists(m_dir.File("p.gif")));
+  EXPECT_TRUE(WriteImageFile(m_dir.File("p.bmp"), photo).ok());
+  EXPECT_EQ(LoadImageFile(m_dir.File("p.bmp"))->Pixel(299, 0), RGB(43, 149, 0));
+}
+
 TEST_F(LoadImageFileTest, MissingOrUndecodableFilesGiveNothing) {
   EXPECT_FALSE(LoadImageFile(m_dir.File("missing.jpg")));
   EXPECT_FALSE(LoadImageFile(Write("empty.gif", "")));
