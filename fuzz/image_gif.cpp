@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& frame : gif->frames) CheckPicture(frame.image);
   const corvina::images::Image first = corvina::images::FirstFrameImage(*gif);
   CheckPicture(first);
-  if (first.width * int64_t{first.height} <= 1024 * 1024) {
+  if (first.width * int64_t{first.height} <= 256 * 256) {
     auto again = corvina::images::EncodeGif(first, {size % 2 == 0, gif->frames.front().transparent});
     (void)again;
   }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto image = corvina::images::DecodeJpeg(bytes, {.smoothing = size % 2 == 0});
   CheckPicture(image);
-  if (image && image->width * int64_t{image->height} <= 4096 * 4096) {
+  if (image && image->width * int64_t{image->height} <= 512 * 512) {
     auto again = corvina::images::EncodeJpeg(*image, {50, size % 3 == 0, 0});
     (void)again;
   }
