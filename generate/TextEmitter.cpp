@@ -349,7 +349,11 @@ void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, co
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities) {
-  return AreaWriter(doc, n, rect, options, entities).Run();
+  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities).Run();
+  static const core::FixedWidthMeasurer kFallback;
+  PageOptions measured = options;
+  measured.Measurer = &kFallback;
+  return AreaWriter(doc, n, rect, measured, entities).Run();
 }
 
 }  // namespace corvina::generate

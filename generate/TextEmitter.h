@@ -46,6 +46,7 @@ class TextEmitter final : public TextAreaEmitter {
 /// laid-out text from its character format table ("&nbsp;" alone when the area has none
 /// yet).  Lines below the area's bottom, or more than 5 pixels below `rect`, are cut off
 /// without closing the open elements; lines above `rect` are laid out but not written.
+/// Without a measurer in `options`, every character counts 8 pixels wide.
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities);
 
