@@ -1,5 +1,6 @@
 #include "generate/Optimizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Document.h"
@@ -29,7 +30,9 @@ class Snapper {
   }
 
  private:
+  // Edges below the page's height (or a damaged height) must not run the bar past its end.
   void Report(int percent) {
+    percent = std::clamp(percent, 0, 100);
     m_status.SetStatus("Optimizing... " + std::to_string(percent) + "%");
     m_status.SetProgress(percent);
   }
