@@ -16,7 +16,9 @@
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
 #include "generate/TextAreaEmitter.h"
+#include "generate/TextEmitter.h"
 #include "platform/QtTextMeasurer.h"
+#include "text/EntityTable.h"
 
 namespace corvina::app {
 
@@ -24,9 +26,10 @@ namespace {
 
 constexpr const char* kName = "generate";
 
-// The text emitter of the rich-text library; until it is wired in, text cells hold custom
-// HTML only.
-std::unique_ptr<generate::TextAreaEmitter> MakeTextEmitter(const core::TextMeasurer&) { return nullptr; }
+// The text emitter of the rich-text library, converting characters through the entity table.
+std::unique_ptr<generate::TextAreaEmitter> MakeTextEmitter(const core::TextMeasurer& measurer, int defaultTextSize) {
+  return std::make_unique<generate::TextEmitter>(measurer, text::CharacterEntities(), defaultTextSize);
+}
 
 // Loads the document as the program opens it; an empty text when it was loaded.
 std::string Load(core::Document& doc, const std::string& path, core::FileContext& ctx) {
@@ -56,7 +59,7 @@ int GenerateOne(const std::string& argument, core::Settings& settings, const cor
   }
   const generate::PageOptions options =
       generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
-  const auto emitter = MakeTextEmitter(measurer);
+  const auto emitter = MakeTextEmitter(measurer, settings.DefaultTextSize());
   generate::GenerationState state;
   const auto written = generate::GeneratePage(doc, options, emitter.get(), status, state);
   if (!written) {
@@ -75,6 +78,7 @@ int RunGenerate(const std::vector<std::string>& args) {
   core::SettingsStore store(core::SettingsStore::DefaultPath());
   core::Settings settings(store);
   const platform::QtTextMeasurer measurer;
+  if (const auto entities = text::BuildCharacterEntityTable(); !entities) PrintError(kName, entities.error().Message());
   int status = 0;
   for (const auto& path : args)
     if (GenerateOne(path, settings, measurer) != 0) status = 1;
