@@ -48,7 +48,9 @@ void AnalyseTextAreas(core::Document& doc, TextAreaEmitter* textEmitter, core::S
                       GenerationState& state);
 
 /// Generate: analyses the text areas, builds the grid, writes the page beside the document
-/// and returns its path.  Fails with InvalidArgument for an untitled document (the caller
+/// and returns its path.  What belongs to the windows stays with the caller: information
+/// card 24, "Save As" for an untitled document, the application title, disabling the
+/// commands and the main window while it runs and enabling them again afterwards.  Fails with InvalidArgument for an untitled document (the caller
 /// asks for a name first) and with WriteFailed, naming the page, when it cannot be written;
 /// the old page then stays as it was.  `state.HTMLReady` is cleared at the start and set on
 /// success.  Status: " Analysing...", " Generating HTML...", " Done."; the progress bar is
