@@ -287,7 +287,7 @@ void Importer::FontTag(const std::string& upper, const std::string& tag) {
   Flush();
   if (const size_t at = ValueStart(upper, "FACE="); at != std::string::npos) {
     // The face is read from the tag as written, so names keep their case.
-    const std::string face = ReadValue(tag, at, ",>", " \"'");
+    const std::string face = core::Trim(ReadValue(tag, at, ",>", " \"'"));
     m_savedFont = m_format.FontName;
     if (!face.empty()) m_format.FontName = face;
   }
