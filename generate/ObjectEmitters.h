@@ -46,7 +46,8 @@ std::string FormLabel(std::string_view desc, std::string_view descFont);
 /// Script text made safe for a tag: CR, LF and NUL become blanks.
 std::string Sanitise(std::string_view script);
 
-/// True when the area's rectangle overlaps the interior of `rect`.
+/// True when the area's rectangle overlaps the interior of `rect`, or is `rect` itself (so
+/// an area one or two pixels thin still finds itself).
 bool OverlapsInterior(const core::area& a, const core::Rect& rect);
 
 }  // namespace corvina::generate
