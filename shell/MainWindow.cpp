@@ -353,7 +353,7 @@ void MainWindow::CaptionChanged() {
   setWindowTitle(QString::fromLocal8Bit(core::WindowTitle(m_s.doc.Caption())));
 }
 
-void MainWindow::ChangedFlagChanged() { setWindowModified(m_s.doc.DocumentChanged()); }
+void MainWindow::ChangedFlagChanged() {}
 
 void MainWindow::CommandsChanged() {
   const core::CommandState& c = m_s.doc.Commands();
