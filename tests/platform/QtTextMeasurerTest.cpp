@@ -1,0 +1,115 @@
+// The Qt measurer: 96 pixels per inch, and the Windows faces measured through their
+// metric-compatible Liberation fonts, so lines break where they break on Windows.
+
+#include <QFontInfo>
+#include <QtTest>
+#include <cmath>
+
+#include "platform/QtTextMeasurer.h"
+
+using namespace corvina;
+
+namespace {
+
+core::FontSpec Spec(const char* face, int points, bool bold = false) {
+  core::FontSpec s;
+  s.Name = face;
+  s.PointSize = points;
+  s.Bold = bold;
+  return s;
+}
+
+}  // namespace
+
+class QtTextMeasurerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pointsBecomePixelsAt96PerInch_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("7 pt") << 7 << 9;
+    QTest::newRow("8 pt rounds up") << 8 << 11;
+    QTest::newRow("10 pt") << 10 << 13;
+    QTest::newRow("12 pt") << 12 << 16;
+    QTest::newRow("13 pt") << 13 << 17;
+    QTest::newRow("18 pt") << 18 << 24;
+    QTest::newRow("36 pt") << 36 << 48;
+  }
+  void pointsBecomePixelsAt96PerInch() {
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(platform::PointsToPixels(points), pixels);
+    QCOMPARE(platform::FontFor(Spec("Arial", points)).pixelSize(), pixels);
+  }
+
+  void windowsFacesMapToLiberation_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+    QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+  }
+  void windowsFacesMapToLiberation() {
+    QFETCH(QString, face);
+    QFETCH(QString, family);
+    const QFontInfo info(platform::FontFor(Spec(face.toLatin1().constData(), 12)));
+    QCOMPARE(info.family(), family);
+  }
+
+  // Widths as Windows lays them out: each glyph's advance (units of a 2048 em) scaled to the
+  // pixel size and rounded.
+  void widthsAreTheWindowsFacesWidths_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<int>("advance");
+    const struct {
+      const char* face;
+      const char* glyph;
+      int advance;
+    } rows[] = {{"Times New Roman", "a", 909}, {"Times New Roman", "m", 1593}, {"Times New Roman", "i", 569},
+                {"Times New Roman", " ", 512}, {"Times New Roman", "W", 1933}, {"Times New Roman", "H", 1479},
+                {"Arial", "a", 1139},          {"Arial", "m", 1706},          {"Arial", "i", 455},
+                {"Arial", " ", 569},           {"Arial", "W", 1933},          {"Courier New", "a", 1229},
+                {"Courier New", "W", 1229}};
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QString("%1 '%2'").arg(r.face, r.glyph))) << r.face << r.glyph << r.advance;
+  }
+  void widthsAreTheWindowsFacesWidths() {
+    QFETCH(QString, face);
+    QFETCH(QString, glyph);
+    QFETCH(int, advance);
+    const platform::QtTextMeasurer m;
+    for (int points : {7, 10, 12, 13, 18, 24, 36}) {
+      const int pixels = platform::PointsToPixels(points);
+      const int expected = static_cast<int>(std::lround(advance * pixels / 2048.0));
+      const int width = m.Measure(glyph.toStdString(), Spec(face.toLatin1().constData(), points)).Width;
+      QVERIFY2(width == expected, qPrintable(QString("%1 pt: %2, expected %3").arg(points).arg(width).arg(expected)));
+    }
+  }
+
+  void heightsGrowWithTheSizeAndBoldIsWider() {
+    const platform::QtTextMeasurer m;
+    int previous = 0;
+    for (int points : {7, 10, 12, 13, 18, 24, 36}) {
+      const int h = m.FontHeight(Spec("Times New Roman", points));
+      QVERIFY2(h > previous, qPrintable(QString::number(points)));
+      QVERIFY(h >= platform::PointsToPixels(points));
+      QCOMPARE(m.Measure("x", Spec("Times New Roman", points)).Height, h);
+      previous = h;
+    }
+    QVERIFY(m.Measure("mmmm", Spec("Arial", 12, true)).Width > m.Measure("mmmm", Spec("Arial", 12)).Width);
+    QCOMPARE(m.Measure("iiii", Spec("Courier New", 10)).Width, m.Measure("MMMM", Spec("Courier New", 10)).Width);
+  }
+
+  void textIsReadAsCp1252() {
+    const platform::QtTextMeasurer m;
+    const core::FontSpec s = Spec("Times New Roman", 12);
+    QCOMPARE(m.Measure("caf\xe9", s).Width, m.Measure("cafe", s).Width);  // e acute as wide as e
+    QVERIFY(m.Measure("\x80", s).Width > 0);                              // the euro sign
+    QCOMPARE(m.Measure("", s).Width, 0);
+  }
+};
+
+QTEST_MAIN(QtTextMeasurerTest)
+#include "QtTextMeasurerTest.moc"
