@@ -1,5 +1,5 @@
-// Generating the page of a full document (192 areas of every kind) against loading the same
-// document from its file, measured in the same run.
+// Generating the page of a full document (192 areas of every kind, its text areas analysed
+// and laid out) against loading the same document from its file, measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,8 @@
 #include "generate/LayoutGrid.h"
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
+#include "generate/TextEmitter.h"
+#include "text/EntityTable.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ struct Kind {
 // Every kind of area, with payloads that exercise links, scripts, options and labels.
 const Kind kKinds[] = {
     {core::KindText, core::SubCustomHTML, "<B>Custom</B> HTML with <A href=\"x.htm\">a link</A>"},
-    {core::KindText, core::SubFormatted, "{\\rtf1 Formatted}"},
+    {core::KindText, core::SubFormatted,
+     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Formatted \\b text\\b0  in a box\\par}"},
     {core::KindImage, 0, "img/picture.gif|A picture|img/low.gif|#map|pic"},
     {core::KindRule, 0, ""},
     {core::KindEmbed, 3, "media/sound.mid|Your browser cannot play sounds"},
@@ -103,15 +106,18 @@ void BM_GeneratePage(benchmark::State& state) {
   options.Paths.DocumentFileName = doc.DocumentFileName();
   options.Paths.CurrentFolder = core::ExtractFilePath(doc.DocumentFileName());
   core::NullStatusSink status;
+  generate::TextEmitter emitter(measurer, text::CharacterEntities());
   for (auto _ : state) {
+    // As after loading: every text area is analysed again.
+    for (int n = 1; n <= doc.AreaCount(); ++n) doc.Runtime(n).FormatStale = true;
     generate::GenerationState run;
-    auto page = generate::GeneratePage(doc, options, nullptr, status, run);
+    auto page = generate::GeneratePage(doc, options, &emitter, status, run);
     if (!page) std::abort();
   }
 }
 BENCHMARK(BM_GeneratePage)->Unit(benchmark::kMicrosecond);
 
-// The parts of a run: the grid alone and the page text without the file.
+// The parts of a run: the grid alone and the page text without the file (text areas empty).
 void BM_BuildLayoutGrid(benchmark::State& state) {
   core::Document doc;
   TheFixture().Load(doc);
