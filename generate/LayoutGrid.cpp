@@ -75,11 +75,9 @@ int AreaAt(std::span<const core::area> areas, int32_t x, int32_t y, int except) 
 
 std::vector<int32_t> BandCuts(std::span<const core::area> areas) {
   std::vector<int32_t> cut{0};
-  int32_t y = 0;
-  do {
-    y = NextEdgeY(areas, y);
+  for (int32_t y = NextEdgeY(areas, 0); y >= 0; y = NextEdgeY(areas, y))
     if (!CutsArea(areas, y)) cut.push_back(y);
-  } while (y >= 0);
+  cut.push_back(kNone);
   return cut;
 }
 
@@ -173,10 +171,11 @@ class GridBuilder {
     int32_t y = 0;
     int edge = 0;
     bool fillerInBand = false;
-    do {
+    for (;;) {
       y = NextEdgeY(g.Areas, y);
       ++edge;
-      if (fillers && edge == 3 && y >= 0 && SomeTopBelow(y)) {
+      if (y < 0) break;
+      if (fillers && edge == 3 && SomeTopBelow(y)) {
         g.Areas.push_back(MakeFiller(y));
         fillerInBand = true;
       }
@@ -190,7 +189,9 @@ class GridBuilder {
       fillerInBand = false;
       edge = 1;  // the cut edge counts as the first edge of the next band
       g.Cut.push_back(y);
-    } while (y >= 0);
+    }
+    // The final -1 closes the list even when a damaged area reaches below 0 and "cuts" it.
+    g.Cut.push_back(kNone);
   }
 
   // The values NextEdgeY (or NextEdgeX) would return one after another from 0.

@@ -284,5 +284,12 @@ TEST(LayoutGrid, HostileGeometryDoesNotBreakTheGrid) {
     in.Layout = 4;
     const LayoutGrid g = BuildLayoutGrid(areas, in);
     EXPECT_GE(g.RowCount, 1);
+    EXPECT_EQ(g.Cut.size(), static_cast<size_t>(g.BandCount) + 1);
+    EXPECT_NE(g.Cut.back(), -1) << "the final -1 is dropped even when an area reaches across it";
+    for (int r = 1; r <= g.RowCount; ++r) {
+      EXPECT_GE(g.RowBand[static_cast<size_t>(r)], 1);
+      EXPECT_LE(g.RowBand[static_cast<size_t>(r)], g.BandCount);
+    }
   }
+  EXPECT_EQ(generate::BandCuts(areas).back(), -1);
 }
