@@ -311,7 +311,7 @@ void Importer::FontTag(const std::string& upper, const std::string& tag) {
 void Importer::LinkTag(const std::string& upper, const std::string& tag) {
   if (core::StartsWith(upper, "</A>") && m_inLink && m_options.KeepLinks) {
     m_inLink = false;
-    if (!m_linkUrl.empty()) m_result.Links.push_back({m_linkUrl, m_linkStart, Position()});
+    if (!m_linkUrl.empty()) m_result.Links.push_back({m_linkUrl, m_linkStart, std::max(m_linkStart, Position())});
     Flush();
     return;
   }
@@ -320,6 +320,9 @@ void Importer::LinkTag(const std::string& upper, const std::string& tag) {
   if (at == std::string::npos) return;
   std::string url = ReadValue(tag, at, ">", " \t\r\n\"'");
   if (url.empty()) return;
+  // The text before the link goes in now, so a heading's line breaks or a BODY tag that
+  // empties the pending text cannot move the link off its characters.
+  Flush();
   m_inLink = true;
   m_linkUrl = std::move(url);
   m_linkStart = Position();

@@ -150,6 +150,24 @@ TEST(HtmlImport, LinkPositionsCountLineBreaksAsTwo) {
   EXPECT_EQ(h.Links[0].End, h.Text.Length());
 }
 
+TEST(HtmlImport, AHeadingInsideALinkKeepsTheLinkOnItsText) {
+  const HtmlImport h = Import("a<A HREF=u>b<H2>c</H2></A>d");
+  ASSERT_EQ(h.Links.size(), 1u);
+  const std::string& t = h.Text.Text();
+  const std::string linked = t.substr(static_cast<size_t>(h.Links[0].Start),
+                                      static_cast<size_t>(h.Links[0].End - h.Links[0].Start));
+  EXPECT_EQ(linked, "\r\nb\r\n\r\nc\r\n") << "the heading's line breaks fall inside the link, its text too";
+  EXPECT_EQ(t.substr(static_cast<size_t>(h.Links[0].End)), "d");
+}
+
+TEST(HtmlImport, ABodyTagInsideALinkLeavesAValidRange) {
+  // Found by fuzzing: BODY emptied the pending text the link's start had counted.
+  const HtmlImport h = Import("xyz<A HREF=u><BODY BGCOLOR=red></A>w");
+  ASSERT_EQ(h.Links.size(), 1u);
+  EXPECT_LE(h.Links[0].Start, h.Links[0].End);
+  EXPECT_LE(h.Links[0].End, h.Text.Length());
+}
+
 TEST(HtmlImport, BodyColourAndImages) {
   HtmlImportOptions images;
   images.KeepImages = true;
