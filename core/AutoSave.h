@@ -50,7 +50,8 @@ class AutoSaveTimer {
 };
 
 /// Writes the scratch copy of the document: the program folder + its file name (or
-/// "Untitled.cvd") with extension ".cvz"; the current folder goes into "last.dir".  The
+/// "Untitled.cvd") with extension ".cvz"; the document's folder (the current folder while it
+/// is untitled) goes into "last.dir".  The
 /// document keeps its file name and caption and stays changed; the status line is cleared.
 /// A failed write has been shown to the user and is returned.
 Status SaveScratchCopy(Document& doc, const FileContext& ctx);

@@ -16,6 +16,7 @@ SplashWindow::SplashWindow(QWidget* parent)
   setFixedSize(460, 280);
   m_timer.setSingleShot(true);
   m_timer.setInterval(kTimeoutMs);
+  m_timer.setTimerType(Qt::PreciseTimer);
   connect(&m_timer, &QTimer::timeout, this, &SplashWindow::CloseRequested);
 }
 

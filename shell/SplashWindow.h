@@ -19,6 +19,8 @@ class SplashWindow final : public QWidget {
   QString Message() const { return m_message; }
   /// The spot that toggles "Area51", in window coordinates.
   QRect SecretSpot() const;
+  /// Milliseconds until the window asks to close by itself; -1 without the timer.
+  int RemainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
   static constexpr int kTimeoutMs = 7000;
   static constexpr int kSpotSize = 25;

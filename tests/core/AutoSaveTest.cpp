@@ -64,13 +64,14 @@ TEST(SaveScratchCopy, WritesTheCopyAndLastDirAndLeavesTheDocumentAsItWas) {
   AutoSaveFixture f;
   const std::string path = f.WriteDocument("page.cvd", 2);
   auto ctx = f.Context();
+  ctx.currentFolder = f.dir.Path();  // started elsewhere: the document's own folder counts
   ASSERT_EQ(LoadDocument(f.doc, path, ctx).outcome, LoadOutcome::Loaded);
   f.Edit();
   const std::string caption = f.doc.Caption();
   ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
 
   EXPECT_TRUE(FileExists(f.Home("page.cvz")));
-  EXPECT_EQ(ReadLastDir(f.programFolder), f.workFolder);
+  EXPECT_EQ(ReadLastDir(f.programFolder), f.workFolder) << "the document's folder";
   EXPECT_TRUE(f.doc.DocumentChanged()) << "the document stays changed";
   EXPECT_EQ(f.doc.DocumentFileName(), path) << "the real name comes back";
   EXPECT_EQ(f.doc.Caption(), caption);
@@ -91,6 +92,7 @@ TEST(SaveScratchCopy, UntitledDocumentIsSavedAsUntitledCvz) {
   auto ctx = f.Context();
   ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
   EXPECT_TRUE(FileExists(f.Home("Untitled.cvz")));
+  EXPECT_EQ(ReadLastDir(f.programFolder), f.workFolder) << "untitled: the current folder";
   EXPECT_EQ(f.doc.DocumentFileName(), "");
   EXPECT_EQ(f.doc.Caption(), " - [untitled]");
   EXPECT_TRUE(f.prompter.Requests().empty()) << "no save dialog for a scratch copy";
