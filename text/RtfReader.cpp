@@ -20,7 +20,6 @@ namespace corvina::text {
 namespace {
 
 constexpr size_t kMaxGroupDepth = 512;  // deeper groups share their parent's state
-constexpr size_t kMaxFontName = 255;
 constexpr int kMaxPointSize = 1638;  // what rich-edit controls accept
 constexpr int kMaxIndentPoints = 32767;
 constexpr int kMaxUnicodeSkip = 16;
@@ -479,7 +478,7 @@ void Reader::Char(char c, bool literal) {
     case Dest::FontTable:
       if (literal && c == ';') {
         CommitFont();
-      } else if (m_fontName.size() < kMaxFontName) {
+      } else {
         m_fontName += c;
         m_fontPending = true;
       }

@@ -254,6 +254,14 @@ TEST(RtfWriter, FontNamesWithRtfCharactersSurvive) {
   EXPECT_EQ(Read(WriteRtf(t)).Format(0).FontName, "Odd;Name{x}");
 }
 
+TEST(RtfWriter, FontNamesOfAnyLengthSurvive) {
+  // Found by fuzzing the HTML importer: a FACE of 300 characters came back cut to 255.
+  CharFormat f;
+  f.FontName = std::string(300, 'F') + std::string("\0\x93", 2) + "x";
+  const RichText t = PlainRichText("x", f);
+  EXPECT_EQ(Read(WriteRtf(t)), t);
+}
+
 TEST(RtfWriter, ExplicitColoursDoNotDependOnTheReadersDefault) {
   const RichText t = PlainRichText("x");  // black
   CharFormat green;
