@@ -201,11 +201,13 @@ void AreaWriter::Tags(int i, int link) {
     m_html += "</U>";
     m_underline = false;
   }
-  if (m_italic && !has(kItalic)) {
+  // Italic and bold close like underline, also inside a link; they reopen below, so a link
+  // carries them character by character.
+  if (m_italic && (inLink || !has(kItalic))) {
     m_html += "</I>";
     m_italic = false;
   }
-  if (m_bold && !has(kBold)) {
+  if (m_bold && (inLink || !has(kBold))) {
     m_html += "</B>";
     m_bold = false;
   }

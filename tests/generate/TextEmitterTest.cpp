@@ -122,7 +122,8 @@ TEST_F(TextEmitterTest, ALinkedBoldWordWritesTheLinkThenBoldAndClosesAfterIt) {
   t.Append(" on", {});
   const int n = Area({0, 0, 300, 100}, t);
   b.Link(n, 3, 7, "x.htm|onMouseOver=\"a()\"\r\n|_top");
-  EXPECT_EQ(Emit(n), kFont + "go <A href=\"x.htm\" target=\"_top\" onMouseOver=\"a()\"  ><B>bold</B></A> on  ");
+  EXPECT_EQ(Emit(n), kFont + "go <A href=\"x.htm\" target=\"_top\" onMouseOver=\"a()\"  ><B>b</B><B>o</B><B>l</B><B>d</B></A> on  ")
+      << "inside a link bold closes and opens again at every character";
 }
 
 TEST_F(TextEmitterTest, ColourSizeAndFaceChangesOpenFurtherFontElements) {
