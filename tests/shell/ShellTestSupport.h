@@ -137,9 +137,11 @@ class DialogAnswerer : public QObject {
     m_waited = 0;
     m_seen.push_back(Describe(modal));
     if (m_answers.empty()) return;
-    Answer answer = std::move(m_answers.front());
+    // Answered from the event loop rather than from this timer, so that a dialog the answer
+    // opens (a colour dialog from a swatch) is watched too.
+    auto answer = std::make_shared<Answer>(std::move(m_answers.front()));
     m_answers.pop_front();
-    answer(modal);
+    QTimer::singleShot(0, modal, [answer, modal] { (*answer)(modal); });
   }
 
   static SeenDialog Describe(QWidget* w) {
