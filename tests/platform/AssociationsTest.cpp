@@ -38,8 +38,12 @@ TEST(Associations, DefaultApplicationOfAnExtension) {
   const std::string apps = dir.File("data/applications");
   std::filesystem::create_directories(apps);
   std::filesystem::create_directories(dir.File("config"));
+  // xdg-mime only names an application whose program exists.
+  const std::string program = dir.File("browser");
+  std::ofstream(program) << "#!/bin/sh\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   std::ofstream(apps + "/testbrowser.desktop") << "[Desktop Entry]\nType=Application\nName=Test Browser\n"
-                                                  "Exec=/opt/test/browser --new %U\nMimeType=text/html;\n";
+                                                  "Exec=" << program << " --new %U\nMimeType=text/html;\n";
   std::ofstream(dir.File("config/mimeapps.list")) << "[Default Applications]\ntext/html=testbrowser.desktop\n";
   setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
   setenv("XDG_DATA_DIRS", (dir.File("data") + ":/usr/local/share:/usr/share").c_str(), 1);
@@ -49,6 +53,6 @@ TEST(Associations, DefaultApplicationOfAnExtension) {
   char name[] = "test";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  EXPECT_EQ(GetAssociatedCommand(".htm"), "/opt/test/browser --new %1");
+  EXPECT_EQ(GetAssociatedCommand(".htm"), program + " --new %1");
   EXPECT_EQ(GetAssociatedCommand(".nosuchextension"), "");
 }
