@@ -40,21 +40,21 @@ bool SingleInstance::HandOff(const QString& serverName, const std::string& path,
 
 bool SingleInstance::Listen(QString* error) {
   const QString path = SocketPath(m_name);
+  // Listening replaces the socket file, so a live instance is looked for first; a socket
+  // file nobody answers on is what a crashed run leaves.
+  QLocalSocket probe;
+  probe.connectToServer(path);
+  if (probe.waitForConnected(500)) {
+    probe.abort();
+    if (error) *error = "another Corvina is running";
+    return false;
+  }
+  QLocalServer::removeServer(path);
   m_server = new QLocalServer(this);
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!m_server->listen(path)) {
-    // A socket file without a listener is what a crashed run leaves.
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500)) {
-      if (error) *error = "another Corvina is running";
-      return false;
-    }
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-      if (error) *error = m_server->errorString();
-      return false;
-    }
+    if (error) *error = m_server->errorString();
+    return false;
   }
   connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
   return true;
