@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -23,7 +24,10 @@ QString SingleInstance::DefaultServerName() {
 QString SingleInstance::SocketPath(const QString& serverName) {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
-  return QDir(folder).filePath(serverName);
+  const QString path = QDir(folder).filePath(serverName);
+  // A local socket's path must fit in 108 bytes.
+  if (QFile::encodeName(path).size() < 100) return path;
+  return QDir("/tmp").filePath(serverName);
 }
 
 bool SingleInstance::HandOff(const QString& serverName, const std::string& path, int timeoutMs) {

@@ -21,7 +21,7 @@ class SingleInstance final : public QObject {
   /// The program's server name: this user, this CORVINA_HOME.
   static QString DefaultServerName();
   /// The full socket path for a name: in $XDG_RUNTIME_DIR when it exists, else the temporary
-  /// folder.
+  /// folder; in /tmp when that path would be too long for a socket.
   static QString SocketPath(const QString& serverName);
 
   /// Sends `path` to a running instance; true when one took it.

@@ -99,7 +99,7 @@ void HandOffTest::socketLeftByACrashIsReplaced() {
   UsePrivateHome(dir);
   const QString name = platform::SingleInstance::DefaultServerName();
   const QString path = platform::SingleInstance::SocketPath(name);
-  QVERIFY(path.startsWith(QString::fromStdString(dir.File("runtime"))));
+  QVERIFY(QFile::encodeName(path).size() < 108);
   QFile stale(path);
   QVERIFY(stale.open(QIODevice::WriteOnly));
   stale.close();
