@@ -180,8 +180,8 @@ void MainWindow::BuildCommands() {
       {"MadeInCorvina", "&Made in Corvina !!!", "", "", std::nullopt, false},
       {"AuthorArea", "Add author name area.", "", "Add author name area.", I::Author, false},
       // Help
-      {"HelpTopics", "&Help Topics", "", "", std::nullopt, false},
-      {"WhatsNew", "What's New", "", "", std::nullopt, false},
+      {"HelpTopics", "&Help Topics", "", "The contents of the help.", std::nullopt, true},
+      {"WhatsNew", "What's New", "", "What is new in this version.", std::nullopt, true},
       {"UpdateInfo", "&Get Update Info...", "", "", std::nullopt, false},
       {"About", "&About", "", "Corvina 1.91", std::nullopt, false},
       // Area51

@@ -31,6 +31,7 @@ namespace corvina::shell {
 
 class DesignArea;
 class DropImporters;
+class HelpWindow;
 class PageWidget;
 class StatusLine;
 
@@ -105,6 +106,8 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void ReceiveHandOff(const std::string& path);
   /// Brings the window forward ("show the design window").
   void ShowDesign();
+  /// The help window at the contents (0) or a context number.
+  void ShowHelp(int context);
   /// Deletes the selected areas (the Delete key).
   void DeleteSelection();
   /// Scrolls the page as a key does.
@@ -164,6 +167,7 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   Services& m_s;
   StatusLine* m_status = nullptr;
   DesignArea* m_design = nullptr;
+  HelpWindow* m_help = nullptr;
   PageWidget* m_page = nullptr;
   std::map<QString, QAction*> m_commands;
   QStringList m_commandOrder;

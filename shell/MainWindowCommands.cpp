@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "shell/CardHost.h"
 #include "shell/ConfigDialog.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/NewPageDialog.h"
 #include "shell/PageDialogs.h"
@@ -89,6 +90,8 @@ void MainWindow::ConnectCommands() {
   });
   on("Configure", [this] { ConfigureCorvina(); });
   on("MadeInCorvina", [this] { m_commands.at("AuthorArea")->trigger(); });
+  on("HelpTopics", [this] { ShowHelp(0); });
+  on("WhatsNew", [this] { ShowHelp(255); });
   on("XSave", &MainWindow::XSave);
   on("XLoad", &MainWindow::XLoad);
   for (auto& [name, action] : m_commands) connect(action, &QAction::changed, this, [this] {
@@ -232,6 +235,11 @@ void MainWindow::ApplyConfiguration() {
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, animate);
   m_design->widget()->update();
   emit ConfigurationApplied();
+}
+
+void MainWindow::ShowHelp(int context) {
+  if (!m_help) m_help = new HelpWindow(this);
+  m_help->ShowTopic(context);
 }
 
 // ---- Area51 -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusTipEvent>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -41,6 +42,7 @@ class MainWindowTest : public QObject {
   void addSpaceLengthensThePageWhileHeld();
   void saveFollowsTheAreas();
   void canvasCanReplaceThePageView();
+  void helpItemsShowTheHelpPages();
 };
 
 void MainWindowTest::menuItemsHaveTheirCaptionsAndShortcuts_data() {
@@ -409,6 +411,16 @@ void MainWindowTest::canvasCanReplaceThePageView() {
   f.doc.SetPageSize(640, 480);  // the old page view is gone and must not react
   QCOMPARE(canvas->size(), QSize(800, 900));
   f.window->Command("Refresh")->trigger();
+}
+
+void MainWindowTest::helpItemsShowTheHelpPages() {
+  ShellFixture f;
+  ClickMenu(*f.window, {"&Help", "&Help Topics"});
+  auto* help = f.window->findChild<QTextBrowser*>("Help");
+  QTRY_VERIFY(help && help->isVisible());
+  QVERIFY(help->toPlainText().contains("Corvina Help"));
+  ClickMenu(*f.window, {"&Help", "What's New"});
+  QTRY_COMPARE(help->source().fragment(), QString("context-255"));
 }
 
 QTEST_MAIN(MainWindowTest)

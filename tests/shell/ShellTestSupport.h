@@ -26,6 +26,7 @@
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
 #include "core/Paths.h"
+#include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/StatusSink.h"
 #include "core/SettingsStore.h"
@@ -49,6 +50,7 @@ inline void UsePrivateHome(const TempDir& dir) {
   qputenv("XDG_CONFIG_HOME", dir.File("xdg-config").c_str());
   ::chmod(dir.File("runtime").c_str(), 0700);
   qputenv("XDG_RUNTIME_DIR", dir.File("runtime").c_str());
+  core::SetShareFolder(CORVINA_SOURCE_DATA_DIR);
 }
 
 class RecordingCards final : public shell::CardHost {
