@@ -83,6 +83,7 @@ ConfigDialog::ConfigDialog(Services& services, QWidget* parent)
     if (auto* box = qobject_cast<QAbstractButton*>(control))
       connect(box, &QAbstractButton::toggled, this, [this] { ApplyRules(); });
   Load(core::ReadConfigValues(m_s.settings));
+  resize(std::max(sizeHint().width(), 700), sizeHint().height());  // room for all seven tabs
 }
 
 QCheckBox* ConfigDialog::Check(const QString& key, const char* caption) {

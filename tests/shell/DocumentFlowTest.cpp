@@ -2,6 +2,8 @@
 // Exit, and the question before every load.
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,6 +56,8 @@ class DocumentFlowTest : public QObject {
   void exitAsksAndFollowsTheAnswer();
   void closingTheWindowRunsExit();
   void loadAsksToSaveAndYesSaves();
+  void pageTitleAndMetaDialogsStoreTheirValues();
+  void area51SavesAndMergesTheSelectedAreas();
 };
 
 void DocumentFlowTest::newPageTakesTheDialogsTitleAndSize() {
@@ -274,6 +278,63 @@ void DocumentFlowTest::loadAsksToSaveAndYesSaves() {
   QCOMPARE(core::LoadDocument(check, first, ctx).outcome, core::LoadOutcome::Loaded);
   QCOMPARE(check.AreaCount(), 2);  // the changes were saved before the other file came in
   QVERIFY(core::FileExists(f.Work("first.bak")));
+}
+
+void DocumentFlowTest::pageTitleAndMetaDialogsStoreTheirValues() {
+  ShellFixture f;
+  QVERIFY(f.settings.SetAuthorName("Ann"));
+  f.answers.Push([](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QString("Document/Page Title"));
+    auto* edit = w->findChild<QLineEdit*>("Title");
+    QCOMPARE(edit->text(), QString("Untitled Page"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QString(100, 'x'));
+    QTest::mouseClick(w->findChild<QPushButton*>("Ok"), Qt::LeftButton);
+  });
+  ClickMenu(*f.window, {"&Document", "Page &Title..."});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_COMPARE(f.doc.Page().Title, std::string(76, 'x') + "...");
+  QVERIFY(f.doc.DocumentChanged());
+
+  f.answers.Push([](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QString("Meta Information"));
+    auto* author = w->findChild<QLineEdit*>("Author");
+    QCOMPARE(author->text(), QString("Ann"));  // an empty author comes from the settings
+    QCOMPARE(w->findChild<QLineEdit*>("Keywords")->text(), QString("Corvina Document"));
+    auto* seconds = w->findChild<QLineEdit*>("RefreshSeconds");
+    QCOMPARE(seconds->maxLength(), 3);
+    seconds->selectAll();
+    QTest::keyClicks(seconds, "30");
+    auto* url = w->findChild<QLineEdit*>("RefreshUrl");
+    QTest::keyClicks(url, "next.htm");
+    QTest::mouseClick(w->findChild<QPushButton*>("Ok"), Qt::LeftButton);
+  });
+  ClickMenu(*f.window, {"&Document", "&Meta Information..."});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_COMPARE(f.doc.Meta().RefreshSeconds, std::string("030"));
+  QCOMPARE(f.doc.Meta().RefreshUrl, std::string("next.htm"));
+  QCOMPARE(f.doc.Meta().Author, std::string("Ann"));
+  QCOMPARE(int(f.doc.PageRecord().Kind), int(core::KindPageRecord));
+}
+
+void DocumentFlowTest::area51SavesAndMergesTheSelectedAreas() {
+  ShellFixture f;
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(f.dir.File("work"))));
+  DocumentBuilder b(f.doc);
+  b.Rule({20, 20, 300, 24});
+  b.Rule({20, 60, 300, 64});
+  f.doc.SetSelected(2, true);
+  f.window->ShowArea51(true);
+  QToolBar* area51 = f.window->Toolbar(shell::ToolbarId::Area51);
+  QTest::mouseClick(area51->widgetForAction(f.window->Command("XSave")), Qt::LeftButton);
+  QVERIFY(core::FileExists(f.Work("Area51.cvd")));
+  QTest::mouseClick(area51->widgetForAction(f.window->Command("XLoad")), Qt::LeftButton);
+  QCOMPARE(f.doc.AreaCount(), 3);
+  QCOMPARE(f.doc.Area(3).Top, 60);
+  QVERIFY(f.doc.IsSelected(3));
+  QVERIFY(!f.doc.IsSelected(2));
+  QDir::setCurrent(before);
 }
 
 QTEST_MAIN(DocumentFlowTest)
