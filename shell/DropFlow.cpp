@@ -8,6 +8,8 @@
 #include "core/DropPlacement.h"
 #include "core/Prompter.h"
 #include "platform/Cp1252.h"
+#include "platform/QtTextMeasurer.h"
+#include "text/FitArea.h"
 #include "shell/DropImporters.h"
 #include "shell/MainWindow.h"
 #include "shell/PageView.h"
@@ -65,8 +67,10 @@ void MainWindow::DropFiles(const QStringList& paths, const QPoint& pagePoint) {
     PleaseWait wait(this, QString(" Formatting text %1...").arg(paths.first()));
     auto imported = m_importers->ImportText(path, m_s.doc);
     if (!imported) {
-      if (imported.error().code != core::ErrorCode::Cancelled)
-        m_s.prompter.Tell(imported.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      const core::Error& e = imported.error();
+      // An import that is not available says so in its own words; file errors name the file.
+      if (e.code == core::ErrorCode::Unsupported) m_s.prompter.Tell(e.detail, core::kAppTitle, core::MessageKind::Error);
+      else if (e.code != core::ErrorCode::Cancelled) m_s.prompter.Tell(e.Message(), core::kAppTitle, core::MessageKind::Error);
       return;
     }
     text = std::move(*imported);
@@ -80,6 +84,11 @@ void MainWindow::DropFiles(const QStringList& paths, const QPoint& pagePoint) {
   if (kind == core::DropKind::Text) {
     if (auto& formats = m_s.doc.Runtime(*added).CharFormats) formats->TextLength = text.length;
     if (text.finish) text.finish(m_s.doc, *added);
+    // The area may be too short for its text: offer to make it longer (never wider).
+    const platform::QtTextMeasurer measurer;
+    const int width = m_s.doc.Area(*added).Width();
+    const int lastTop = text::LastCharacterTop(text.rich, width - 2, measurer);
+    (void)text::FitAreaToText(m_s.doc, *added, lastTop, width, m_s.prompter);
   }
   m_design->widget()->update();
 }

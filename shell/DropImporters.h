@@ -7,6 +7,7 @@
 
 #include "core/DropPlacement.h"
 #include "core/Result.h"
+#include "text/RichText.h"
 
 namespace corvina::core {
 class Document;
@@ -16,8 +17,9 @@ namespace corvina::shell {
 
 /// The rich text a dropped file becomes.
 struct DroppedText {
-  std::string rtf;  ///< the payload
-  int length = 0;   ///< the text length (the count of the character format table)
+  text::RichText rich;  ///< the text as it goes into the area
+  std::string rtf;      ///< the payload
+  int length = 0;       ///< the text length (the count of the character format table)
   /// Runs once the area exists (the links found by the HTML import); may be empty.
   std::function<void(core::Document& doc, int area)> finish;
 };
@@ -32,10 +34,10 @@ class DropImporters {
   virtual core::PictureSize PictureSizeOf(const std::string& path) = 0;
 };
 
-/// The importers of this build: rich text is read by the RTF codec and its sizes normalised;
-/// plain text becomes rich text in the default font and size; HTML goes through the HTML
-/// importer with its links; the picture size comes from the image loaders.  Word documents
-/// are refused with a message.
+/// The importers of this build: files load as the text editor's Import Text loads them; HTML
+/// then goes through the HTML importer (its links are kept), everything else through size
+/// normalisation; the picture size comes from the image loaders.  Word documents are refused
+/// with the word-processor import's failure message.
 class StandardDropImporters final : public DropImporters {
  public:
   core::Result<DroppedText> ImportText(const std::string& path, core::Document& doc) override;

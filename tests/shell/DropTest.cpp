@@ -60,6 +60,7 @@ class DropTest : public QObject {
   void newAreasGoBesideOthersAndGrowThePage();
   void dropPointFollowsTheScrolledPage();
   void unreadableFilesAreReportedAndAddNothing();
+  void longTextOffersToLengthenTheArea();
 };
 
 void DropTest::onlyTheFirstFileCounts() {
@@ -193,18 +194,38 @@ void DropTest::dropPointFollowsTheScrolledPage() {
 
 void DropTest::unreadableFilesAreReportedAndAddNothing() {
   ShellFixture f;
-  const std::string fake = Write(f, "fake.rtf", "this is not rich text");
   const std::string doc = Write(f, "letter.doc", "binary");
+  const std::string gone = f.Work("gone.txt");
   f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
   f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
-  QVERIFY(Drop(*f.window, Paths({fake}), {300, 100}));
   QVERIFY(Drop(*f.window, Paths({doc}), {300, 100}));
+  QVERIFY(Drop(*f.window, Paths({gone}), {300, 100}));
   QTRY_VERIFY(f.answers.Done());
   QCOMPARE(f.doc.AreaCount(), 0);
   QCOMPARE(f.answers.Seen().size(), size_t{2});
-  QVERIFY(f.answers.Seen()[0].text.contains("fake.rtf"));
-  QVERIFY(f.answers.Seen()[1].text.contains("letter.doc"));
+  QVERIFY(f.answers.Seen()[0].text.startsWith("Could not import Word Document"));
+  QVERIFY(f.answers.Seen()[1].text.contains("gone.txt"));
   QVERIFY(!QApplication::overrideCursor());
+
+  const std::string fake = Write(f, "fake.rtf", "this is not rich text");
+  QVERIFY(Drop(*f.window, Paths({fake}), {300, 100}));
+  QCOMPARE(f.doc.AreaCount(), 1);  // a ".rtf" that is not RTF arrives as its text
+  QVERIFY(f.doc.Area(1).Payload.find("this is not rich text") != std::string::npos);
+}
+
+void DropTest::longTextOffersToLengthenTheArea() {
+  ShellFixture f;
+  f.doc.SetPageSize(800, 3000);
+  std::string lines;
+  for (int i = 0; i < 80; ++i) lines += "Line " + std::to_string(i) + " of a long text file.\r\n";
+  const std::string txt = Write(f, "long.txt", lines);
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+  QVERIFY(Drop(*f.window, Paths({txt}), {300, 100}));
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(f.answers.Seen()[0].text.startsWith("The imported text is much larger than the specified area."));
+  QCOMPARE(f.doc.Area(1).Width(), 400);  // never wider
+  QVERIFY(f.doc.Area(1).Height() > 1000);
 }
 
 QTEST_MAIN(DropTest)
