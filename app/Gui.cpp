@@ -69,6 +69,9 @@ int RunGui(int argc, char** argv) {
 
   shell::StartupOptions options;
   options.args = args;
+  // A run with a home of its own (tests, trials) leaves the desktop's file types alone unless
+  // it names a data home for them too.
+  options.registerFileTypes = qEnvironmentVariableIsEmpty("CORVINA_HOME") || !qEnvironmentVariableIsEmpty("XDG_DATA_HOME");
   options.executable = ExecutablePath(argv[0]);
   options.icon = core::ShareFile("icons/corvina.svg");
   shell::Startup startup(window, services, options);
