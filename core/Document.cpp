@@ -667,6 +667,12 @@ void Document::TakeUndoColors(std::string_view caption) {
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
+void Document::SetUndoRectsCaption(std::string_view caption) {
+  m_undoIsColor = false;
+  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  Notify([](DocumentObserver& o) { o.UndoChanged(); });
+}
+
 void Document::Undo() {
   if (!CanUndo()) return;
   if (m_undoIsColor) {

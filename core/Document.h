@@ -299,6 +299,10 @@ class Document {
   /// uses it without a caption).
   void TakeUndoRects(std::string_view caption);
   void TakeUndoColors(std::string_view caption);
+  /// Names the rectangle snapshot already taken without copying the rectangles again (a
+  /// press on an area takes it without a caption; the release names the move or resize), so
+  /// Undo returns to the rectangles of the press.  An empty caption clears it.
+  void SetUndoRectsCaption(std::string_view caption);
   /// Restores colours or rectangles, clears the snapshot and marks the document changed.
   void Undo();
   void ClearUndo();
