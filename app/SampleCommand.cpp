@@ -333,9 +333,9 @@ core::Status Welcome(Site& site) {
   AddPlain(doc, {50, 670, 300, 690}, core::KindForm, core::FormCheck, "Send me news|news|yes||Arial");
   AddPlain(doc, {50, 710, 260, 790}, core::KindForm, core::FormSelect, "Text\r\nImages\r\nForms\r\nProjects|topic|");
   AddPlain(doc, {280, 710, 600, 800}, core::KindForm, core::FormMultiLine, "Comments :|comments||");
-  const int send = AddPlain(doc, {50, 820, 150, 845}, core::KindForm, core::FormButton, "|send|Send|");
+  const int send = AddPlain(doc, {50, 820, 150, 845}, core::KindForm, core::FormButton, "Send|send||");
   doc.ModifyArea(send, [](core::area& a) { a.KindFlag1 = 1; });  // submits the form
-  AddPlain(doc, {170, 820, 270, 845}, core::KindForm, core::FormButton, "|clear|Clear|");
+  AddPlain(doc, {170, 820, 270, 845}, core::KindForm, core::FormButton, "Clear|clear||");
   doc.ModifyArea(doc.AreaCount(), [](core::area& a) { a.KindFlag2 = 1; });  // resets the form
   doc.SetFormDetails("POST|mailto:feedback@lumoraworks.com|feedback|");
 
