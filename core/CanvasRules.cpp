@@ -333,8 +333,10 @@ std::string ResolveDocumentFile(std::string_view stored, std::string_view docume
   if (stored.empty()) return {};
   if (stored.front() == '/') return std::string(stored);
   const std::string relative = ReplaceAll(stored, "\\", "/");
-  const std::string folder = documentPath.empty() ? std::string(currentFolder) : ExtractFilePath(documentPath);
-  return ExpandFileName(relative, folder.empty() ? std::string_view(".") : std::string_view(folder));
+  // A document named relative to the current folder has its folder there too.
+  const std::string folder =
+      documentPath.empty() ? std::string(currentFolder) : ExpandFileName(ExtractFilePath(documentPath), currentFolder);
+  return ExpandFileName(relative, folder);
 }
 
 }  // namespace corvina::core

@@ -270,6 +270,7 @@ TEST(ResolveDocumentFile, RelativeNamesStartAtTheDocumentsFolder) {
   EXPECT_EQ(ResolveDocumentFile("img/a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
   EXPECT_EQ(ResolveDocumentFile("img\\a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
   EXPECT_EQ(ResolveDocumentFile("a.gif", "", "/work"), "/work/a.gif");
+  EXPECT_EQ(ResolveDocumentFile("logo.gif", "samples/welcome.cvd", "/work"), "/work/samples/logo.gif");
   EXPECT_EQ(ResolveDocumentFile("/pics/a.gif", "/site/page.cvd", "/work"), "/pics/a.gif");
   EXPECT_EQ(ResolveDocumentFile("", "/site/page.cvd", "/work"), "");
 }

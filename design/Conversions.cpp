@@ -1,0 +1,17 @@
+#include "design/Conversions.h"
+
+#include "images/Image.h"
+#include "platform/Cp1252.h"
+
+namespace corvina::design {
+
+QImage ToQImage(const images::Image& image) {
+  if (image.Empty() || image.pixels.size() < image.Stride() * static_cast<size_t>(image.height)) return {};
+  const auto format = image.format == images::PixelFormat::Bgr24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+  const QImage view(image.pixels.data(), image.width, image.height, static_cast<qsizetype>(image.Stride()), format);
+  return view.convertToFormat(QImage::Format_RGB32);
+}
+
+QString Text(std::string_view cp1252) { return platform::FromCp1252(cp1252); }
+
+}  // namespace corvina::design

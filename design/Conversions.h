@@ -1,0 +1,38 @@
+#pragma once
+/// Conversions between the model's values and Qt's: colours (0x00BBGGRR), rectangles (half-open
+/// page rectangles), pictures of the image library and cp1252 texts.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+#include "core/Area.h"
+
+namespace corvina::images {
+struct Image;
+}
+
+namespace corvina::design {
+
+/// A Qt colour for a model colour; the flag byte is ignored (a true-colour screen shows
+/// palette-relative colours as they are).
+inline QColor ToQColor(core::Color c) { return QColor(core::RedOf(c), core::GreenOf(c), core::BlueOf(c)); }
+inline core::Color FromQColor(const QColor& c) {
+  return core::RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+/// A half-open page rectangle as a QRect (empty for an inverted one).
+inline QRect ToQRect(const core::Rect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+inline core::Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+/// A rectangle of area n shrunk by 1 pixel on every side (where controls sit).
+inline QRect Inset(const core::Rect& r) { return ToQRect(r).adjusted(1, 1, -1, -1); }
+
+/// A picture of the image library as a QImage (a deep copy); a null image for an empty one.
+QImage ToQImage(const images::Image& image);
+
+/// A cp1252 text of the model for display.
+QString Text(std::string_view cp1252);
+
+}  // namespace corvina::design
