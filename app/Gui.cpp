@@ -14,6 +14,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
+#include "design/DesignSurface.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
 #include "shell/CardHost.h"
@@ -62,6 +63,7 @@ int RunGui(int argc, char** argv) {
   shell::CardHost cards;
   shell::Services services{doc, settings, prompter, clock, cards};
   shell::MainWindow window(services);
+  design::InstallDesignSurface(window, services);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,
                    [&window](const QByteArray& path) { window.ReceiveHandOff(path.toStdString()); });
