@@ -142,6 +142,12 @@ void MouseTools::Move(Point p, bool leftDown, KeyState) {
 
 void MouseTools::Hover(Point p) {
   const int a = AreaAt(m_doc, p);
+  // The control disabled so that the canvas gets the mouse works again once the mouse left it.
+  if (m_disabledControl > 0 && (m_disabledControl != a || CreatingTool())) {
+    if (m_disabledControl <= m_doc.AreaCount() && m_doc.Area(m_disabledControl).SubKind != FormSelect)
+      m_host.SetControlEnabled(m_disabledControl, true);
+    m_disabledControl = 0;
+  }
   if (CreatingTool()) {
     if (a > 0) {
       m_host.ShowHint(kHintOverAreaCreating);
@@ -155,11 +161,6 @@ void MouseTools::Hover(Point p) {
   if (m_enabledList > 0 && m_enabledList != a) {
     m_host.SetControlEnabled(m_enabledList, false);
     m_enabledList = 0;
-  }
-  // The control disabled so that the canvas gets the mouse works again once the mouse left it.
-  if (m_disabledControl > 0 && m_disabledControl != a && m_disabledControl <= m_doc.AreaCount()) {
-    if (m_doc.Area(m_disabledControl).SubKind != FormSelect) m_host.SetControlEnabled(m_disabledControl, true);
-    m_disabledControl = 0;
   }
   if (a == 0) {
     m_host.SetCursor(CanvasCursor::Arrow);

@@ -75,8 +75,8 @@ void Canvas::ReadSettings() {
 
 void Canvas::FollowPageSize() {
   const QSize view = m_viewport ? m_viewport->size() : QSize();
-  const int w = std::max({m_doc.Page().PageWidth, view.width(), 1});
-  const int h = std::max({m_doc.Page().PageHeight, view.height(), 1});
+  const int w = std::min(std::max({m_doc.Page().PageWidth, view.width(), 1}), core::kMaxCanvasExtent);
+  const int h = std::min(std::max({m_doc.Page().PageHeight, view.height(), 1}), core::kMaxCanvasExtent);
   if (size() != QSize(w, h)) resize(w, h);
 }
 
@@ -301,6 +301,12 @@ void Canvas::ShowCreationLabel(int n) {
   RepaintArea(n);
 }
 
+void Canvas::ClearCreationLabels() {
+  const std::set<int> labels = std::move(m_creationLabels);
+  m_creationLabels.clear();
+  for (int n : labels) RepaintArea(n);
+}
+
 void Canvas::BringBoxToFront(int n) {
   if (QWidget* box = Box(n)) box->raise();
 }
@@ -420,7 +426,7 @@ void Canvas::RouteMouse(QEvent::Type type, QMouseEvent* e, int control) {
       break;
     default: break;
   }
-  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) m_creationLabels.clear();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) ClearCreationLabels();
 }
 
 bool Canvas::SkipRouted(QMouseEvent* e) const {

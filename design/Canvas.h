@@ -184,7 +184,8 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   void UpdateBox(int n);
   void UpdateAllBoxes();
   TextCompanion& EnsureText(int n);
-  void RenderText(int n, TextCompanion& t);
+  /// Renders the area's text into its kept picture; false when it must be drawn directly.
+  bool RenderText(int n, TextCompanion& t);
   void DiscardTransparent(int n);
   void DiscardAllTransparent();
   PictureCompanion& EnsurePicture(int n);
@@ -204,6 +205,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   void FollowPageSize();
   void FollowViewport();
   void RepaintArea(int n);
+  void ClearCreationLabels();
   void UpdatePage(const core::Rect& r);
 
   core::Document& m_doc;

@@ -222,28 +222,31 @@ QTextDocument* Canvas::RichEdit(int n) {
   return EnsureText(n).document.get();
 }
 
-void Canvas::RenderText(int n, TextCompanion& t) {
+bool Canvas::RenderText(int n, TextCompanion& t) {
   const core::area& a = m_doc.Area(n);
   const QRect inset = Inset(a.Bounds());
   const QSize size = inset.size().expandedTo(QSize(1, 1));
   const bool transparent = a.KindFlag1 != 0 && !m_doc.HideImages();
-  if (!a.IsCustomHTML()) t.document->setTextWidth(size.width());
+  if (!a.IsCustomHTML() && t.document->textWidth() != size.width()) t.document->setTextWidth(size.width());
   QPixmap& target = transparent ? t.transparent : t.opaque;
-  if (!target.isNull() && target.size() == size) return;
+  if (!target.isNull() && target.size() == size) return true;
+  // A huge area is drawn straight onto the canvas each time instead of being kept.
+  if (qint64{size.width()} * size.height() > kMaxCachedPixels || t.outOfMemory) return false;
   if (transparent) {
     // The page as it lies under the area, with the letters drawn over it.
     target = PageBackgroundUnder(QRect(inset.topLeft(), size));
   } else {
     target = QPixmap(size);
-    target.fill(ToQColor(a.BackColor));
+    if (!target.isNull()) target.fill(ToQColor(a.BackColor));
   }
   if (target.isNull()) {
-    m_prompter.Tell(kOutOfMemoryText, kOutOfMemoryTitle, core::MessageKind::Error);
-    return;
+    t.outOfMemory = true;
+    if (transparent) m_prompter.Tell(kOutOfMemoryText, kOutOfMemoryTitle, core::MessageKind::Error);
+    return false;
   }
   QPainter p(&target);
-  p.setClipRect(QRect(QPoint(0, 0), size));
   t.document->drawContents(&p, QRectF(0, 0, size.width(), size.height()));
+  return true;
 }
 
 void Canvas::DiscardTransparent(int n) {

@@ -18,6 +18,7 @@ struct Canvas::TextCompanion {
   std::unique_ptr<QTextDocument> document;
   QPixmap opaque;
   QPixmap transparent;
+  bool outOfMemory = false;  ///< a picture could not be allocated: the text is drawn directly
 };
 
 /// An image area's picture object: a still picture or a GIF's animation, and the still
@@ -30,6 +31,9 @@ struct Canvas::PictureCompanion {
   bool Loaded() const { return !still.isNull() || animation != nullptr; }
   QSize Size() const { return animation ? animation->Size() : still.size(); }
 };
+
+/// Rendered texts and stretched pictures larger than this are drawn directly, not kept.
+inline constexpr qint64 kMaxCachedPixels = qint64{2048} * 2048;
 
 inline constexpr std::string_view kOutOfMemoryTitle = "Corvina : Out of memory.";
 inline constexpr std::string_view kOutOfMemoryText =

@@ -114,6 +114,10 @@ class Canvas::Painting {
       return;
     }
     if (!pic.still.isNull()) {
+      if (qint64{area.width()} * area.height() > kMaxCachedPixels) {
+        p.drawImage(area, pic.still);
+        return;
+      }
       if (pic.scaled.size() != area.size())
         pic.scaled = QPixmap::fromImage(pic.still.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
       p.drawPixmap(area.topLeft(), pic.scaled);
@@ -136,11 +140,26 @@ class Canvas::Painting {
     for (int n = 1; n <= doc.AreaCount(); ++n) {
       if (!doc.Area(n).IsText() || !Meets(n, r)) continue;
       TextCompanion& t = c.EnsureText(n);
-      c.RenderText(n, t);
       const bool transparent = doc.Area(n).KindFlag1 != 0 && !doc.HideImages();
-      const QPixmap& shown = transparent ? t.transparent : t.opaque;
-      if (!shown.isNull()) p.drawPixmap(Inset(doc.Area(n).Bounds()).topLeft(), shown);
+      const QRect inset = Inset(doc.Area(n).Bounds());
+      if (!c.RenderText(n, t)) {
+        DrawTextDirectly(n, t, inset.intersected(ToQRect(core::GrowRect(r, 3))), transparent);
+        continue;
+      }
+      p.drawPixmap(inset.topLeft(), transparent ? t.transparent : t.opaque);
     }
+  }
+
+  // The erased page is already under the area, so a transparent text needs no picture here.
+  void DrawTextDirectly(int n, TextCompanion& t, const QRect& clip, bool transparent) {
+    if (clip.isEmpty()) return;
+    const QRect inset = Inset(doc.Area(n).Bounds());
+    p.save();
+    p.setClipRect(clip);
+    if (!transparent) p.fillRect(clip, ToQColor(doc.Area(n).BackColor));
+    p.translate(inset.topLeft());
+    t.document->drawContents(&p, QRectF(clip.translated(-inset.topLeft())));
+    p.restore();
   }
 
   void Targets(const core::Rect& r) {

@@ -439,6 +439,59 @@ class DesignRenderTest : public QObject {
     QVERIFY(!player->PlayButton()->isEnabled());
   }
 
+  void aHugeTextAreaIsDrawnWithoutAKeptPicture() {
+    CanvasFixture f;
+    NoFrames(f);
+    f.doc.SetPageSize(2400, 2400);
+    const int n = f.b.Text({100, 100, 2300, 2300}, "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Hello}");
+    f.doc.SetTransparent(n, core::KindText, true);
+    const QImage shot = f.Grab();
+    QCOMPARE(shot.height(), 2400);
+    QVERIFY(!f.canvas->HasTransparentPicture(n));
+    QVERIFY(HasDarkPixel(shot, QRect(101, 101, 90, 40)));
+    QCOMPARE(f.Pixel(shot, 2000, 2000), kSilver);
+  }
+
+  void damagedRectanglesPaintWithoutHarm() {
+    CanvasFixture f;
+    const std::string file = WritePicture(f.dir.File("p.bmp"), 4, 4, [](int, int) { return core::RGB(9, 9, 9); });
+    core::DocumentContents contents;
+    const core::Rect rects[] = {{300, 300, 100, 100}, {-50, -50, 20, 20}, {40, 40, 40, 40}, {2000000, 5, 2000100, 50}};
+    for (uint8_t kind : {core::KindText, core::KindImage, core::KindRule, core::KindEmbed, core::KindForm, core::KindTarget}) {
+      for (const core::Rect& r : rects) {
+        core::area a;
+        a.SetBounds(r);
+        a.Kind = kind;
+        a.SubKind = kind == core::KindForm ? core::FormSelect : 0;
+        a.Payload = kind == core::KindImage ? file : "x";
+        a.SetEffects(core::kRed, core::EffectThickBorderShadow);
+        contents.Areas.push_back(a);
+      }
+    }
+    contents.Page.PageWidth = 2000000000;
+    f.doc.ReplaceContents(contents);
+    QCOMPARE(f.doc.AreaCount(), 24);
+    const QImage shot = f.Grab();
+    QVERIFY(!shot.isNull());
+    QVERIFY(f.canvas->width() <= core::kMaxCanvasExtent);
+    f.Drag({500, 500}, {10, 10});  // a band over all of them
+    QVERIFY(f.doc.SelectedCount() > 0);
+  }
+
+  void refreshRestartsAnimations() {
+    CanvasFixture f;
+    const std::string file = WriteGif(f.dir.File("anim.gif"), {{255, 0, 0}, {0, 255, 0}}, false);
+    const int n = f.b.Image({100, 100, 200, 200}, file);
+    (void)f.Grab();
+    design::AnimatedPicture* animation = f.canvas->Animation(n);
+    QVERIFY(animation);
+    animation->Advance();
+    QCOMPARE(animation->CurrentIndex(), 1);
+    f.canvas->Refresh();
+    QCOMPARE(animation->CurrentIndex(), 0);
+    QVERIFY(animation->Running());
+  }
+
   void companionsFollowTheAreaTable() {
     CanvasFixture f;
     const int first = f.b.Form(core::FormRadio, {20, 20, 200, 40}, "");
