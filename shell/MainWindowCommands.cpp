@@ -23,6 +23,7 @@
 #include "shell/PageDialogs.h"
 #include "shell/PageView.h"
 #include "shell/StatusLine.h"
+#include "text/LinkLook.h"
 
 namespace corvina::shell {
 
@@ -58,7 +59,10 @@ void MainWindow::ConnectCommands() {
   on("DocumentTitle", &MainWindow::PageTitle);
   on("MetaInformation", &MainWindow::MetaInformation);
   on("TextColor", [this] { ChooseColor(&core::Document::SetTextColor, m_s.doc.Page().TextColor, nullptr); });
-  on("LinkColor", [this] { ChooseColor(&core::Document::SetLinkColor, m_s.doc.Page().LinkColor, nullptr); });
+  on("LinkColor", [this] {
+    ChooseColor(&core::Document::SetLinkColor, m_s.doc.Page().LinkColor, nullptr);
+    text::RecolourLinks(m_s.doc);
+  });
   on("VisitedLinkColor",
      [this] { ChooseColor(&core::Document::SetVisitedLinkColor, m_s.doc.Page().VisitedLinkColor, nullptr); });
   on("ActiveLinkColor",
