@@ -90,8 +90,9 @@ Status Settings::SetEditor(std::string_view extension, std::string_view commandL
   return m_store.WriteSetting("Editors", extension, commandLine);
 }
 
-bool Settings::CardDisabled(int card) const { return m_store.Get("Cards", std::to_string(card)) == "x"; }
+bool Settings::CardDisabled(int card) const { return !m_store.Get("Cards", std::to_string(card)).empty(); }
 Status Settings::DisableCard(int card) { return m_store.WriteSetting("Cards", std::to_string(card), "x"); }
+Status Settings::EnableCard(int card) { return m_store.WriteSetting("Cards", std::to_string(card), ""); }
 Status Settings::EnableAllCards() {
   if (auto r = m_store.DeleteSection("Cards"); !r) return r;
   return m_store.WriteSetting("Cards", "ALL", "");

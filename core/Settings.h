@@ -56,7 +56,8 @@ std::string WriteFlag(bool on, FlagConvention convention);
   X(SyncScroll, "Config", "Sync-Scroll", UnlessNo)                \
   X(InsName, "Config", "Ins-Name", SetFlag)                       \
   X(InsMail, "Config", "Ins-Mail", SetFlag)                       \
-  X(UseMailto, "Config", "Use-Mailto", SetFlag)
+  X(UseMailto, "Config", "Use-Mailto", SetFlag)                   \
+  X(SmoothFonts, "Config", "Smooth screen fonts", UnlessNo)
 
 // Name, section, key, default.  Special read rules are in Settings.cpp.
 #define CORVINA_INT_SETTINGS(X)                                   \
@@ -138,9 +139,11 @@ class Settings {
   /// The browser used for preview (the ".htm" editor).
   std::string Browser() const { return Editor(".htm"); }
 
-  /// Section "Cards": "x" marks a card not to show again.
+  /// Section "Cards": a card whose key holds anything ("x" as written) is not shown again.
   bool CardDisabled(int card) const;
   Status DisableCard(int card);
+  /// Empties the card's key, so it is offered again.
+  Status EnableCard(int card);
   /// Deletes section "Cards" and writes key "ALL" with an empty value.
   Status EnableAllCards();
 

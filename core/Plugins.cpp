@@ -1,0 +1,58 @@
+#include "core/Plugins.h"
+
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/StartupRules.h"
+#include "core/Strings.h"
+
+namespace corvina::core {
+
+std::vector<Plugin> ParsePluginList(std::string_view text) {
+  std::vector<Plugin> plugins;
+  // The history's line splitting drops blank lines and takes CR LF or LF alike.
+  for (const std::string& line : SplitHistoryList(text)) {
+    if (plugins.size() == kMaxPlugins) break;
+    plugins.push_back({BarField(line, 1), Trim(BarField(line, 2))});
+  }
+  return plugins;
+}
+
+namespace {
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string FolderOf(const std::string& fullPath) {
+  std::string folder = ExtractFilePath(fullPath);
+  if (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::optional<PluginRun> PluginRunFor(const Plugin& plugin, std::string_view documentPath, std::string_view projectPath,
+                                      std::string_view currentFolder, std::string_view programFolder) {
+  if (Trim(documentPath).empty() && Trim(projectPath).empty()) return std::nullopt;
+  auto full = [&](std::string_view p) {
+    const std::string t = Trim(p);
+    return t.empty() ? std::string() : ExpandFileName(t, currentFolder);
+  };
+  PluginRun run;
+  run.Program = plugin.Command;
+  if (!run.Program.empty() && !programFolder.empty() && !IsPathSeparator(run.Program[0])) {
+    const std::string beside = JoinPath(programFolder, run.Program);
+    if (FileExists(beside)) run.Program = beside;
+  }
+  run.Arguments = {full(documentPath), full(projectPath)};
+  run.WorkingFolder = FolderOf(run.Arguments[0].empty() ? run.Arguments[1] : run.Arguments[0]);
+  run.CommandLine = Quoted(run.Program) + " " + Quoted(run.Arguments[0]) + " " + Quoted(run.Arguments[1]);
+  return run;
+}
+
+std::optional<std::string> PluginResultDocument(std::string_view resultText) {
+  const size_t end = resultText.find_first_of("\r\n");
+  std::string first = Trim(resultText.substr(0, end));
+  if (first.empty()) return std::nullopt;
+  return first;
+}
+
+}  // namespace corvina::core
