@@ -112,6 +112,11 @@ void MouseTools::RedrawSelected() {
   }
 }
 
+bool MouseTools::Placeable(const Rect& r, int except) const {
+  const Rect placed = Ordered(r);
+  return placed.Left >= kMarginLeft && placed.Top >= kMarginTop && AreaAt(m_doc, r, except) == 0;
+}
+
 void MouseTools::ShowCards(const std::vector<int>& cards) {
   for (int card : cards) m_host.ShowCard(card);
 }
@@ -233,8 +238,7 @@ std::optional<Rect> MouseTools::MoveOneArea(int c, int h, int32_t dx, int32_t dy
     r = fit.Rectangle;
     if (a.KindFlag1 == 0) r = Offset(r, -dx / 2, -dy / 2);
   }
-  const Rect placed = Ordered(r);
-  if (placed.Top <= kMarginTop - 1 || placed.Left <= kMarginLeft - 1 || AreaAt(m_doc, r, c) > 0) return std::nullopt;
+  if (!Placeable(r, c)) return std::nullopt;
   return r;
 }
 
@@ -425,6 +429,11 @@ void MouseTools::CreateArea(const Rect& dragged) {
   const PlacementCheck check = CheckPlacement(m_doc, dragged, kind, sub, 0, true);
   ShowCards(check.Cards);
   const Rect r = WithFixedHeight(check.Rectangle, kind, sub, m_measurer);
+  // A fixed height may reach an area below: the new area would overlap it.
+  if (!Placeable(r, 0)) {
+    m_host.ShowStatus(kCantPlace);
+    return;
+  }
   GrowCanvasDown(dragged.Bottom);
 
   const Result<int> added = m_doc.AddArea(r, kind, sub);
@@ -498,11 +507,18 @@ void MouseTools::FinishDrag(KeyState keys) {
   if (cloning) {
     if (!CloneArea(c, n)) m_host.RepaintRegion(DrawnRect(m_doc.Area(c)));
   } else if (selected <= 1) {
-    m_doc.SetAreaRect(c, n);
+    // Fitting the picture, the fixed height or a wider list may reach another area or the
+    // margins: the area then stays where it was.
+    if (!Placeable(n, c)) {
+      m_host.ShowStatus(kCantPlace);
+      n = before;
+    }
+    if (m_doc.Area(c).Bounds() != n) m_doc.SetAreaRect(c, n);
     m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(c), GrowRect(before, 4)));
   }
 
-  if (resized && selected <= 1 && m_doc.Area(c).Kind == KindImage && m_host.PictureSize(c) &&
+  if (resized && selected <= 1 && m_doc.Area(c).Bounds() != before && m_doc.Area(c).Kind == KindImage &&
+      m_host.PictureSize(c) &&
       m_host.OffersThumbnail(c, m_doc.Area(c).Bounds()))
     EditArea(c, true);
 
@@ -535,7 +551,7 @@ Rect MouseTools::FitChangedArea(int c, Rect n) {
 }
 
 bool MouseTools::CloneArea(int c, const Rect& n) {
-  if (AreaAt(m_doc, n) > 0) return false;
+  if (!Placeable(n, 0)) return false;
   area copy = m_doc.Area(c);
   copy.SetBounds(n);
   const Result<int> added = m_doc.AppendArea(copy);

@@ -182,6 +182,8 @@ class MouseTools {
   Rect FitChangedArea(int c, Rect n);
   bool CloneArea(int c, const Rect& n);
 
+  /// Inside the page (Left > 8, Top > 13) and meeting no area but `except`.
+  bool Placeable(const Rect& r, int except) const;
   void DeselectAll();
   void RedrawSelected();
   void ShowCards(const std::vector<int>& cards);

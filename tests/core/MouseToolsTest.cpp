@@ -251,6 +251,14 @@ TEST_F(MouseToolsTest, AFullPageRefusesANewAreaWithAMessage) {
   EXPECT_EQ(prompter.Texts()[0], Document::kCapacityAreas);
 }
 
+TEST_F(MouseToolsTest, AFixedHeightThatWouldReachTheAreaBelowCreatesNothing) {
+  b.Text({20, 60, 200, 100});
+  doc.SetTool(KindForm, FormEntry);
+  Drag({20, 40}, {200, 55});  // one line is 25 pixels: it would overlap the text below
+  EXPECT_EQ(doc.AreaCount(), 1);
+  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+}
+
 // ---- moving and resizing ------------------------------------------------------------------
 
 TEST_F(MouseToolsTest, DraggingTheRightEdgeHandleChangesOnlyRight) {
@@ -326,6 +334,15 @@ TEST_F(MouseToolsTest, ShrinkingAnImageOffersTheOptimizer) {
   host.thumbnail = false;
   Drag({398, 398}, {350, 350});
   EXPECT_TRUE(host.editors.empty());
+}
+
+TEST_F(MouseToolsTest, AWidenedSelectListThatWouldOverlapStaysWhereItWas) {
+  const int n = b.Form(FormSelect, {20, 20, 120, 45}, std::string(30, 'x') + "|list|");
+  b.Text({200, 20, 300, 45});
+  prompter.QueueAnswer(Answer::Yes);
+  Drag({117, 32}, {127, 32});
+  EXPECT_EQ(doc.Area(n).Bounds(), (Rect{20, 20, 120, 45}));
+  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
 }
 
 TEST_F(MouseToolsTest, ASelectListTooNarrowForItsLongestOptionAsksToWiden) {
