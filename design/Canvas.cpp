@@ -320,7 +320,10 @@ void Canvas::ShowStatus(std::string_view text) {
   if (m_hooks.status) m_hooks.status(Text(text));
 }
 
-void Canvas::ShowHint(std::string_view text) { ShowStatus(text); }
+void Canvas::ShowHint(std::string_view text) {
+  if (m_hooks.hint) m_hooks.hint(Text(text));
+  else ShowStatus(text);
+}
 
 void Canvas::SetCursor(core::CanvasCursor cursor) {
   switch (cursor) {

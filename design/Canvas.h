@@ -56,7 +56,8 @@ core::Color ShadowColor(core::Color pageColor, const DisplayState& display);
 /// What the canvas hands to the windows around it.
 struct CanvasHooks {
   std::function<core::GridState()> grid;            ///< the working grid (ADD SPACE turns it off)
-  std::function<void(const QString&)> status;       ///< the status line
+  std::function<void(const QString&)> status;       ///< the main window's status line
+  std::function<void(const QString&)> hint;         ///< hints (where hint routing says; else status)
   std::function<void(int)> card;                    ///< information cards
   std::function<void()> pressSelectTool;            ///< Auto-Select
   /// The editors of later parts; the area's editor for a double-click (`fromProgram` for the

@@ -15,7 +15,8 @@ Canvas* InstallDesignSurface(shell::MainWindow& window, shell::Services& service
   CanvasHooks hooks;
   shell::MainWindow* w = &window;
   hooks.grid = [w] { return core::GridState{w->Copies().Grid, w->Copies().GridSize}; };
-  hooks.status = [w](const QString& text) { w->ShowHint(text); };
+  hooks.status = [w](const QString& text) { w->Status()->ShowHint(text); };
+  hooks.hint = [w](const QString& text) { w->ShowHint(text); };
   shell::CardHost* cards = &services.cards;
   hooks.card = [cards](int n) { cards->ShowCard(n); };
   hooks.pressSelectTool = [w] {
