@@ -102,6 +102,9 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   bool HasTransparentPicture(int n) const;
   /// True when area n's picture loaded; its animation, when it is a GIF.
   bool HasPicture(int n) const;
+  /// Loads area n's picture now if it has none yet (the image dialog fits the area to it after
+  /// a new file); its size, or nothing when there is no picture.
+  std::optional<QSize> LoadPicture(int n);
   AnimatedPicture* Animation(int n) const;
   /// The decoded page background (`BackgroundPicture`), once drawn.
   bool HasBackgroundPicture() const { return m_background.has_value() && !m_background->isNull(); }

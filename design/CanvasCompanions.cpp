@@ -306,6 +306,14 @@ bool Canvas::HasPicture(int n) const {
   return c && c->picture && c->picture->Loaded();
 }
 
+std::optional<QSize> Canvas::LoadPicture(int n) {
+  if (n < 1 || n > m_doc.AreaCount() || m_doc.Area(n).Kind != core::KindImage) return std::nullopt;
+  const PictureCompanion& pic = EnsurePicture(n);
+  if (!pic.Loaded()) return std::nullopt;
+  RepaintArea(n);
+  return pic.Size();
+}
+
 AnimatedPicture* Canvas::Animation(int n) const {
   const Companions* c = SlotIf(n);
   return c && c->picture ? c->picture->animation.get() : nullptr;

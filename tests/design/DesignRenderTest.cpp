@@ -267,13 +267,18 @@ class DesignRenderTest : public QObject {
     QVERIFY(!file.empty());
     const int n = f.b.Image({100, 100, 200, 200}, file);
     const QImage shot = f.Grab();
+    // The alternative text defaults to "[Image]  " once the area is drawn.
+    QCOMPARE(f.doc.Area(n).Payload, file + "|[Image]  ");
     QCOMPARE(f.Pixel(shot, 105, 105), core::RGB(255, 0, 0));
     QCOMPARE(f.Pixel(shot, 195, 105), core::RGB(0, 255, 0));
     QCOMPARE(f.Pixel(shot, 105, 195), core::RGB(0, 0, 255));
     QCOMPARE(f.Pixel(shot, 195, 195), core::RGB(255, 255, 255));
     QCOMPARE(f.canvas->PictureSize(n), (std::optional<std::pair<int32_t, int32_t>>{{2, 2}}));
-    // The alternative text defaults to "[Image]  " once the area is drawn.
-    QCOMPARE(f.doc.Area(n).Payload, file + "|[Image]  ");
+    // A new file (the image dialog) drops the picture; the dialog loads it again to fit the area.
+    const std::string wide = WritePicture(f.dir.File("wide.bmp"), 8, 2, [](int, int) { return core::RGB(1, 2, 3); });
+    f.doc.SetAreaPayload(n, wide + "|Wide");
+    QVERIFY(!f.canvas->HasPicture(n));
+    QCOMPARE(f.canvas->LoadPicture(n), std::optional<QSize>(QSize(8, 2)));
   }
 
   void aMissingPictureSaysSoInTheLinkColourWhenLinked() {
