@@ -468,12 +468,7 @@ void MouseTools::FinishDrag(KeyState keys) {
   m_host.ShowOutlines({}, OutlineStyle::Moving);
   Rect n = Ordered(m_state.RubberRect);
   const int selected = m_doc.SelectedCount();
-
-  Rect reach = n;
-  for (int i = 1; i <= m_doc.AreaCount(); ++i)
-    if (m_doc.IsSelected(i)) reach = UnionRect(reach, m_doc.Area(i).Bounds());
-  if (reach.Bottom > m_host.CanvasHeight()) m_host.SetCanvasHeight(RangeForDraggedBottom(reach.Bottom));
-  if (reach.Right > m_host.CanvasWidth()) m_host.SetCanvasWidth(RangeForEdge(reach.Right));
+  GrowCanvasForDrop(n);
 
   const Rect before = m_doc.UndoRect(c);
   if (n.Width() < 3 || n.Height() < 3) {
@@ -489,39 +484,52 @@ void MouseTools::FinishDrag(KeyState keys) {
     m_state.NoDrag = true;
     return;
   }
-  const bool moved = n.Left != before.Left || n.Top != before.Top || selected >= 2;
   if (resized) m_doc.SetUndoRectsCaption("Undo ReSize");
-  else if (moved) m_doc.SetUndoRectsCaption("Undo Move");
-
+  else if (n.Left != before.Left || n.Top != before.Top || selected >= 2) m_doc.SetUndoRectsCaption("Undo Move");
   for (int i = 1; i <= m_doc.AreaCount(); ++i)
     if (m_doc.IsSelected(i)) m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(i), GrowRect(m_doc.UndoRect(i), 3)));
 
   const area& a = m_doc.Area(c);
   const PlacementCheck check = CheckPlacement(m_doc, n, a.Kind, a.SubKind, c, false);
   ShowCards(check.Cards);
-  n = check.Rectangle;
   if (a.Kind == KindText && resized) m_doc.Runtime(c).FormatStale = true;
-  n = FitChangedArea(c, n);
+  n = FitChangedArea(c, check.Rectangle);
 
-  const bool cloning = (keys.Shift || CloneTool()) && a.Kind != KindTarget;
-  if (cloning) {
+  if ((keys.Shift || CloneTool()) && a.Kind != KindTarget) {
     if (!CloneArea(c, n)) m_host.RepaintRegion(DrawnRect(m_doc.Area(c)));
   } else if (selected <= 1) {
-    // Fitting the picture, the fixed height or a wider list may reach another area or the
-    // margins: the area then stays where it was.
-    if (!Placeable(n, c)) {
-      m_host.ShowStatus(kCantPlace);
-      n = before;
-    }
-    if (m_doc.Area(c).Bounds() != n) m_doc.SetAreaRect(c, n);
-    m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(c), GrowRect(before, 4)));
+    PlaceDropped(c, n, before);
+    if (resized && m_doc.Area(c).Bounds() != before) OfferThumbnail(c);
   }
+  RedrawAfterDrop(before);
+}
 
-  if (resized && selected <= 1 && m_doc.Area(c).Bounds() != before && m_doc.Area(c).Kind == KindImage &&
-      m_host.PictureSize(c) &&
-      m_host.OffersThumbnail(c, m_doc.Area(c).Bounds()))
-    EditArea(c, true);
+void MouseTools::GrowCanvasForDrop(const Rect& n) {
+  Rect reach = n;
+  for (int i = 1; i <= m_doc.AreaCount(); ++i)
+    if (m_doc.IsSelected(i)) reach = UnionRect(reach, m_doc.Area(i).Bounds());
+  if (reach.Bottom > m_host.CanvasHeight()) m_host.SetCanvasHeight(RangeForDraggedBottom(reach.Bottom));
+  if (reach.Right > m_host.CanvasWidth()) m_host.SetCanvasWidth(RangeForEdge(reach.Right));
+}
 
+void MouseTools::PlaceDropped(int c, Rect n, const Rect& before) {
+  // Fitting the picture, the fixed height or a wider list may reach another area or the
+  // margins: the area then stays where it was.
+  if (!Placeable(n, c)) {
+    m_host.ShowStatus(kCantPlace);
+    n = before;
+  }
+  if (m_doc.Area(c).Bounds() != n) m_doc.SetAreaRect(c, n);
+  m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(c), GrowRect(before, 4)));
+}
+
+void MouseTools::OfferThumbnail(int c) {
+  // A picture shrunk well below its size is offered to the optimizer as a thumbnail.
+  if (m_doc.Area(c).Kind != KindImage || !m_host.PictureSize(c)) return;
+  if (m_host.OffersThumbnail(c, m_doc.Area(c).Bounds())) EditArea(c, true);
+}
+
+void MouseTools::RedrawAfterDrop(const Rect& before) {
   for (int i = 1; i <= m_doc.AreaCount(); ++i) {
     if (!m_doc.IsSelected(i)) continue;
     m_host.RefreshRegion(GrowRect(DrawnRect(m_doc.Area(i)), 3));

@@ -179,6 +179,10 @@ class MouseTools {
   void CreateArea(const Rect& r);
   void AskFirstFormDetails();
   void FinishDrag(KeyState keys);
+  void GrowCanvasForDrop(const Rect& n);
+  void PlaceDropped(int c, Rect n, const Rect& before);
+  void OfferThumbnail(int c);
+  void RedrawAfterDrop(const Rect& before);
   Rect FitChangedArea(int c, Rect n);
   bool CloneArea(int c, const Rect& n);
 
