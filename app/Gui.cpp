@@ -17,9 +17,10 @@
 #include "design/DesignSurface.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
-#include "shell/CardHost.h"
+#include "shell/InformationCards.h"
 #include "shell/Icons.h"
 #include "shell/MainWindow.h"
+#include "shell/ShellServices.h"
 #include "shell/Startup.h"
 
 namespace corvina::app {
@@ -60,10 +61,12 @@ int RunGui(int argc, char** argv) {
   core::Document doc;
   platform::QtPrompter prompter;
   core::SystemClock clock;
-  shell::CardHost cards;
+  shell::InformationCards cards(settings);
   shell::Services services{doc, settings, prompter, clock, cards};
   shell::MainWindow window(services);
   design::InstallDesignSurface(window, services);
+  shell::InstallShellServices(window, services);
+  cards.SetAnchor(&window);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,
                    [&window](const QByteArray& path) { window.ReceiveHandOff(path.toStdString()); });

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QWindow>
 
 #include "core/Settings.h"
 #include "shell/DropImporters.h"
@@ -431,6 +432,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
+  if (m_holdStatus && (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove)) {
+    // The move reaches the window's native window first, whether or not a widget tracks it.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget ? widget->window() == this : watched == windowHandle()) m_holdStatus = false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && KeyPressed(static_cast<QKeyEvent*>(event))) return true;
@@ -467,7 +473,13 @@ void MainWindow::AddHintTarget(QWidget* window, std::function<void(const QString
   m_hintTargets.emplace_back(window, std::move(show));
 }
 
+void MainWindow::HoldStatus(const QString& text) {
+  m_status->ShowHint(text);
+  m_holdStatus = true;
+}
+
 void MainWindow::ShowHint(const QString& hint) {
+  if (m_holdStatus) return;
   for (auto& [window, show] : m_hintTargets)
     if (window && window->isVisible() && !window->isMinimized()) {
       show(hint);

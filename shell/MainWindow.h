@@ -62,8 +62,16 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void AddHintTarget(QWidget* window, std::function<void(const QString&)> show);
   /// Shows a hint where hint routing says.
   void ShowHint(const QString& hint);
+  /// Shows a result in the status line and keeps it there, hints of menus and controls
+  /// notwithstanding, until the mouse next moves over the window.
+  void HoldStatus(const QString& text);
+  bool StatusHeld() const { return m_holdStatus; }
   /// Hooks of the document operations of later parts (project, history, generation).
   void SetDocumentHooks(core::DocumentHooks hooks) { m_hooks = std::move(hooks); }
+  /// The hooks as set, for a part that brings one of them without replacing the others.
+  core::DocumentHooks& Hooks() { return m_hooks; }
+  /// "Configure Editors..." of the configuration dialog (the button is disabled without it).
+  void SetEditorsDialog(std::function<void()> open) { m_openEditors = std::move(open); }
   /// Closes the project manager when a project is open (run by Exit).
   void SetCloseProjectHook(std::function<void()> hook) { m_closeProject = std::move(hook); }
   /// The theme chosen in the New Page dialog ("Select Theme..." is shown while this is set).
@@ -92,6 +100,9 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void SelectNone();
   /// The configuration dialog; true when it was confirmed.
   bool ConfigureCorvina();
+  /// The configuration dialog on its browser page with "Web Browser :" focused (Preview
+  /// without a browser); true when it was confirmed.
+  bool ConfigureBrowser();
   /// Applies the settings the OK step of the configuration applies at once.
   void ApplyConfiguration();
   void ShowArea51(bool show);
@@ -163,6 +174,7 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void AddSpaceReleased();
   void RetryHandOff();
   bool KeyPressed(QKeyEvent* key);
+  bool RunConfiguration(bool focusBrowser);
 
   Services& m_s;
   StatusLine* m_status = nullptr;
@@ -177,6 +189,7 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   QAction* m_showImages = nullptr;
   core::DocumentHooks m_hooks;
   std::function<void()> m_closeProject;
+  std::function<void()> m_openEditors;
   std::function<std::optional<std::string>()> m_chooseTheme;
   std::function<void(const std::string&)> m_applyTheme;
   std::unique_ptr<DropImporters> m_importers;
@@ -190,6 +203,7 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   QTimer m_handOffTimer;
   bool m_terminated = false;
   bool m_syncing = false;
+  bool m_holdStatus = false;
 };
 
 }  // namespace corvina::shell

@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/CrashRecovery.h"
@@ -221,9 +223,20 @@ void MainWindow::MetaInformation() {
 
 // ---- configuration ----------------------------------------------------------------------------
 
-bool MainWindow::ConfigureCorvina() {
+bool MainWindow::ConfigureCorvina() { return RunConfiguration(false); }
+
+bool MainWindow::ConfigureBrowser() { return RunConfiguration(true); }
+
+bool MainWindow::RunConfiguration(bool focusBrowser) {
   ConfigDialog dialog(m_s, this);
   dialog.Load(core::ReadConfigValues(m_s.settings));
+  if (m_openEditors) dialog.SetEditorsDialog(m_openEditors);
+  if (focusBrowser) {
+    QWidget* browser = dialog.Control("Editors/.htm");
+    for (int i = 0; browser && i < dialog.Pages()->count(); ++i)
+      if (dialog.Pages()->widget(i)->isAncestorOf(browser)) dialog.Pages()->setCurrentIndex(i);
+    if (browser) QTimer::singleShot(0, browser, [browser] { browser->setFocus(Qt::OtherFocusReason); });
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
   if (auto written = core::WriteConfigValues(m_s.settings, dialog.Values()); !written)
     m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);

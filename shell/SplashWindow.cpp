@@ -18,6 +18,53 @@ SplashWindow::SplashWindow(QWidget* parent)
   m_timer.setInterval(kTimeoutMs);
   m_timer.setTimerType(Qt::PreciseTimer);
   connect(&m_timer, &QTimer::timeout, this, &SplashWindow::CloseRequested);
+  m_noticeStep.setInterval(kNoticeStepMs);
+  connect(&m_noticeStep, &QTimer::timeout, this, &SplashWindow::ScrollNotice);
+  m_noticePause.setSingleShot(true);
+  m_noticePause.setInterval(kNoticePauseMs);
+  connect(&m_noticePause, &QTimer::timeout, &m_noticeStep, qOverload<>(&QTimer::start));
+}
+
+namespace {
+
+const char* const kNotice =
+    "Corvina 1.91\n"
+    "Web pages laid out as you draw them.\n\n"
+    "Copyright (c) Lumora Works. All rights reserved.\n\n"
+    "This program is protected by copyright law and international treaties. "
+    "Unauthorised reproduction or distribution of this program, or any portion of it, "
+    "may result in severe civil and criminal penalties.\n\n"
+    "Pages are written as borderless tables, so they look the same in every browser.\n\n"
+    "Thank you for using Corvina.";
+
+}  // namespace
+
+void SplashWindow::OpenAbout() {
+  m_about = true;
+  m_message.clear();
+  m_noticeOffset = 0;
+  m_noticePause.stop();
+  Open(false);
+  m_noticeStep.start();
+}
+
+QRect SplashWindow::NoticeRect() const { return {30, 150, width() - 60, 90}; }
+
+int SplashWindow::NoticeHeight() const {
+  QFont line("Arial");
+  line.setPixelSize(12);
+  return QFontMetrics(line)
+      .boundingRect(QRect(0, 0, NoticeRect().width(), 10000), Qt::AlignHCenter | Qt::TextWordWrap, kNotice)
+      .height();
+}
+
+void SplashWindow::ScrollNotice() {
+  if (++m_noticeOffset >= NoticeHeight()) {
+    m_noticeOffset = 0;
+    m_noticeStep.stop();
+    m_noticePause.start();
+  }
+  update(NoticeRect());
 }
 
 void SplashWindow::Open(bool withTimer) {
@@ -32,6 +79,8 @@ void SplashWindow::Open(bool withTimer) {
 
 void SplashWindow::Close() {
   m_timer.stop();
+  m_noticeStep.stop();
+  m_noticePause.stop();
   hide();
 }
 
@@ -72,9 +121,18 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   line.setPixelSize(12);
   p.setFont(line);
   p.setPen(QColor(200, 210, 235));
-  p.drawText(QRect(20, 160, width() - 40, 60), Qt::AlignHCenter | Qt::TextWordWrap,
-             "Lumora Works. Draw text, images, rules, multimedia and form elements on the page; "
-             "Corvina writes the HTML.");
+  if (m_about) {
+    const QRect notice = NoticeRect();
+    p.save();
+    p.setClipRect(notice);
+    p.drawText(QRect(notice.left(), notice.top() - m_noticeOffset, notice.width(), NoticeHeight()),
+               Qt::AlignHCenter | Qt::TextWordWrap, kNotice);
+    p.restore();
+  } else {
+    p.drawText(QRect(20, 160, width() - 40, 60), Qt::AlignHCenter | Qt::TextWordWrap,
+               "Lumora Works. Draw text, images, rules, multimedia and form elements on the page; "
+               "Corvina writes the HTML.");
+  }
   p.setPen(QColor(255, 240, 160));
   p.drawText(QRect(30, height() - 40, width() - 60, 24), Qt::AlignHCenter, m_message);
   p.setPen(QColor(90, 120, 180));

@@ -1,0 +1,38 @@
+#pragma once
+/// Starting outside programs without a shell: a browser left running, or an editor or plug-in
+/// waited for while the interface stays alive.
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ExternalPrograms.h"
+
+namespace corvina::shell {
+
+/// A command line of the settings (cp1252) split into words as QProcess::splitCommand splits
+/// it, each word in the local 8-bit encoding of file names.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+/// A file that can be executed, or a name without "/" found on the search path.
+bool IsStartableProgram(const std::string& candidate);
+
+/// What became of a start.
+struct LaunchOutcome {
+  bool started = false;
+  int exitCode = 0;
+  QString error;  ///< why it could not be started
+};
+
+/// Starts the program and lets it run on its own.
+LaunchOutcome StartProgram(const core::ProgramLaunch& launch, const std::string& workingFolder);
+
+/// Starts the program and waits for its end, processing the events of the interface
+/// meanwhile.
+LaunchOutcome RunProgramAndWait(const core::ProgramLaunch& launch, const std::string& workingFolder);
+
+/// "program" "argument" ... for messages.
+QString DescribeLaunch(const core::ProgramLaunch& launch);
+
+}  // namespace corvina::shell

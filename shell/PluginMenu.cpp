@@ -1,0 +1,112 @@
+#include "shell/PluginMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/DocumentFile.h"
+#include "core/FileIO.h"
+#include "core/Paths.h"
+#include "core/ProgramFolder.h"
+#include "core/Prompter.h"
+#include "platform/Cp1252.h"
+#include "shell/Launcher.h"
+#include "shell/MainWindow.h"
+#include "shell/Services.h"
+
+namespace corvina::shell {
+
+PluginMenu::PluginMenu(MainWindow& window, Services& services, QObject* parent)
+    : QObject(parent), m_window(window), m_s(services) {
+  connect(Menu(), &QMenu::aboutToShow, this, &PluginMenu::Rebuild);
+  // The menu follows the file as it comes and goes.
+  connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { Rebuild(); });
+  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { Rebuild(); });
+  Rebuild();
+}
+
+QMenu* PluginMenu::Menu() const { return m_window.Menu(MenuId::Plugins); }
+
+std::string PluginMenu::ListPath() const {
+  const std::string folder = m_s.programFolder.empty() ? core::ProgramFolder() : m_s.programFolder;
+  return core::JoinPath(folder, core::kPluginListFile);
+}
+
+std::string PluginMenu::ResultPath() const {
+  const std::string folder = m_s.programFolder.empty() ? core::ProgramFolder() : m_s.programFolder;
+  return core::JoinPath(folder, core::kPluginResultFile);
+}
+
+void PluginMenu::Watch() {
+  const QString folder = QString::fromLocal8Bit(core::ExtractFilePath(ListPath()));
+  if (!m_watcher.directories().contains(folder) && core::DirectoryExists(folder.toStdString()))
+    m_watcher.addPath(folder);
+  const QString list = QString::fromLocal8Bit(ListPath());
+  if (core::FileExists(ListPath()) && !m_watcher.files().contains(list)) m_watcher.addPath(list);
+}
+
+void PluginMenu::Rebuild() {
+  Watch();
+  QMenu* menu = Menu();
+  // Later, not now: the item being triggered may be the one asking for the rebuild.
+  for (QAction* old : menu->actions()) {
+    menu->removeAction(old);
+    old->deleteLater();
+  }
+  const auto text = core::FileExists(ListPath()) ? core::ReadFile(ListPath()) : core::Result<std::string>(core::Error{});
+  if (!text) {
+    menu->menuAction()->setVisible(false);
+    return;
+  }
+  const std::vector<core::Plugin> plugins = core::ParsePluginList(*text);
+  for (size_t i = 0; i < plugins.size(); ++i) {
+    QAction* item = menu->addAction(platform::FromCp1252(plugins[i].Caption));
+    item->setObjectName(QString("Plugin%1").arg(i));
+    item->setEnabled(!m_running);
+    connect(item, &QAction::triggered, this, [this, i] { Run(static_cast<int>(i)); });
+  }
+  menu->menuAction()->setVisible(true);
+}
+
+void PluginMenu::Run(int index) {
+  if (m_running) return;
+  auto ctx = m_window.FileContext();
+  core::AskToSave(m_s.doc, ctx);
+  const auto text = core::ReadFile(ListPath());
+  const std::vector<core::Plugin> plugins = text ? core::ParsePluginList(*text) : std::vector<core::Plugin>{};
+  if (index < 0 || index >= static_cast<int>(plugins.size())) return;
+  const std::string project = m_project ? m_project() : std::string();
+  const std::string folder = core::ExtractFilePath(ListPath());
+  const auto run = core::PluginRunFor(plugins[static_cast<size_t>(index)], m_s.doc.DocumentFileName(), project,
+                                      core::CurrentFolder(), folder);
+  if (!run) {
+    m_s.prompter.Tell(core::kNoDocumentForPlugin, core::kPluginsCaption, core::MessageKind::Error);
+    return;
+  }
+  core::ProgramLaunch launch = core::LaunchForProgram(run->Program, SplitCommandLine(run->Program), IsStartableProgram);
+  launch.Arguments.insert(launch.Arguments.end(), run->Arguments.begin(), run->Arguments.end());
+
+  m_running = true;
+  Rebuild();
+  m_window.showMinimized();
+  (void)core::RemoveFile(ResultPath());
+  const LaunchOutcome outcome = RunProgramAndWait(launch, run->WorkingFolder);
+  m_window.ShowDesign();
+  m_running = false;
+  Rebuild();
+  if (!outcome.started) {
+    m_s.prompter.Tell("The plug-in could not be started: " + DescribeLaunch(launch).toStdString() + "\r" +
+                          outcome.error.toStdString(),
+                      core::kPluginsCaption, core::MessageKind::Error);
+    emit Finished(false);
+    return;
+  }
+  if (core::FileExists(ResultPath())) {
+    const auto result = core::ReadFile(ResultPath());
+    (void)core::RemoveFile(ResultPath());
+    const auto document = result ? core::PluginResultDocument(*result) : std::nullopt;
+    if (document) m_window.LoadFile(core::ExpandFileName(*document, run->WorkingFolder));
+  }
+  emit Finished(true);
+}
+
+}  // namespace corvina::shell
