@@ -230,6 +230,7 @@ void Canvas::PageChanged(core::PageChange what) {
     case core::PageChange::Size: FollowPageSize(); break;
     case core::PageChange::Fonts:
       for (int n = 1; n <= m_doc.AreaCount(); ++n) Slot(n).text.reset();
+      ApplyPageColour();  // the controls take their fonts again
       update();
       break;
     default: break;

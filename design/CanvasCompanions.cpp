@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -112,11 +113,11 @@ FormControlLook Canvas::FormLook(int n) const {
   look.password = a.SubKind == core::FormEntry && a.KindFlag1 != 0;
   look.hidden = a.SubKind == core::FormEntry && a.KindFlag2 != 0;
   switch (a.SubKind) {
-    case core::FormMultiLine: look.font = platform::FontFor({"Courier New", 10}); break;
+    case core::FormMultiLine: look.font = CanvasFont({"Courier New", 10}); break;
     case core::FormEntry:
     case core::FormButton:
-    case core::FormSelect: look.font = platform::FontFor({"Arial", 9}); break;
-    default: look.font = platform::FontFor({"MS Sans Serif", 8}); break;
+    case core::FormSelect: look.font = CanvasFont({"Arial", 9}); break;
+    default: look.font = CanvasFont({"MS Sans Serif", 8}); break;
   }
   if (!captioned) return look;
   const auto desc = core::ParseDescriptionFont(core::BarField(a.Payload, 5));
@@ -126,7 +127,7 @@ FormControlLook Canvas::FormLook(int n) const {
   spec.Bold = desc->Bold;
   spec.Italic = desc->Italic;
   spec.Underline = desc->Underline;
-  look.font = platform::FontFor(spec);
+  look.font = CanvasFont(spec);
   if (desc->TextColor) look.textColor = ToQColor(*desc->TextColor);
   return look;
 }
@@ -200,7 +201,7 @@ Canvas::TextCompanion& Canvas::EnsureText(int n) {
   const core::area& a = m_doc.Area(n);
   if (a.IsCustomHTML()) {
     // Custom HTML is plain text in "Courier New" 10 point without word wrap.
-    t.document->setDefaultFont(platform::FontFor({"Courier New", 10}));
+    t.document->setDefaultFont(CanvasFont({"Courier New", 10}));
     QTextOption option = t.document->defaultTextOption();
     option.setWrapMode(QTextOption::NoWrap);
     t.document->setDefaultTextOption(option);
@@ -213,6 +214,13 @@ Canvas::TextCompanion& Canvas::EnsureText(int n) {
     defaults.PointSize = text::RowPointSize(7 - m_settings.DefaultTextSize());
     defaults.TextColor = m_doc.Page().TextColor;
     platform::ToTextDocument(text::LoadRichText(a.Payload, defaults), *t.document);
+  }
+  if (!CanvasFontsSmooth()) {
+    QTextCharFormat plain;
+    plain.setFontStyleStrategy(QFont::NoAntialias);
+    QTextCursor all(t.document.get());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(plain);
   }
   return t;
 }

@@ -76,7 +76,7 @@ class Canvas::Painting {
 
   void WidthMarks(const core::Rect& r) {
     const int labelY = core::kWidthMarkLabelY - c.y();  // window y 8, whatever the scroll position
-    p.setFont(platform::FontFor({"Arial", 8}));
+    p.setFont(CanvasFont({"Arial", 8}));
     for (const core::WidthMark& m : core::kWidthMarks) {
       if (m.X < r.Left || m.X >= r.Right) continue;
       p.setPen(QPen(Qt::gray, 0, Qt::DotLine));
@@ -125,7 +125,7 @@ class Canvas::Painting {
     }
     p.save();
     p.setClipRect(area);
-    p.setFont(platform::FontFor({"Arial", 8}));
+    p.setFont(CanvasFont({"Arial", 8}));
     p.setPen(LabelColour(n));
     p.drawText(QRect(a.Left + 15, a.Top + 5, 4000, 100), Qt::AlignLeft | Qt::AlignTop, Text(core::kCantLoadImage));
     if (core::NavImageFits(a.Bounds())) p.drawPixmap(a.Left + 3, a.Top + 5, NavImage());
@@ -163,7 +163,7 @@ class Canvas::Painting {
   }
 
   void Targets(const core::Rect& r) {
-    QFont font = platform::FontFor({"Arial", 8, true});
+    QFont font = CanvasFont({"Arial", 8, true});
     p.setFont(font);
     for (int n = 1; n <= doc.AreaCount(); ++n) {
       if (doc.Area(n).Kind != core::KindTarget || !Meets(n, r)) continue;
@@ -243,7 +243,7 @@ class Canvas::Painting {
     p.save();
     p.setClipRect(ToQRect(a.Bounds()));
     if (core::NavImageFits(a.Bounds())) p.drawPixmap(a.Left + 3, a.Top + 5, NavImage());
-    p.setFont(platform::FontFor({"Arial", 8}));
+    p.setFont(CanvasFont({"Arial", 8}));
     p.setPen(LabelColour(n));
     const QRect box(QPoint(a.Left + 20, a.Top + 5), QPoint(a.Right - 3, a.Bottom - 3));
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Text(core::BarField(a.Payload, 2)));
@@ -259,7 +259,7 @@ class Canvas::Painting {
   }
 
   void CreationLabels(const core::Rect& r) {
-    p.setFont(platform::FontFor({"Courier", 8}));
+    p.setFont(CanvasFont({"Courier", 8}));
     p.setPen(Qt::black);
     for (int n : c.m_creationLabels) {
       if (n > doc.AreaCount() || !Meets(n, r)) continue;

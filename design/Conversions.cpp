@@ -2,6 +2,8 @@
 
 #include "images/Image.h"
 #include "platform/Cp1252.h"
+#include "platform/QtTextMeasurer.h"
+#include "shell/ShellServices.h"
 
 namespace corvina::design {
 
@@ -10,6 +12,14 @@ QImage ToQImage(const images::Image& image) {
   const auto format = image.format == images::PixelFormat::Bgr24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
   const QImage view(image.pixels.data(), image.width, image.height, static_cast<qsizetype>(image.Stride()), format);
   return view.convertToFormat(QImage::Format_RGB32);
+}
+
+bool CanvasFontsSmooth() { return shell::ScreenFontsSmooth(); }
+
+QFont CanvasFont(const core::FontSpec& spec) {
+  QFont font = platform::FontFor(spec);
+  font.setStyleStrategy(CanvasFontsSmooth() ? QFont::PreferAntialias : QFont::NoAntialias);
+  return font;
 }
 
 QString Text(std::string_view cp1252) { return platform::FromCp1252(cp1252); }

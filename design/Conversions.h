@@ -3,6 +3,7 @@
 /// page rectangles), pictures of the image library and cp1252 texts.
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,9 @@
 
 #include "core/Area.h"
 
+namespace corvina::core {
+struct FontSpec;
+}
 namespace corvina::images {
 struct Image;
 }
@@ -31,6 +35,11 @@ inline QRect Inset(const core::Rect& r) { return ToQRect(r).adjusted(1, 1, -1, -
 
 /// A picture of the image library as a QImage (a deep copy); a null image for an empty one.
 QImage ToQImage(const images::Image& image);
+
+/// The font of a spec at 96 pixels per inch, antialiased while "Smooth screen fonts" is on.
+QFont CanvasFont(const core::FontSpec& spec);
+/// Whether the canvas draws its text antialiased.
+bool CanvasFontsSmooth();
 
 /// A cp1252 text of the model for display.
 QString Text(std::string_view cp1252);
