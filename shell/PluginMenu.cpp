@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
@@ -62,7 +63,10 @@ void PluginMenu::Rebuild() {
     QAction* item = menu->addAction(platform::FromCp1252(plugins[i].Caption));
     item->setObjectName(QString("Plugin%1").arg(i));
     item->setEnabled(!m_running);
-    connect(item, &QAction::triggered, this, [this, i] { Run(static_cast<int>(i)); });
+    // Run once the menu has closed: the run rebuilds the menu, item and all.
+    connect(item, &QAction::triggered, this, [this, i] {
+      QTimer::singleShot(0, this, [this, i] { Run(static_cast<int>(i)); });
+    });
   }
   menu->menuAction()->setVisible(true);
 }
