@@ -72,12 +72,14 @@ void CardWindow::ShowNumber(int n, Attention attention, const QWidget* anchor) {
   m_dontShow->setChecked(m_settings.CardDisabled(n));
   m_syncing = false;
   m_text->setHtml(CardHtml(n));
+  resize(size().expandedTo(minimumSizeHint()));
   Place(anchor);
   m_flashTimer.stop();
   SetHighlight(false);
   m_flashes = attention == Attention::Play ? 2 * kFlashes : 0;
   m_text->setVisible(m_flashes == 0);
   show();
+  Place(anchor);  // again, now that the window has its frame and final size
   raise();
   if (m_flashes > 0) {
     SetHighlight(true);
