@@ -93,8 +93,9 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void RevertDocument();
   /// Exit: asks as the document needs; true when the program ends.
   bool Exit();
-  /// Loads a document (asking to save first); "show the design window" afterwards.
-  core::LoadReport LoadFile(const std::string& path);
+  /// Loads a document (asking to save first unless the caller just asked); "show the design
+  /// window" afterwards.
+  core::LoadReport LoadFile(const std::string& path, bool askToSave = true);
   void Undo();
   void SelectAll();
   void SelectNone();

@@ -157,9 +157,9 @@ bool MainWindow::Exit() {
   return true;
 }
 
-core::LoadReport MainWindow::LoadFile(const std::string& path) {
+core::LoadReport MainWindow::LoadFile(const std::string& path, bool askToSave) {
   auto ctx = FileContext();
-  const core::LoadReport report = core::LoadDocument(m_s.doc, path, ctx);
+  const core::LoadReport report = core::LoadDocument(m_s.doc, path, ctx, askToSave);
   if (report.outcome == core::LoadOutcome::Loaded) {
     m_design->horizontalScrollBar()->setValue(0);
     m_design->verticalScrollBar()->setValue(0);

@@ -108,7 +108,8 @@ void PluginMenu::Run(int index) {
     const auto result = core::ReadFile(ResultPath());
     (void)core::RemoveFile(ResultPath());
     const auto document = result ? core::PluginResultDocument(*result) : std::nullopt;
-    if (document) m_window.LoadFile(core::ExpandFileName(*document, run->WorkingFolder));
+    // The question to save was asked before the run; it is not asked twice.
+    if (document) m_window.LoadFile(core::ExpandFileName(*document, run->WorkingFolder), false);
   }
   emit Finished(true);
 }

@@ -38,6 +38,7 @@ class PluginsTest : public QObject {
   void menuFollowsThePluginList();
   void pluginRunsOnTheDocumentAndOpensTheDocumentItNames();
   void aChangedDocumentIsOfferedASaveFirst();
+  void theResultOpensWithoutAskingASecondTime();
   void nothingOpenIsAnError();
   void aPluginThatCannotStartIsReportedAndLoadsNothing_data();
   void aPluginThatCannotStartIsReportedAndLoadsNothing();
@@ -109,6 +110,20 @@ void PluginsTest::aChangedDocumentIsOfferedASaveFirst() {
   auto ctx = f.window->FileContext();
   QCOMPARE(core::LoadDocument(saved, page, ctx, false).outcome, core::LoadOutcome::Loaded);
   QCOMPARE(saved.Page().Title, std::string("Changed"));
+}
+
+void PluginsTest::theResultOpensWithoutAskingASecondTime() {
+  ServicesFixture f;
+  f.window->LoadFile(f.WriteDocument("page.cvd", 1, "Page"));
+  const std::string result = f.WriteDocument("result.cvd", 2, "Result");
+  f.doc.SetTitle("Changed, not to be kept");
+  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Open|" + ResultPlugin(f, f.dir.File("plugin.txt"), result));
+  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  ClickMenu(*f.window, {"P&lug-ins", "Open"});
+  QTRY_COMPARE(f.doc.DocumentFileName(), result);
+  QCOMPARE(f.answers.Seen().size(), size_t(1));
+  QVERIFY(f.answers.Unexpected().empty());
 }
 
 void PluginsTest::nothingOpenIsAnError() {
