@@ -36,6 +36,9 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   void Optimize();
 
   const generate::GenerationState& State() const { return m_state; }
+  /// The page is as the user wants it although the document changed since it was written
+  /// (the HTML workbench closed): Preview stops offering to generate until the next edit.
+  void MarkPageReady() { m_state.HTMLReady = true; }
   /// The dialog of Optimize (created once, so it keeps the last threshold).
   generate::OptimizerDialog* OptimizerDialogWindow() const;
   /// Milliseconds between the end of Optimize and the refresh of the page.

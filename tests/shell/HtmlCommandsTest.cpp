@@ -227,6 +227,13 @@ void HtmlCommandsTest::previewAsksAgainAfterAnEditFollowingAGenerate() {
   QTRY_VERIFY(f.answers.Done());
   QCOMPARE(f.answers.Seen().size(), size_t(1));
   QCOMPARE(f.answers.Seen().front().text, kGenerateFirst);
+
+  // Once the workbench has had the page, the question waits for the next edit.
+  (void)core::RemoveFile(f.dir.File("browser.txt"));
+  f.shellServices->Html().MarkPageReady();
+  Trigger(*f.window, "Preview");
+  QTRY_VERIFY(core::FileExists(f.dir.File("browser.txt")));
+  QCOMPARE(f.answers.Seen().size(), size_t(1));
 }
 
 void HtmlCommandsTest::previewWithoutABrowserOpensTheBrowserFieldThenFallsBack() {
