@@ -1,17 +1,34 @@
 #include "core/Plugins.h"
 
+#include <algorithm>
+
 #include "core/FileIO.h"
 #include "core/Paths.h"
-#include "core/StartupRules.h"
 #include "core/Strings.h"
 
 namespace corvina::core {
 
+namespace {
+
+// Lines end at CR LF, LF or a lone CR, as text files from any editor do.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::vector<Plugin> ParsePluginList(std::string_view text) {
   std::vector<Plugin> plugins;
-  // The history's line splitting drops blank lines and takes CR LF or LF alike.
-  for (const std::string& line : SplitHistoryList(text)) {
+  for (std::string_view line : Lines(text)) {
     if (plugins.size() == kMaxPlugins) break;
+    if (Trim(line).empty()) continue;
     plugins.push_back({BarField(line, 1), Trim(BarField(line, 2))});
   }
   return plugins;

@@ -24,8 +24,8 @@ struct Plugin {
   bool operator==(const Plugin&) const = default;
 };
 
-/// The plug-ins of the list's text: every line with something other than blanks, CR LF or LF
-/// between lines, at most kMaxPlugins.
+/// The plug-ins of the list's text: every line with something other than blanks (lines end at
+/// CR LF, LF or a lone CR), at most kMaxPlugins.
 std::vector<Plugin> ParsePluginList(std::string_view text);
 
 /// How a plug-in is started: the program with the document's and the project's full paths as

@@ -17,6 +17,14 @@ TEST(Plugins, EachNonEmptyLineIsCaptionBarCommand) {
   EXPECT_EQ(plugins[2], (Plugin{"No bar here", ""})) << "a line without a bar runs an empty command";
 }
 
+TEST(Plugins, ALoneCarriageReturnEndsALineToo) {
+  // Found by fuzzing: the break stayed inside the caption and the program's name.
+  const auto plugins = ParsePluginList("One|/bin/one\rTwo|/bin/two\r\n\rThree|/bin/three");
+  ASSERT_EQ(plugins.size(), 3u);
+  EXPECT_EQ(plugins[0], (Plugin{"One", "/bin/one"}));
+  EXPECT_EQ(plugins[2], (Plugin{"Three", "/bin/three"}));
+}
+
 TEST(Plugins, AtMostSixtyFourAreHeld) {
   std::string text;
   for (int i = 0; i < 70; ++i) text += "P" + std::to_string(i) + "|/bin/p" + std::to_string(i) + "\r\n";
