@@ -3,7 +3,13 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <QSet>
+
+#include "shell/PageView.h"
 #include "shell/SplashWindow.h"
+#ifdef CORVINA_WITH_DESIGN
+#include "design/DesignSurface.h"
+#endif
 #include "tests/shell/ServicesTestSupport.h"
 
 using namespace corvina;
@@ -15,6 +21,7 @@ class DisplayTest : public QObject {
   void smoothScreenFontsSwitchesTheProgramsTextAndIsKept();
   void displayMenuListsRefreshAndSmoothing();
   void aboutScrollsItsNoticeWithoutClosingByItself();
+  void textAreasAreRenderedAgainWithTheSwitch();
 };
 
 void DisplayTest::smoothScreenFontsSwitchesTheProgramsTextAndIsKept() {
@@ -68,6 +75,32 @@ void DisplayTest::aboutScrollsItsNoticeWithoutClosingByItself() {
   QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(about->width() / 2, 60));
   QVERIFY(!about->isVisible());
   QVERIFY(!f.window->Toolbar(shell::ToolbarId::Area51)->isVisible());
+}
+
+void DisplayTest::textAreasAreRenderedAgainWithTheSwitch() {
+#ifndef CORVINA_WITH_DESIGN
+  QSKIP("the design canvas is not part of this build");
+#else
+  ServicesFixture f;
+  design::InstallDesignSurface(*f.window, f.services);
+  DocumentBuilder(f.doc).Text({40, 40, 440, 100},
+                              "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs28 Smooth letters or sharp ones\\par}");
+  QWidget* canvas = f.window->Design()->widget();
+  // The colours inside the text, away from the area's frame and handles.
+  auto colours = [&] {
+    QApplication::processEvents();
+    const QImage shot = canvas->grab(QRect(50, 46, 380, 40)).toImage();
+    QSet<QRgb> seen;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) seen.insert(shot.pixel(x, y));
+    return seen.size();
+  };
+  QTRY_VERIFY(colours() > 8);  // shades of grey at the letters' edges
+  ClickMenu(*f.window, {"Displa&y", "Smooth screen fonts"});
+  QTRY_VERIFY(colours() <= 3);  // letters and background only
+  ClickMenu(*f.window, {"Displa&y", "Smooth screen fonts"});
+  QTRY_VERIFY(colours() > 8);
+#endif
 }
 
 QTEST_MAIN(DisplayTest)
