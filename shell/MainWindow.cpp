@@ -1,15 +1,20 @@
 #include "shell/MainWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QWindow>
 
@@ -444,8 +449,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+
+// Keys typed into a field on the page (an entry field, a text area, an editable list) are the
+// field's: Delete must not delete the selected areas while the user edits a value.
+bool IsTypingIn(const QWidget* widget) {
+  if (!widget) return false;
+  if (auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+  if (auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+  return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+}  // namespace
+
 bool MainWindow::KeyPressed(QKeyEvent* key) {
   if (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier)) return false;
+  if (key->key() != Qt::Key_Alt && IsTypingIn(QApplication::focusWidget())) return false;
   switch (key->key()) {
     case Qt::Key_PageUp: ScrollPage(core::ScrollKey::PageUp); return true;
     case Qt::Key_PageDown: ScrollPage(core::ScrollKey::PageDown); return true;

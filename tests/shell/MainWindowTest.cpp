@@ -2,6 +2,7 @@
 // need no dialog of their own.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,6 +33,7 @@ class MainWindowTest : public QObject {
   void hintsGoToTheFirstVisibleToolWindowElseTheStatusLine();
   void pageKeysScrollTheDesignArea();
   void deleteKeyDeletesTheSelectionAfterTheQuestion();
+  void keysTypedIntoAFieldOnThePageStayInTheField();
   void ctrlZUndoesWhenThereIsSomethingToUndo();
   void selectAllAndNoneFromTheirShortcuts();
   void importItemsShowTheirMessages_data();
@@ -262,6 +264,28 @@ void MainWindowTest::deleteKeyDeletesTheSelectionAfterTheQuestion() {
   QCOMPARE(f.answers.Seen()[0].text, QString::fromLatin1(core::kDeleteQuestion.data()));
   QTest::keyClick(f.window->Design(), Qt::Key_Delete);  // nothing selected: nothing asked
   QCOMPARE(f.answers.Seen().size(), size_t{2});
+}
+
+// Typing in a page's entry field with an area selected once deleted the areas on Delete.
+void MainWindowTest::keysTypedIntoAFieldOnThePageStayInTheField() {
+  ShellFixture f;
+  DocumentBuilder b(f.doc);
+  b.Rule({20, 20, 300, 24});
+  f.doc.SetSelected(1, true);
+  auto* page = new QWidget;
+  page->resize(400, 300);
+  auto* field = new QLineEdit("abc", page);
+  f.window->SetCanvas(page);
+  f.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+  field->setFocus();
+  field->setCursorPosition(0);
+  QTest::keyClick(field, Qt::Key_Delete);
+  QCOMPARE(field->text(), QString("bc"));
+  QCOMPARE(f.doc.AreaCount(), 1);
+  QTest::keyClick(field, Qt::Key_End);
+  QCOMPARE(field->cursorPosition(), 2);
+  QVERIFY(f.answers.Seen().empty());
 }
 
 void MainWindowTest::ctrlZUndoesWhenThereIsSomethingToUndo() {
