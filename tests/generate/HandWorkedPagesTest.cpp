@@ -1,0 +1,348 @@
+// Whole pages worked out by hand from the layout, envelope, emitter and writer rules, then
+// compared byte for byte with what Generate writes.  Text areas are custom HTML only, so the
+// rich-text emitter plays no part.  In the expected pages "$N" stands for the line break and
+// "$T" for the indentation unit of the run; a literal "\r\n" is a line end that no option
+// changes (after a band table's opening line and after the placement wrapper's opening tag).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Document.h"
+#include "core/FileIO.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "core/StatusSink.h"
+#include "core/TextMeasurer.h"
+#include "generate/Optimizer.h"
+#include "generate/PageOptions.h"
+#include "generate/PageWriter.h"
+#include "tests/support/DocumentBuilder.h"
+#include "tests/support/TempDir.h"
+
+namespace corvina {
+namespace {
+
+using core::Rect;
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string Expand(const std::string& page, const std::string& lineBreak, const std::string& indent) {
+  return Replace(Replace(page, "$N", lineBreak), "$T", indent);
+}
+
+// ---- the fixed pieces of every page ----------------------------------------------------
+
+std::string Head(const std::string& title = "Untitled Page", const std::string& meta = {}) {
+  return "<HTML>$N<HEAD>$N$T<TITLE>" + title + "</TITLE>$N" +
+         "$T<META NAME=\"GENERATOR\" CONTENT=\"Lumora Works's Corvina 1.91\">$N" + meta + "</HEAD>$N";
+}
+
+std::string Body(const std::string& bg = "C0C0C0", const std::string& background = {}) {
+  return "<BODY BGCOLOR=\"#" + bg + "\" LINK=\"#0000FF\" VLINK=\"#000000\" ALINK=\"#FF0000\"" + background + ">";
+}
+
+const std::string kEnd = "</BODY>$N</HTML>$N";
+const std::string kTr = "$T<TR valign=top align=left>$N";
+const std::string kTrEnd = "$T</TR>$N";
+
+std::string Table(const std::string& width) {
+  return "$N<TABLE cellpadding=0 cellspacing=0 border=0 width=" + width + ">\r\n";
+}
+
+std::string Td(const std::string& attributes, const std::string& content = {}) {
+  return "$T$T<TD " + attributes + ">" + content + "</TD>$N";
+}
+
+// ---- the fixture: a document beside a private settings store ------------------------------
+
+class HandWorkedPages : public ::testing::Test {
+ protected:
+  HandWorkedPages() : store(tmp.File("corvina.ini")), settings(store), build(doc) {
+    std::filesystem::create_directories(site + "/img");
+    doc.SetDocumentFileName(site + "/page.cvd");
+  }
+
+  int Html(Rect r, std::string html) { return build.Add(core::KindText, core::SubCustomHTML, r, std::move(html)); }
+
+  void Modify(int n, const std::function<void(core::area&)>& edit) { doc.ModifyArea(n, edit); }
+
+  void WriteFileOfSize(const std::string& path, size_t size) {
+    ASSERT_TRUE(core::WriteFileAtomic(path, std::string(size, 'x')).ok()) << path;
+  }
+
+  /// Generates the page and returns its bytes.
+  std::string Generate() {
+    const auto options = generate::ReadPageOptions(settings, doc.DocumentFileName(), site, measurer);
+    core::NullStatusSink status;
+    generate::GenerationState state;
+    auto written = generate::GeneratePage(doc, options, nullptr, status, state);
+    EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error().Message());
+    if (!written.ok()) return {};
+    EXPECT_EQ(*written, site + "/page.htm");
+    auto bytes = core::ReadFile(site + "/page.htm");
+    EXPECT_TRUE(bytes.ok());
+    return bytes.ok() ? *bytes : std::string();
+  }
+
+  /// Compares line by line first, so a difference names its line, then byte for byte.
+  void ExpectPage(const std::string& expected, const std::string& lineBreak = "\r\n",
+                  const std::string& indent = "\t") {
+    const std::string want = Expand(expected, lineBreak, indent);
+    const std::string got = Generate();
+    if (want == got) return;
+    size_t at = 0;
+    while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+    ADD_FAILURE() << "pages differ at byte " << at << "\n  expected: ..." << Visible(want.substr(at > 60 ? at - 60 : 0, 160))
+                  << "\n  written:  ..." << Visible(got.substr(at > 60 ? at - 60 : 0, 160));
+  }
+
+  static std::string Visible(const std::string& s) {
+    return Replace(Replace(Replace(s, "\r", "\\r"), "\n", "\\n"), "\t", "\\t");
+  }
+
+  testing::TempDir tmp;
+  std::string site = tmp.File("site");
+  core::SettingsStore store;
+  core::Settings settings;
+  core::Document doc;
+  testing::DocumentBuilder build;
+  core::FixedWidthMeasurer measurer{7};
+};
+
+// ---- one area on the page, under every placement ---------------------------------------------
+
+struct LayoutCase {
+  const char* name;
+  int layout;
+  std::string body;  // everything after the BODY tag up to "</BODY>"
+};
+
+class SingleAreaLayouts : public HandWorkedPages, public ::testing::WithParamInterface<LayoutCase> {};
+
+// One area at (100, 50)-(300, 150): MaxRight 300; cuts 0, 50, 150.  Layouts 1, 2 and 4 shift
+// the page left by 100 - 12 = 88, so the first column loses 88 + 9 pixels instead of 9.
+const LayoutCase kLayoutCases[] = {
+    {"Fixed", 0,
+     Table("293") + kTr + Td("width=291 height=36") + kTrEnd + "</TABLE>" +  //
+         Table("293") + kTr + Td("width=91 height=100") + Td("width=201 height=101", "X") + kTrEnd +
+         "</TABLE>$N"},
+    {"AlignLeft", 1,
+     "$N<DIV ALIGN=LEFT>\r\n" + Table("206") + kTr + Td("width=203 height=36") + kTrEnd + "</TABLE>" +  //
+         Table("206") + kTr + Td("width=3 height=100") + Td("width=201 height=101", "X") + kTrEnd +
+         "</TABLE>$N</DIV>"},
+    {"Centre", 2,
+     "$N<CENTER>\r\n" + Table("206") + kTr + Td("width=203 height=36") + kTrEnd + "</TABLE>" +  //
+         Table("206") + kTr + Td("width=3 height=100") + Td("width=201 height=101", "X") + kTrEnd +
+         "</TABLE>$N</CENTER>"},
+    {"AlignRight", 3,
+     "$N<DIV ALIGN=RIGHT>\r\n" + Table("293") + kTr + Td("width=291 height=36") + kTrEnd + "</TABLE>" +  //
+         Table("293") + kTr + Td("width=91 height=100") + Td("width=201 height=101", "X") + kTrEnd +
+         "</TABLE>$N</DIV>"},
+    // Widths as percentages of MaxRight 300: 203 -> 68%, 3 -> 1%, 201 -> 67%; the text cell
+    // gets no align=center, the empty cells do.
+    {"Expand", 4,
+     "$N<CENTER>\r\n" + Table("100%") + kTr + Td("align=center width=68% height=36") + kTrEnd + "</TABLE>" +
+         Table("100%") + kTr + Td("align=center width=1% height=100") + Td("width=67% height=101", "X") + kTrEnd +
+         "</TABLE>$N</CENTER>"},
+    {"UnknownValueActsAsFixed", 7,
+     Table("293") + kTr + Td("width=291 height=36") + kTrEnd + "</TABLE>" +  //
+         Table("293") + kTr + Td("width=91 height=100") + Td("width=201 height=101", "X") + kTrEnd +
+         "</TABLE>$N"},
+};
+
+TEST_P(SingleAreaLayouts, PageAsWorkedOut) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(settings.SetLayout(c.layout).ok());
+  Html({100, 50, 300, 150}, "X");
+  ExpectPage(Head() + Body() + c.body + kEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SingleAreaLayouts, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- line breaks and indentation ----------------------------------------------------------
+
+struct LineBreakCase {
+  const char* name;
+  bool lfOnly, noCrlf, fancyOff;
+  const char* lineBreak;
+  const char* indent;
+};
+
+class LineBreakOptions : public HandWorkedPages, public ::testing::WithParamInterface<LineBreakCase> {};
+
+const LineBreakCase kLineBreakCases[] = {
+    {"Defaults", false, false, false, "\r\n", "\t"},
+    {"LfOnly", true, false, false, "\n", "\t"},
+    {"FancyOff", false, false, true, "\r\n", ""},
+    {"LfOnlyFancyOff", true, false, true, "\n", ""},
+    {"NoCrlf", false, true, false, "", ""},
+    {"NoCrlfWinsOverLfOnly", true, true, false, "", ""},
+};
+
+// The centred single-area page: the wrapper's and the band tables' opening lines keep their
+// CR LF whatever the options say.
+TEST_P(LineBreakOptions, FixedLineEndsStay) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(settings.SetLayout(2).ok());
+  ASSERT_TRUE(settings.SetLFOnly(c.lfOnly).ok());
+  ASSERT_TRUE(settings.SetNoCRLF(c.noCrlf).ok());
+  ASSERT_TRUE(settings.SetFancyHTML(!c.fancyOff).ok());
+  Html({100, 50, 300, 150}, "X");
+  ExpectPage(Head() + Body() + "$N<CENTER>\r\n" + Table("206") + kTr + Td("width=203 height=36") + kTrEnd +
+                 "</TABLE>" + Table("206") + kTr + Td("width=3 height=100") + Td("width=201 height=101", "X") +
+                 kTrEnd + "</TABLE>$N</CENTER>" + kEnd,
+             c.lineBreak, c.indent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LineBreakOptions, ::testing::ValuesIn(kLineBreakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- grids --------------------------------------------------------------------------------
+
+// Two areas of one band whose heights differ: the custom HTML area (20,30)-(120,130) spans
+// the three rows made by the rule's edges at 60 and 100.  MaxRight 250.  Level 2 merges the
+// trailing spacers of rows 2 and 4 into one cell of three columns (130 pixels); the rule's
+// row keeps its spacers because only one x-edge of the band lies beyond the rule.
+std::string TwoAreasOneBand(bool percent) {
+  if (percent)
+    return Table("100%") + kTr + Td("align=center width=93% height=16") + kTrEnd + "</TABLE>" + Table("100%") + kTr +
+           Td("align=center width=1% height=30") + Td("rowspan=3 width=40% height=101", "A") +
+           Td("align=center colspan=3 width=52% height=30") + kTrEnd + kTr + Td("align=center width=1% height=40") +
+           Td("align=center width=12% height=40") + Td("align=center width=40% height=41", "<HR width=\"100\" size=\"40\">") +
+           kTrEnd + kTr + Td("align=center width=1% height=30") + Td("align=center colspan=3 width=52% height=30") +
+           kTrEnd + "</TABLE>$N";
+  return Table("243") + kTr + Td("width=241 height=16") + kTrEnd + "</TABLE>" + Table("243") + kTr +
+         Td("width=11 height=30") + Td("rowspan=3 width=101 height=101", "A") + Td("colspan=3 width=130 height=30") +
+         kTrEnd + kTr + Td("width=11 height=40") + Td("width=30 height=40") +
+         Td("width=101 height=41", "<HR width=\"100\" size=\"40\">") + kTrEnd + kTr + Td("width=11 height=30") +
+         Td("colspan=3 width=130 height=30") + kTrEnd + "</TABLE>$N";
+}
+
+TEST_F(HandWorkedPages, TwoAreasOverlappingInYShareOneBand) {
+  Html({20, 30, 120, 130}, "A");
+  build.Rule({150, 60, 250, 100});
+  ExpectPage(Head() + Body() + TwoAreasOneBand(false) + kEnd);
+}
+
+TEST_F(HandWorkedPages, TwoAreasOneBandInPercentMode) {
+  ASSERT_TRUE(settings.SetLayout(4).ok());
+  Html({20, 30, 120, 130}, "A");
+  build.Rule({150, 60, 250, 100});
+  ExpectPage(Head() + Body() + "$N<CENTER>\r\n" + TwoAreasOneBand(true) + "</CENTER>" + kEnd);
+}
+
+// Four areas of one band (20..140): "one" spans two columns (edges 20, 60, 120) and two rows
+// (edges 20, 60, 100); "four" spans three rows.  Row 3 holds no anchor, so its empty cells of
+// equal height merge (always); row 4's two leading spacers merge only under Level 2.
+std::string SpanningPage(bool level2) {
+  return Table("293") + kTr + Td("width=291 height=6") + kTrEnd + "</TABLE>" + Table("293") + kTr +
+         Td("width=11 height=40") + Td("colspan=2 rowspan=2 width=101 height=81", "one") + Td("width=20 height=40") +
+         Td("colspan=2 width=101 height=41", "two") + Td("width=20 height=40") +
+         Td("rowspan=3 width=41 height=121", "four") + kTrEnd + kTr + Td("width=11 height=40") +
+         Td("colspan=4 width=140 height=40") + kTrEnd + kTr +
+         (level2 ? Td("colspan=2 width=51 height=40") : Td("width=11 height=40") + Td("width=40 height=40")) +
+         Td("colspan=3 width=121 height=41", "three") + Td("width=60 height=40") + Td("width=20 height=40") + kTrEnd +
+         "</TABLE>$N";
+}
+
+TEST_F(HandWorkedPages, AreasSpanningRowsAndColumnsLevel2On) {
+  Html({20, 20, 120, 100}, "one");
+  Html({140, 20, 240, 60}, "two");
+  Html({60, 100, 180, 140}, "three");
+  Html({260, 20, 300, 140}, "four");
+  ExpectPage(Head() + Body() + SpanningPage(true) + kEnd);
+}
+
+TEST_F(HandWorkedPages, AreasSpanningRowsAndColumnsLevel2Off) {
+  doc.SetDisableLevel2(true);
+  Html({20, 20, 120, 100}, "one");
+  Html({140, 20, 240, 60}, "two");
+  Html({60, 100, 180, 140}, "three");
+  Html({260, 20, 300, 140}, "four");
+  ExpectPage(Head() + Body() + SpanningPage(false) + kEnd);
+}
+
+// Three areas chained so that every edge from 40 to 100 cuts one of them: one band 14..120.
+// The page's top edge is at 14, so the empty first row is not written at all.
+std::string OneBandPage() {
+  return Table("243") + kTr + Td("width=21 height=26") + Td("rowspan=2 width=101 height=47", "a1") +
+         Td("colspan=3 width=120 height=26") + kTrEnd + kTr + Td("width=21 height=20") + Td("width=20 height=20") +
+         Td("rowspan=3 width=101 height=61", "a2") + kTrEnd + kTr + Td("colspan=3 width=141 height=20") + kTrEnd +
+         kTr + Td("width=21 height=20") + Td("rowspan=2 width=101 height=41", "a3") + Td("width=20 height=20") +
+         kTrEnd + kTr + Td("width=21 height=20") + Td("colspan=3 width=120 height=20") + kTrEnd + "</TABLE>$N";
+}
+
+void AddOneBandAreas(testing::DocumentBuilder& build) {
+  build.Add(core::KindText, core::SubCustomHTML, {30, 14, 130, 60}, "a1");
+  build.Add(core::KindText, core::SubCustomHTML, {150, 40, 250, 100}, "a2");
+  build.Add(core::KindText, core::SubCustomHTML, {30, 80, 130, 120}, "a3");
+}
+
+TEST_F(HandWorkedPages, OneBandPageSkipsTheEmptyTopRow) {
+  AddOneBandAreas(build);
+  ExpectPage(Head() + Body() + OneBandPage() + kEnd);
+}
+
+TEST_F(HandWorkedPages, ErrorControlIsIgnoredWhileLevel2IsDisabled) {
+  AddOneBandAreas(build);
+  ASSERT_TRUE(doc.SetErrorControl(true));
+  doc.SetDisableLevel2(true);  // also clears the error-control switch
+  ASSERT_FALSE(doc.ErrorControl());
+  // Without Level 2 the first row's trailing spacers stay apart; the last row has no anchor,
+  // so its two spacers of equal height still merge, but the zero-width last cell stays out.
+  ExpectPage(Head() + Body() +
+             Table("243") + kTr + Td("width=21 height=26") + Td("rowspan=2 width=101 height=47", "a1") +
+             Td("width=20 height=26") + Td("width=100 height=26") + kTrEnd + kTr + Td("width=21 height=20") +
+             Td("width=20 height=20") + Td("rowspan=3 width=101 height=61", "a2") + kTrEnd + kTr +
+             Td("colspan=3 width=141 height=20") + kTrEnd + kTr + Td("width=21 height=20") +
+             Td("rowspan=2 width=101 height=41", "a3") + Td("width=20 height=20") + kTrEnd + kTr +
+             Td("width=21 height=20") + Td("colspan=2 width=120 height=20") + kTrEnd + "</TABLE>$N" + kEnd);
+}
+
+// Error control on the one-band page: at the third edge (y = 60) a filler is added at
+// (255, 60)-(265, 80); the band's cut comes at the sixth edge (y = 120), so the filler stays,
+// reaches down to 120, and MaxRight grows from 250 to 261.  The last column then has a
+// negative width (261 - 265), which is never written.
+TEST_F(HandWorkedPages, ErrorControlFillerStaysWhenTheCutComesLate) {
+  AddOneBandAreas(build);
+  ASSERT_TRUE(doc.SetErrorControl(true));
+  ExpectPage(Head() + Body() +
+             Table("254") + kTr + Td("width=21 height=26") + Td("rowspan=2 width=101 height=47", "a1") +
+             Td("colspan=5 width=131 height=26") + kTrEnd + kTr + Td("width=21 height=20") +
+             Td("width=20 height=20") + Td("rowspan=3 width=101 height=61", "a2") +
+             Td("colspan=3 width=11 height=20") + kTrEnd + kTr + Td("width=21 height=20") +
+             Td("width=100 height=20") + Td("width=20 height=20") + Td("width=5 height=20") +
+             Td("rowspan=3 width=11 height=61", "<A name=\"\">&nbsp;</A>") + kTrEnd + kTr + Td("width=21 height=20") +
+             Td("rowspan=2 width=101 height=41", "a3") + Td("width=20 height=20") + Td("width=5 height=20") + kTrEnd +
+             kTr + Td("width=21 height=20") + Td("colspan=3 width=125 height=20") + kTrEnd + "</TABLE>$N" + kEnd);
+  EXPECT_EQ(doc.AreaCount(), 3) << "the filler is not left in the document";
+}
+
+// A band whose cut comes at the fourth edge: the filler added at the third edge (y = 80) is
+// removed again, so the page is the same with and without error control.
+TEST_F(HandWorkedPages, ErrorControlFillerIsRemovedWhenTheCutComesEarly) {
+  const std::string page =
+      Head() + Body() + Table("233") + kTr + Td("width=231 height=6") + kTrEnd + "</TABLE>" + Table("233") + kTr +
+      Td("width=11 height=20") + Td("rowspan=3 width=101 height=81", "p") + Td("colspan=3 width=120 height=20") +
+      kTrEnd + kTr + Td("width=11 height=40") + Td("width=20 height=40") + Td("width=101 height=41", "q") + kTrEnd +
+      kTr + Td("width=11 height=20") + Td("colspan=3 width=120 height=20") + kTrEnd + "</TABLE>" + Table("233") +
+      kTr + Td("width=231 height=20") + kTrEnd + "</TABLE>" + Table("233") + kTr + Td("width=11 height=40") +
+      Td("width=101 height=41", "r") + Td("width=120 height=40") + kTrEnd + "</TABLE>$N" + kEnd;
+  Html({20, 20, 120, 100}, "p");
+  Html({140, 40, 240, 80}, "q");
+  Html({20, 120, 120, 160}, "r");
+  ExpectPage(page);
+  ASSERT_TRUE(doc.SetErrorControl(true));
+  ExpectPage(page);
+}
+
+}  // namespace
+}  // namespace corvina
