@@ -164,7 +164,7 @@ TEST_P(SingleAreaLayouts, PageAsWorkedOut) {
   ExpectPage(Head() + Body() + c.body + kEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SingleAreaLayouts, ::testing::ValuesIn(kLayoutCases),
+INSTANTIATE_TEST_SUITE_P(HandLayouts, SingleAreaLayouts, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- line breaks and indentation ----------------------------------------------------------
@@ -202,7 +202,7 @@ TEST_P(LineBreakOptions, FixedLineEndsStay) {
              c.lineBreak, c.indent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, LineBreakOptions, ::testing::ValuesIn(kLineBreakCases),
+INSTANTIATE_TEST_SUITE_P(HandLineBreaks, LineBreakOptions, ::testing::ValuesIn(kLineBreakCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- grids --------------------------------------------------------------------------------
@@ -342,6 +342,212 @@ TEST_F(HandWorkedPages, ErrorControlFillerIsRemovedWhenTheCutComesEarly) {
   ExpectPage(page);
   ASSERT_TRUE(doc.SetErrorControl(true));
   ExpectPage(page);
+}
+
+// ---- file paths in the page ---------------------------------------------------------------
+
+struct PathCase {
+  const char* name;
+  bool unPath, relativeOff, capFile, lowFile, unixIze;
+  // The background, the first image, its low-resolution file, a Windows drive path and a URL
+  // as the page writes them; "@" stands for the document's folder.
+  const char* bg;
+  const char* a;
+  const char* low;
+  const char* drive;
+  const char* url;
+};
+
+class PagePaths : public HandWorkedPages, public ::testing::WithParamInterface<PathCase> {};
+
+const PathCase kPathCases[] = {
+    {"Defaults", false, false, false, false, false, "./img/bg.gif", "./img/a.gif", "low.gif",
+     "file:///C|\\Web\\Pics\\b.gif", "http://example.com/c.gif"},
+    {"AbsolutePaths", false, true, false, false, false, "file://@/img/bg.gif", "file://@/img/a.gif",
+     "file://@/low.gif", "file:///C|\\Web\\Pics\\b.gif", "http://example.com/c.gif"},
+    {"AbsolutePathsUnixized", false, true, false, false, true, "file://@/img/bg.gif", "file://@/img/a.gif",
+     "file://@/low.gif", "file:///C|/Web/Pics/b.gif", "http://example.com/c.gif"},
+    {"UnixIze", false, false, false, false, true, "./img/bg.gif", "./img/a.gif", "low.gif",
+     "file:///C|/Web/Pics/b.gif", "http://example.com/c.gif"},
+    {"UnPath", true, false, false, false, false, "bg.gif", "a.gif", "low.gif", "b.gif", "http://example.com/c.gif"},
+    {"UnPathWinsOverCaseAndSlashes", true, false, true, false, true, "bg.gif", "a.gif", "low.gif", "b.gif",
+     "http://example.com/c.gif"},
+    {"UpperCase", false, false, true, false, false, "./IMG/BG.GIF", "./IMG/A.GIF", "LOW.GIF",
+     "file:///C|\\WEB\\PICS\\B.GIF", "HTTP://EXAMPLE.COM/C.GIF"},
+    {"LowerCase", false, false, false, true, false, "./img/bg.gif", "./img/a.gif", "low.gif",
+     "file:///c|\\web\\pics\\b.gif", "http://example.com/c.gif"},
+    {"UpperWinsOverLower", false, false, true, true, false, "./IMG/BG.GIF", "./IMG/A.GIF", "LOW.GIF",
+     "file:///C|\\WEB\\PICS\\B.GIF", "HTTP://EXAMPLE.COM/C.GIF"},
+};
+
+TEST_P(PagePaths, BackgroundImagesAndLowResolutionFiles) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(settings.SetUnPath(c.unPath).ok());
+  ASSERT_TRUE(settings.SetRelativePaths(!c.relativeOff).ok());
+  ASSERT_TRUE(settings.SetCapFile(c.capFile).ok());
+  ASSERT_TRUE(settings.SetLowFile(c.lowFile).ok());
+  ASSERT_TRUE(settings.SetUnixIze(c.unixIze).ok());
+  WriteFileOfSize(site + "/img/a.gif", 5);
+  doc.SetBackgroundImage(site + "/img/bg.gif");
+  build.Image({20, 20, 120, 70}, site + "/img/a.gif||" + site + "/low.gif||");
+  build.Image({20, 90, 120, 140}, "C:\\Web\\Pics\\b.gif");
+  build.Image({20, 160, 120, 210}, "http://example.com/c.gif");
+  const auto path = [&](const char* p) { return Replace(p, "@", site); };
+  // Three images of 100 x 50 in bands of their own; the size of a file that cannot be read
+  // is empty, so its alternative text is ", ".
+  const std::string page =
+      Head() + Body("C0C0C0", " BACKGROUND=\"" + path(c.bg) + "\" ") + Table("113") + kTr + Td("width=111 height=6") +
+      kTrEnd + "</TABLE>" + Table("113") + kTr + Td("width=11 height=50") +
+      Td("width=101 height=51", "<IMG src=\"" + path(c.a) + "\" width=101 height=51 border=0 alt=\", 5 byte(s).\" lowsrc=\"" +
+                                    path(c.low) + "\">") +
+      kTrEnd + "</TABLE>" + Table("113") + kTr + Td("width=111 height=20") + kTrEnd + "</TABLE>" + Table("113") + kTr +
+      Td("width=11 height=50") +
+      Td("width=101 height=51", "<IMG src=\"" + path(c.drive) + "\" width=101 height=51 border=0 alt=\", \">") + kTrEnd +
+      "</TABLE>" + Table("113") + kTr + Td("width=111 height=20") + kTrEnd + "</TABLE>" + Table("113") + kTr +
+      Td("width=11 height=50") +
+      Td("width=101 height=51", "<IMG src=\"" + path(c.url) + "\" width=101 height=51 border=0 alt=\", \">") + kTrEnd +
+      "</TABLE>$N" + kEnd;
+  ExpectPage(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandPaths, PagePaths, ::testing::ValuesIn(kPathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- effect boxes and the shadow colour ------------------------------------------------------
+
+// Areas of 100 x 40 at x 20..120, each in a band of its own, so every cell is W 101 x H 41.
+// "{S}" is the shadow colour.
+const std::string kThinBorder =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=103 height=43><TR align=center valign=center>"
+    "<TD bgcolor=\"112233\"><TABLE border=0 cellpadding=0 cellspacing=0 width=101 height=41><TR>"
+    "<TD align=left bgcolor=\"#FFFFCC\" valign=top>one</TD></TR></TABLE></TD></TR></TABLE>";
+const std::string kShadow =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=119 height=41><TR><TD align=left height=41 colspan=2 "
+    "rowspan=2 bgcolor=\"#FFFFCC\" valign=top>two</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 "
+    "height=21 bgcolor=\"#{S}\">&nbsp;</TD></TR><TR><TD height=8 width=18>&nbsp;</TD><TD width=65 height=8 "
+    "bgcolor=\"#{S}\">&nbsp;</TD><TD bgcolor=\"#{S}\" height=8 width=18>&nbsp;</TD></TR></TABLE>";
+const std::string kThinBorderShadow =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=121 height=41><TR><TD align=left height=41 colspan=2 "
+    "rowspan=2 bgcolor=\"#FFFFCC\" valign=top>"
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=103 height=43><TR align=center valign=center>"
+    "<TD bgcolor=\"000000\"><TABLE border=0 cellpadding=0 cellspacing=0 width=101 height=41><TR>"
+    "<TD align=left bgcolor=\"#FFFFCC\" valign=top>three</TD></TR></TABLE></TD></TR></TABLE>"
+    "</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=21 bgcolor=\"#{S}\">&nbsp;</TD></TR><TR>"
+    "<TD height=8 width=18>&nbsp;</TD><TD width=67 height=8 bgcolor=\"#{S}\">&nbsp;</TD><TD bgcolor=\"#{S}\" "
+    "height=8 width=18>&nbsp;</TD></TR></TABLE>";
+const std::string kThickBorder =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=105 height=45><TR align=center valign=center>"
+    "<TD bgcolor=\"FF0000\"><TABLE border=0 cellpadding=0 cellspacing=0 width=101 height=41><TR>"
+    "<TD align=left bgcolor=\"#FFFFCC\" valign=top>four</TD></TR></TABLE></TD></TR></TABLE>";
+const std::string kThickBorderShadow =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=123 height=41><TR><TD align=left height=41 colspan=2 "
+    "rowspan=2 bgcolor=\"#FFFFCC\" valign=top>"
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=105 height=45><TR align=center valign=center>"
+    "<TD bgcolor=\"0000FF\"><TABLE border=0 cellpadding=0 cellspacing=0 width=101 height=41><TR>"
+    "<TD align=left bgcolor=\"#FFFFCC\" valign=top>five</TD></TR></TABLE></TD></TR></TABLE>"
+    "</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=21 bgcolor=\"#{S}\">&nbsp;</TD></TR><TR>"
+    "<TD height=8 width=18>&nbsp;</TD><TD width=69 height=8 bgcolor=\"#{S}\">&nbsp;</TD><TD bgcolor=\"#{S}\" "
+    "height=8 width=18>&nbsp;</TD></TR></TABLE>";
+const std::string kImageShadow =
+    "<TABLE cellpadding=0 cellspacing=0 border=0 width=119 height=41><TR><TD align=left height=41 colspan=2 "
+    "rowspan=2 bgcolor=\"#FFFFCC\" valign=top><IMG src=\"http://example.com/p.gif\" width=101 height=41 border=0 "
+    "alt=\", \"></TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=21 bgcolor=\"#{S}\">&nbsp;</TD>"
+    "</TR><TR><TD height=8 width=18>&nbsp;</TD><TD width=65 height=8 bgcolor=\"#{S}\">&nbsp;</TD><TD "
+    "bgcolor=\"#{S}\" height=8 width=18>&nbsp;</TD></TR></TABLE>";
+
+struct ShadowCase {
+  const char* name;
+  bool noAutoShadows, noInvert;
+  const char* shadow;
+};
+
+class EffectBoxes : public HandWorkedPages, public ::testing::WithParamInterface<ShadowCase> {};
+
+// The page colour is red 0x10, green 0x80, blue 0xFF: less 18 each, red would go below 0.
+const ShadowCase kShadowCases[] = {
+    {"AutomaticDarkRedTurns54", false, false, "366EED"},
+    {"AutomaticNoInvertWraps", false, true, "FE6EED"},
+    {"FixedShadowColour", true, false, "010203"},
+    {"FixedShadowColourIgnoresNoInvert", true, true, "010203"},
+};
+
+TEST_P(EffectBoxes, BordersAndShadowsAroundTheContent) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(settings.SetNoAutoShadows(c.noAutoShadows).ok());
+  ASSERT_TRUE(settings.SetNoInvert(c.noInvert).ok());
+  ASSERT_TRUE(settings.SetShadowColor(core::RGB(1, 2, 3)).ok());
+  doc.SetBackgroundColor(core::RGB(0x10, 0x80, 0xFF));
+  const struct {
+    const char* html;
+    core::Color border;
+    int code;
+  } boxes[] = {{"one", core::RGB(0x11, 0x22, 0x33), core::EffectThinBorder},
+               {"two", 0, core::EffectShadow},
+               {"three", 0, core::EffectThinBorderShadow},
+               {"four", core::RGB(0xFF, 0, 0), core::EffectThickBorder},
+               {"five", core::RGB(0, 0, 0xFF), core::EffectThickBorderShadow}};
+  int top = 20;
+  for (const auto& box : boxes) {
+    const int n = Html({20, top, 120, top + 40}, box.html);
+    Modify(n, [&](core::area& a) {
+      a.BackColor = core::RGB(0xFF, 0xFF, 0xCC);
+      a.SetEffects(box.border, box.code);
+    });
+    top += 60;
+  }
+  const int image = build.Image({20, top, 120, top + 40}, "http://example.com/p.gif");
+  Modify(image, [](core::area& a) {
+    a.BackColor = core::RGB(0xFF, 0xFF, 0xCC);
+    a.SetEffects(0, core::EffectShadow);
+  });
+  std::string bands = Table("113") + kTr + Td("width=111 height=6") + kTrEnd + "</TABLE>";
+  bool first = true;
+  for (const auto* content : {&kThinBorder, &kShadow, &kThinBorderShadow, &kThickBorder, &kThickBorderShadow, &kImageShadow}) {
+    if (!first) bands += Table("113") + kTr + Td("width=111 height=20") + kTrEnd + "</TABLE>";
+    first = false;
+    bands += Table("113") + kTr + Td("width=11 height=40") + Td("width=101 height=41", *content) + kTrEnd + "</TABLE>";
+  }
+  ExpectPage(Replace(Head() + Body("1080FF") + bands + "$N" + kEnd, "{S}", c.shadow));
+}
+
+INSTANTIATE_TEST_SUITE_P(HandShadows, EffectBoxes, ::testing::ValuesIn(kShadowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In percent mode the boxes of other kinds than images write their widths as percentages:
+// the shadow table's P + 18 of P, the border tables' T + W and W of T + W, and the shadow's
+// bottom cells of W.  An image keeps the shadow's pixel widths.  MaxRight 120, LeftOffset 8.
+TEST_F(HandWorkedPages, EffectBoxesInPercentMode) {
+  ASSERT_TRUE(settings.SetLayout(4).ok());
+  const int html = Html({20, 20, 120, 60}, "six");
+  const int image = build.Image({20, 80, 120, 120}, "http://example.com/p.gif");
+  for (int n : {html, image}) Modify(n, [](core::area& a) { a.SetEffects(0, core::EffectThickBorderShadow); });
+  // W 101, H 41, T 4, P 105; shadow C0C0C0 less 18 = AEAEAE.
+  const std::string border =
+      "<TABLE cellpadding=0 cellspacing=0 border=0 width=100% height=45><TR align=center valign=center>"
+      "<TD bgcolor=\"000000\"><TABLE border=0 cellpadding=0 cellspacing=0 width=96% height=41><TR>"
+      "<TD align=left bgcolor=\"#C0C0C0\" valign=top>";
+  const std::string htmlBox =
+      "<TABLE cellpadding=0 cellspacing=0 border=0 width=117% height=41><TR><TD align=left height=41 colspan=2 "
+      "rowspan=2 bgcolor=\"#C0C0C0\" valign=top>" +
+      border + "six</TD></TR></TABLE></TD></TR></TABLE>" +
+      "</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=21 bgcolor=\"#AEAEAE\">&nbsp;</TD></TR><TR>"
+      "<TD height=8 width=18%>&nbsp;</TD><TD width=68% height=8 bgcolor=\"#AEAEAE\">&nbsp;</TD><TD "
+      "bgcolor=\"#AEAEAE\" height=8 width=18%>&nbsp;</TD></TR></TABLE>";
+  const std::string imageBox =
+      "<TABLE cellpadding=0 cellspacing=0 border=0 width=123 height=41><TR><TD align=left height=41 colspan=2 "
+      "rowspan=2 bgcolor=\"#C0C0C0\" valign=top>" +
+      border +
+      "<IMG src=\"http://example.com/p.gif\" width=101 height=41 border=0 alt=\", \"></TD></TR></TABLE></TD></TR>"
+      "</TABLE></TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=21 bgcolor=\"#AEAEAE\">&nbsp;</TD>"
+      "</TR><TR><TD height=8 width=18>&nbsp;</TD><TD width=69 height=8 bgcolor=\"#AEAEAE\">&nbsp;</TD><TD "
+      "bgcolor=\"#AEAEAE\" height=8 width=18>&nbsp;</TD></TR></TABLE>";
+  // 103 of 120 -> 86%, 3 -> 2% (2.5 rounds to even), 101 -> 84%.
+  ExpectPage(Head() + Body() + "$N<CENTER>\r\n" + Table("100%") + kTr + Td("align=center width=86% height=6") +
+             kTrEnd + "</TABLE>" + Table("100%") + kTr + Td("align=center width=2% height=40") +
+             Td("width=84% height=41", htmlBox) + kTrEnd + "</TABLE>" + Table("100%") + kTr +
+             Td("align=center width=86% height=20") + kTrEnd + "</TABLE>" + Table("100%") + kTr +
+             Td("align=center width=2% height=40") + Td("align=center width=84% height=41", imageBox) + kTrEnd +
+             "</TABLE>$N</CENTER>" + kEnd);
 }
 
 }  // namespace
