@@ -115,6 +115,12 @@ const HandCase kCases[] = {
      // blank at 10, which is written; "brown fox " ends at 82, "jum" reaches 106
      OneArea({0, 0, 100, 200}, text::PlainRichText("The quick brown fox jumps")),
      kFont + "The quick  brown fox  jumps  "},
+    {"ALineMayEndFivePixelsPastTheRightEdge",
+     // from Left 100 the limit is 148: six a end at 148, the blank after them does not fit
+     OneArea({100, 0, 143, 100}, text::PlainRichText("aaaaaa b")), kFont + "aaaaaa b  "},
+    {"OnePixelLessWrapsInsideTheWord",
+     // limit 147: the sixth a ends at 148; with no blank on the line it starts the next
+     OneArea({100, 0, 142, 100}, text::PlainRichText("aaaaaa b")), kFont + "aaaaa a b  "},
     {"ParagraphsAreSeparatedByBR", OneArea({0, 0, 200, 100}, Paragraphs({"one", "two"})), kFont + "one<BR> two  "},
 
     // ---- fonts, sizes, colours -------------------------------------------------------------
@@ -189,6 +195,10 @@ const HandCase kCases[] = {
      // third b reaches 109 and the line ends before it, keeping every character
      OneArea({0, 0, 100, 200}, Paragraphs({"x", "aaaa bbbb cccc"}, {kLeft, Item(0, 90)}), core::SubNumbered),
      kFont + "x<BR> <LI>aaaa bb bb cccc  "},
+    {"AnItemStartingWithABlankIsNoListItem",
+     // the blank at the line's start is passed over, so the paragraph's start is never seen
+     OneArea({0, 0, 300, 200}, Paragraphs({"intro", " item"}, {kLeft, Item(10)}), core::SubBulleted),
+     kFont + "intro<BR> item  "},
     {"AnItemEndingAtTheAreasBottomGetsNoLI",
      // line 2 starts at 21 and is 18 high: 21 + 18 = 39 is not below the bottom 39
      OneArea({0, 0, 300, 39}, Paragraphs({"intro", "item"}, {kLeft, Item(10)}), core::SubBulleted),
@@ -215,6 +225,14 @@ const HandCase kCases[] = {
      // underlined) but lies outside the link
      kFont + "<A href=\"" + kUrl + "\" target=\"_blank\" onClick=\"a()\"  onBlur=\"b()\">go</A>"
              "<FONT color=\"#0000FF\"><U>  </U>"},
+    {"TheLinksUrlIsRewrittenWithThePagesPathOptions",
+     [](Page& p) {
+       p.options.Paths.UnPath = true;
+       const int n = p.Area({0, 0, 300, 100}, Runs({{"go", Linked()}, {" on", Fmt()}}));
+       p.b.Link(n, 0, 2, "docs/sub/page.htm||_top");
+       return p.doc.Area(n).Bounds();
+     },
+     kFont + "<A href=\"page.htm\" target=\"_top\">go</A> on  "},
     {"ABoldLinkedWordWritesItsFontThenTheLinkThenB",
      [](Page& p) {
        const int n = p.Area({0, 0, 300, 100}, Runs({{"x ", Fmt()}, {"Word", Linked(18, B)}, {" y", Fmt()}}));
