@@ -550,5 +550,320 @@ TEST_F(HandWorkedPages, EffectBoxesInPercentMode) {
              "</TABLE>$N</CENTER>" + kEnd);
 }
 
+// ---- pages of areas stacked in bands of their own ----------------------------------------------
+
+/// One area of a stacked page: x 20..120, so its cell is 101 wide; spacer bands between.
+struct StackedCell {
+  int top, height;
+  std::string attributes;  // of the area's cell
+  std::string content;
+};
+
+/// The page body of areas at x 20..120 each in a band of its own (MaxRight 120).
+std::string StackedBands(const std::vector<StackedCell>& cells) {
+  std::string bands;
+  int y = 0;
+  for (const auto& c : cells) {
+    const int gap = c.top - y - (y == 0 ? 14 : 0);
+    bands += Table("113") + kTr + Td("width=111 height=" + std::to_string(gap)) + kTrEnd + "</TABLE>";
+    bands += Table("113") + kTr + Td("width=11 height=" + std::to_string(c.height)) + Td(c.attributes, c.content) +
+             kTrEnd + "</TABLE>";
+    y = c.top + c.height;
+  }
+  return bands + "$N";
+}
+
+// ---- every form element under one FORM -------------------------------------------------------
+
+TEST_F(HandWorkedPages, EveryFormElementUnderOneForm) {
+  doc.SetFormDetails("POST|http://example.com/cgi-bin/f.pl|myform|onSubmit=\"v()\"\r\n");
+  struct Element {
+    uint8_t sub;
+    int top, height;
+    std::string payload;
+    uint8_t flag1, flag2;
+  };
+  const Element elements[] = {
+      {core::FormRadio, 20, 20, "Yes|r1|y1|onClick=\"a()\"\r\nonBlur=\"b()\"|BI  FF00001Arial", 0, 0},
+      {core::FormCheck, 60, 20, "Tick| c1 |on| onChange=\"c()\" |", 1, 0},
+      {core::FormEntry, 100, 20, "Name|t1|abc|onFocus=\"f()\"", 1, 1},
+      {core::FormEntry, 140, 20, "H|h1|secret|", 0, 1},
+      {core::FormEntry, 180, 20, "T||plain|  ", 0, 0},
+      {core::FormMultiLine, 220, 60, "Memo|m1|hello\r\nworld|", 0, 0},
+      {core::FormButton, 300, 30, "Go|b1|ignored|onClick=\"s()\"", 1, 0},
+      {core::FormButton, 350, 30, "Push|||", 0, 0},
+      {core::FormSelect, 400, 40, "one\r\ntwo|s1|onChange=\"d()\"", 0, 0},
+      {core::FormSelect, 460, 40, "||", 0, 0},
+  };
+  for (const auto& e : elements) {
+    const int n = build.Form(e.sub, {20, e.top, 120, e.top + e.height}, e.payload);
+    Modify(n, [&](core::area& a) {
+      a.KindFlag1 = e.flag1;
+      a.KindFlag2 = e.flag2;
+    });
+  }
+  // The measurer gives Courier 10 point 7 pixels a character and 15 a line: 100 pixels are
+  // 13 columns; 60 pixels are 1 row.  Button captions grow by a blank on each side while
+  // narrower than 100 pixels.
+  const std::string page =
+      Head() + Body() +
+      StackedBands({
+          {20, 20, "width=101 height=21 bgcolor=\"#C0C0C0\" valign=center",
+           "$N<FORM method=POST action=\"http://example.com/cgi-bin/f.pl\"  name=\"myform\" onSubmit=\"v()\">$N"
+           "<INPUT type=\"radio\" value=\"y1\" name=\"r1\" onClick=\"a()\"  onBlur=\"b()\" >"
+           "<FONT SIZE=1 COLOR=\"#FF0000\" FACE=\"Arial\"><B><I>Yes</I></B></FONT></INPUT>"},
+          {60, 20, "width=101 height=21 valign=center",
+           "<INPUT type=\"checkbox\" value=\"on\" name=\" c1 \" onChange=\"c()\" >Tick</INPUT>"},
+          {100, 20, "width=101 height=21", "<INPUT type=\"password\" value=\"abc\" name=\"t1\" onFocus=\"f()\" size=14>"},
+          {140, 20, "width=101 height=21", "<INPUT type=\"hidden\" value=\"secret\" name=\"h1\" size=14>"},
+          {180, 20, "width=101 height=21", "<INPUT type=\"text\" value=\"plain\"  size=14>"},
+          {220, 60, "width=101 height=61", "<TEXTAREA  name=\"m1\" cols=13 rows=1 >hello\r\nworld</TEXTAREA>"},
+          {300, 30, "width=101 height=31",
+           "<INPUT type=\"submit\" value=\"       Go       \" name=\"b1\" onClick=\"s()\">"},
+          {350, 30, "width=101 height=31", "<INPUT type=\"button\" value=\"      Push      \">"},
+          {400, 40, "width=101 height=41",
+           "<SELECT  name=\"s1\" onChange=\"d()\" > <OPTION value=\"one\">one  <OPTION value=\"two\">two "
+           " <OPTION value=\"\">______________</SELECT>"},
+          {460, 40, "width=101 height=41",
+           "<SELECT > <OPTION value=\"10[Selection List]\">10[Selection List]  <OPTION value=\"\">"
+           "______________</SELECT>"},
+      }) +
+      kEnd;
+  ExpectPage(page);
+}
+
+// ---- images with links, alternative text, low-resolution files and maps; embeds; rules; targets
+
+class ObjectAreas : public HandWorkedPages, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ObjectAreas, ObjectsAsWorkedOut) {
+  const bool sizeInAlt = GetParam();
+  ASSERT_TRUE(settings.SetSizeInAlt(sizeInAlt).ok());
+  WriteFileOfSize(site + "/img/a.gif", 123);
+  const int picture =
+      build.Image({20, 20, 120, 70}, site + "/img/a.gif|A picture|" + site + "/img/low.gif|#map1|pic1");
+  build.Link(picture, 0, 0, "http://example.com/|onMouseOver=\"x()\"|_blank");
+  const int mapped = build.Image({20, 90, 120, 140}, site + "/img/a.gif||| # |");
+  build.Link(mapped, 0, 0, "other.htm");
+  const int sound = build.Embed({20, 160, 120, 210}, site + "/snd.mid|No sound|here");
+  Modify(sound, [](core::area& a) {
+    a.SubKind = 3;
+    a.KindFlag1 = 1;
+    a.KindFlag2 = 1;
+  });
+  const int textOnly = build.Embed({20, 230, 120, 280}, "Only text");
+  Modify(textOnly, [](core::area& a) { a.SubKind = 2; });
+  const int rule = build.Rule({20, 300, 120, 310});
+  Modify(rule, [](core::area& a) { a.KindFlag1 = 0; });
+  build.Target({20, 330, 120, 350}, "#TOP");
+  build.Target({20, 370, 120, 390}, "");
+  const std::string page =
+      Head() + Body() +
+      StackedBands({
+          {20, 50, "width=101 height=51",
+           "<A href=\"http://example.com/\" target=\"_blank\" onMouseOver=\"x()\"><IMG src=\"./img/a.gif\" width=101 "
+           "height=51 border=0 alt=\"A picture" +
+               std::string(sizeInAlt ? ", 123 byte(s)." : "") +
+               "\" name=\"pic1\" lowsrc=\"./img/low.gif\" USEMAP=\"#map1\"></A>"},
+          {90, 50, "width=101 height=51",
+           "<A href=\"other.htm\"><IMG src=\"./img/a.gif\" width=101 height=51 border=0" +
+               std::string(sizeInAlt ? " alt=\", 123 byte(s).\"" : "") + " ISMAP ></A>"},
+          {160, 50, "width=101 height=51",
+           "<EMBED src=\"snd.mid\" width=100 height=50 loop=0 autostart=true><NOEMBED>No sound|here</NOEMBED>"},
+          // Without a bar the whole payload is the no-embed text, and field 1 (the file) is
+          // the whole text as well.
+          {230, 50, "width=101 height=51",
+           "<EMBED src=\"Only text\" width=100 height=50 loop=2><NOEMBED>Only text</NOEMBED>"},
+          {300, 10, "width=101 height=11", "<HR width=\"100\" size=\"10\" NOSHADE>"},
+          {330, 20, "width=101 height=21", "<A name=\"TOP\">&nbsp;</A>"},
+          {370, 20, "width=101 height=21", "<A name=\" Target ]\">&nbsp;</A>"},
+      }) +
+      kEnd;
+  ExpectPage(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandObjects, ObjectAreas, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SizeInAlt" : "NoSizeInAlt"); });
+
+// ---- meta information and the author footer ----------------------------------------------------
+
+// The centred single-area page with a title and a background picture.
+std::string CentredPage(const std::string& meta, const std::string& footer) {
+  return Head("My Page", meta) + Body("C0C0C0", " BACKGROUND=\"bg.gif\" ") + "$N<CENTER>\r\n" + Table("206") + kTr +
+         Td("width=203 height=36") + kTrEnd + "</TABLE>" + Table("206") + kTr + Td("width=3 height=100") +
+         Td("width=201 height=101", "X") + kTrEnd + "</TABLE>$N</CENTER>" + footer + kEnd;
+}
+
+TEST_F(HandWorkedPages, MetaInformation) {
+  ASSERT_TRUE(settings.SetLayout(2).ok());
+  doc.SetTitle("My Page");
+  doc.SetBackgroundImage(site + "/bg.gif");
+  Html({100, 50, 300, 150}, "X");
+  const std::string author = "$T<META NAME=\"AUTHOR\" CONTENT=\"Jane Doe\">$N";
+  struct {
+    const char* name;
+    const char* configuredAuthor;
+    core::MetaInfo meta;
+    std::string lines;
+  } cases[] = {
+      {"every field", "Jane Doe",
+       {"Ignored", "k1, k2", "robots=none\r\nrating=general", "005", "next.htm", "A page"},
+       author + "$T<META HTTP-EQUIV=\"KEYWORDS\" CONTENT=\"k1, k2, Corvina\">$N"
+                "$T<META NAME=\"robots\" CONTENT=\"none\">$N$T<META NAME=\"rating\" CONTENT=\"general\">$N"
+                "$T<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"005; URL=next.htm\">$N"
+                "$T<META HTTP-EQUIV=\"DESCRIPTION\" CONTENT=\"A page\">$N"},
+      {"999 never refreshes", "Jane Doe", {"", "", "", "999", "next.htm", ""}, author},
+      {"a refresh without URL", "Jane Doe", {"", "", "", "010", "", ""},
+       author + "$T<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"010\">$N"},
+      {"a blank URL", "Jane Doe", {"", "", "", "010", "  ", ""},
+       author + "$T<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"010\">$N"},
+      {"an empty last line", "Jane Doe", {"", "", "a=b\r\n\r\n", "999", "", ""},
+       author + "$T<META NAME=\"a\" CONTENT=\"b\">$N$T<META NAME=\"\" CONTENT=\"\">$N"},
+      {"no configured author", "", {"Someone", "k", "", "999", "", ""},
+       "$T<META HTTP-EQUIV=\"KEYWORDS\" CONTENT=\"k, Corvina\">$N"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(settings.SetAuthorName(c.configuredAuthor).ok());
+    doc.SetMeta(c.meta);
+    ExpectPage(CentredPage(c.lines, ""));
+  }
+}
+
+TEST_F(HandWorkedPages, NoMetaLinesWithoutMetaInformation) {
+  ASSERT_TRUE(settings.SetLayout(2).ok());
+  ASSERT_TRUE(settings.SetAuthorName("Jane Doe").ok());
+  doc.SetTitle("My Page");
+  doc.SetBackgroundImage(site + "/bg.gif");
+  Html({100, 50, 300, 150}, "X");
+  core::area record = doc.PageRecord();
+  record.Kind = 0;  // a page record that never held meta information
+  doc.SetPageRecord(record);
+  ExpectPage(CentredPage("", ""));
+}
+
+TEST_F(HandWorkedPages, AuthorFooter) {
+  ASSERT_TRUE(settings.SetLayout(2).ok());
+  ASSERT_TRUE(settings.SetAuthorName("Jane Doe").ok());
+  ASSERT_TRUE(settings.SetMailTo("jane@example.com").ok());
+  ASSERT_TRUE(settings.SetFooterColor(core::RGB(0x12, 0x34, 0x56)).ok());
+  doc.SetTitle("My Page");
+  doc.SetBackgroundImage(site + "/bg.gif");
+  Html({100, 50, 300, 150}, "X");
+  const struct {
+    bool name, mailto, mail;
+    std::string footer;
+  } cases[] = {
+      {true, true, true, "Author : Jane Doe <A href=\"mailto://jane@example.com\">(jane@example.com)</A>"},
+      {true, false, false, "Author : Jane Doe "},
+      {true, true, false, "Author : Jane Doe <A href=\"mailto://jane@example.com\"></A>"},
+      {false, false, true, "(jane@example.com)"},
+      {false, true, true, "<A href=\"mailto://jane@example.com\">(jane@example.com)</A>"},
+      {false, false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.footer);
+    ASSERT_TRUE(settings.SetInsName(c.name).ok());
+    ASSERT_TRUE(settings.SetUseMailto(c.mailto).ok());
+    ASSERT_TRUE(settings.SetInsMail(c.mail).ok());
+    // The page record carries meta information (as every saved document's does), so the
+    // configured author is named in the head as well.
+    ExpectPage(CentredPage(
+        "$T<META NAME=\"AUTHOR\" CONTENT=\"Jane Doe\">$N", c.footer.empty() ? "" : "<CENTER><FONT size=3 color=\"#123456\">" + c.footer + "</FONT></CENTER>"));
+  }
+}
+
+// ---- the optimizer ------------------------------------------------------------------------------
+
+struct OptimizerCase {
+  const char* name;
+  std::vector<std::pair<int, Rect>> areas;   // kind (sub-kind in the high byte) and rectangle
+  int threshold;
+  std::vector<Rect> after;
+  int modifications;
+};
+
+class OptimizerByHand : public HandWorkedPages, public ::testing::WithParamInterface<OptimizerCase> {};
+
+const OptimizerCase kOptimizerCases[] = {
+    // Band 20..110 (the tall third area holds it together): o runs 1, 100, 200, 250, 300;
+    // the second area's left and right edges snap onto 100 and 200.
+    {"NearMissesSnapInOneBand",
+     {{core::KindImage, {100, 20, 200, 60}}, {core::KindImage, {103, 70, 203, 110}}, {core::KindImage, {250, 20, 300, 110}}},
+     4,
+     {{100, 20, 200, 60}, {100, 70, 200, 110}, {250, 20, 300, 110}},
+     2},
+    // o = 1 catches the left edge at 4, which is then pushed to 9; the top edge 10 is
+    // pushed to 14.
+    {"MarginsPushLeftTo9AndTopTo14",
+     {{core::KindImage, {4, 10, 50, 40}}, {core::KindImage, {100, 100, 150, 150}}},
+     4,
+     {{9, 14, 50, 40}, {100, 100, 150, 150}},
+     2},
+    {"FarApartNothingMoves",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindImage, {200, 200, 300, 300}}},
+     4,
+     {{20, 20, 100, 60}, {200, 200, 300, 300}},
+     0},
+    // The second area's top at 23 is within 4 of the first one's top at 20.
+    {"TopSnapsOntoARowEdge",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindImage, {120, 23, 200, 33}}},
+     4,
+     {{20, 20, 100, 60}, {120, 20, 200, 33}},
+     1},
+    {"RulesNeverMoveVertically",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindRule, {120, 23, 200, 33}}},
+     4,
+     {{20, 20, 100, 60}, {120, 23, 200, 33}},
+     0},
+    // A form element never moves vertically, but its edges are row edges all the same: o
+    // walks 20, 23, 33, 60, and at 23 the image's top (3 away) snaps down onto it.
+    {"FormElementsStayButTheirEdgesCount",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindForm | (2 << 8), {120, 23, 200, 33}}},
+     4,
+     {{20, 23, 100, 60}, {120, 23, 200, 33}},
+     1},
+    // An embedded object repeated 5 times has sub-kind 5 and likewise stays...
+    {"SubKind5StaysButItsEdgesCount",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindEmbed | (5 << 8), {120, 23, 200, 33}}},
+     4,
+     {{20, 23, 100, 60}, {120, 23, 200, 33}},
+     1},
+    // ... while one repeated 4 times moves up onto the image's top.
+    {"SubKind4MovesVertically",
+     {{core::KindImage, {20, 20, 100, 60}}, {core::KindEmbed | (4 << 8), {120, 23, 200, 33}}},
+     4,
+     {{20, 20, 100, 60}, {120, 20, 200, 33}},
+     1},
+    // At o = 98 (the third area's right edge) the first area's left edge 102 would overlap
+    // the second area, which still reaches to 100: taken back.  The second area's right edge
+    // then snaps to 98 and, at o = 102, on to 102 (touching is no overlap), and so does the
+    // third area's; vertically the third area's top snaps from 62 onto 60.
+    {"AnOverlappingMoveIsTakenBack",
+     {{core::KindImage, {102, 40, 200, 80}}, {core::KindImage, {20, 20, 100, 60}}, {core::KindImage, {50, 62, 98, 70}}},
+     4,
+     {{102, 40, 200, 80}, {20, 20, 102, 60}, {50, 60, 102, 70}},
+     3},
+};
+
+TEST_P(OptimizerByHand, EdgesAsWorkedOut) {
+  const auto& c = GetParam();
+  for (const auto& [kind, r] : c.areas) build.Add(static_cast<uint8_t>(kind & 0xFF), static_cast<uint8_t>(kind >> 8), r);
+  doc.TakeUndoRects("Undo Move");
+  core::NullStatusSink status;
+  const auto result = generate::Optimize(doc, c.threshold, status);
+  EXPECT_EQ(result.Modifications, c.modifications);
+  for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(doc.Area(static_cast<int>(i) + 1).Bounds(), c.after[i]) << i + 1;
+  if (c.modifications == 0) {
+    EXPECT_EQ(result.StatusText, " * No optimizations performed. Try increasing threshold value. *");
+  } else {
+    EXPECT_EQ(result.StatusText, "Optimization complete. Total " + std::to_string(c.modifications) +
+                                     " modifications to page. Click Generate for new HTML");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandOptimizer, OptimizerByHand, ::testing::ValuesIn(kOptimizerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace corvina
