@@ -550,6 +550,90 @@ TEST_F(HandWorkedPages, EffectBoxesInPercentMode) {
              "</TABLE>$N</CENTER>" + kEnd);
 }
 
+// ---- the left margin and the top margin ----------------------------------------------------------
+
+struct MarginCase {
+  const char* name;
+  int layout;
+  int left;
+  std::string body;
+};
+
+class LeftMargins : public HandWorkedPages, public ::testing::WithParamInterface<MarginCase> {};
+
+// One area (left, 50)-(200, 150).  LeftOffset is the smallest left minus 12 for layouts 1, 2
+// and 4, so it is 0 at a left of 12 (the table is then MaxRight - 7 wide) and negative below.
+const MarginCase kMarginCases[] = {
+    {"CentredAtTwelveHasNoOffset", 2, 12,
+     "$N<CENTER>\r\n" + Table("193") + kTr + Td("width=191 height=36") + kTrEnd + "</TABLE>" + Table("193") + kTr +
+         Td("width=3 height=100") + Td("width=189 height=101", "X") + kTrEnd + "</TABLE>$N</CENTER>"},
+    {"CentredAtFiveShiftsRight", 2, 5,
+     "$N<CENTER>\r\n" + Table("201") + kTr + Td("width=198 height=36") + kTrEnd + "</TABLE>" + Table("201") + kTr +
+         Td("width=3 height=100") + Td("width=196 height=101", "X") + kTrEnd + "</TABLE>$N</CENTER>"},
+    // Fixed: the first column would be 5 - 9 wide; it stops at 0 and is not written.
+    {"FixedAtFiveDropsTheFirstColumn", 0, 5,
+     Table("193") + kTr + Td("width=191 height=36") + kTrEnd + "</TABLE>" + Table("193") + kTr +
+         Td("width=196 height=101", "X") + kTrEnd + "</TABLE>$N"},
+};
+
+TEST_P(LeftMargins, FirstColumnAndTableWidth) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(settings.SetLayout(c.layout).ok());
+  Html({c.left, 50, 200, 150}, "X");
+  ExpectPage(Head() + Body() + c.body + kEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMargins, LeftMargins, ::testing::ValuesIn(kMarginCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A top edge above 14: the first row's height (5 - 14) is not positive, so its row is written
+// without a cell.
+TEST_F(HandWorkedPages, TopEdgeAbove14LeavesAnEmptyFirstRow) {
+  Html({20, 5, 120, 45}, "X");
+  ExpectPage(Head() + Body() + Table("113") + kTr + kTrEnd + "</TABLE>" + Table("113") + kTr +
+             Td("width=11 height=40") + Td("width=101 height=41", "X") + kTrEnd + "</TABLE>$N" + kEnd);
+}
+
+// An area at the very top shares the first row, which loses the 14 pixels of the top margin.
+TEST_F(HandWorkedPages, AreaAtTheTopFillsTheFirstRow) {
+  Html({20, 0, 120, 40}, "X");
+  ExpectPage(Head() + Body() + Table("113") + kTr + Td("width=11 height=26") + Td("width=101 height=41", "X") +
+             kTrEnd + "</TABLE>$N" + kEnd);
+}
+
+// ---- Level 2 across bands, and overlapping areas ------------------------------------------------
+
+// Band 20..50 holds "a" (0..60) and "b" (60..100); band 50..90 holds "c" (100..140, three
+// rows) and "d" (30..80, the middle row).  The first row of the second band has three leading
+// spacers; its second column has "b" in the row above and "d" in the row below, so Level 2
+// leaves that row alone.  The last row's leading spacers merge.
+TEST_F(HandWorkedPages, LeadingSpacersStayUnderAnAreaOfTheBandAbove) {
+  Html({0, 20, 60, 50}, "a");
+  Html({60, 20, 100, 50}, "b");
+  Html({100, 50, 140, 90}, "c");
+  Html({30, 60, 80, 70}, "d");
+  ExpectPage(Head() + Body() + Table("133") + kTr + Td("width=131 height=6") + kTrEnd + "</TABLE>" + Table("133") +
+             kTr + Td("width=61 height=31", "a") + Td("width=41 height=31", "b") + Td("width=40 height=30") + kTrEnd +
+             "</TABLE>" + Table("133") + kTr + Td("width=21 height=10") + Td("width=50 height=10") +
+             Td("width=20 height=10") + Td("rowspan=3 width=41 height=41", "c") + kTrEnd + kTr +
+             Td("width=21 height=10") + Td("width=51 height=11", "d") + Td("width=20 height=10") + kTrEnd + kTr +
+             Td("colspan=3 width=91 height=20") + kTrEnd + "</TABLE>$N" + kEnd);
+}
+
+// "big" (20,20)-(220,120) and "over" (120,100)-(320,200) overlap in (120..220, 100..120); that
+// cell goes to the lower number.  "over" then owns an L of cells with two anchors, (row 3,
+// column 4) and (row 4, column 3); only the first is written, the second finds it emitted.
+// Both are text areas, so each cell holds the last text area overlapping its area: "over".
+TEST_F(HandWorkedPages, OverlappingAreasGoToTheLowerNumber) {
+  Html({20, 20, 220, 120}, "big");
+  Html({120, 100, 320, 200}, "over");
+  ExpectPage(Head() + Body() + Table("313") + kTr + Td("width=311 height=6") + kTrEnd + "</TABLE>" + Table("313") +
+             kTr + Td("width=11 height=80") + Td("colspan=2 rowspan=2 width=201 height=101", "over") +
+             Td("width=100 height=80") + kTrEnd + kTr + Td("width=11 height=20") +
+             Td("rowspan=2 width=201 height=101", "over") + kTrEnd + kTr + Td("colspan=2 width=111 height=80") +
+             kTrEnd + "</TABLE>$N" + kEnd);
+}
+
 // ---- pages of areas stacked in bands of their own ----------------------------------------------
 
 /// One area of a stacked page: x 20..120, so its cell is 101 wide; spacer bands between.
@@ -630,6 +714,34 @@ TEST_F(HandWorkedPages, EveryFormElementUnderOneForm) {
       }) +
       kEnd;
   ExpectPage(page);
+}
+
+// An opaque custom HTML area gets its background colour; a radio button in a border keeps
+// valign=center in the cell and in the box but loses the cell's colour; an image without a
+// file writes nothing; an area of an unknown kind writes the error picture.
+TEST_F(HandWorkedPages, CellColoursBoxedRadioEmptyImageUnknownKind) {
+  const int opaque = Html({20, 20, 120, 40}, "op");
+  Modify(opaque, [](core::area& a) {
+    a.KindFlag1 = 0;
+    a.BackColor = core::RGB(1, 2, 3);
+  });
+  const int radio = build.Form(core::FormRadio, {20, 60, 120, 80}, "R|||");
+  Modify(radio, [](core::area& a) { a.SetEffects(0, core::EffectThinBorder); });
+  build.Image({20, 100, 120, 120}, "");
+  const int odd = build.Image({20, 140, 120, 180}, "odd");
+  Modify(odd, [](core::area& a) { a.Kind = 9; });
+  ExpectPage(Head() + Body() +
+             StackedBands({
+                 {20, 20, "width=101 height=21 bgcolor=\"#010203\"", "op"},
+                 {60, 20, "width=101 height=21 valign=center",
+                  "<TABLE cellpadding=0 cellspacing=0 border=0 width=103 height=23><TR align=center valign=center>"
+                  "<TD bgcolor=\"000000\"><TABLE border=0 cellpadding=0 cellspacing=0 width=101 height=21><TR>"
+                  "<TD align=left bgcolor=\"#C0C0C0\" valign=center>$N<FORM method= action=\"\"  name=\"\">$N"
+                  "<INPUT type=\"radio\" value=\"\">R</INPUT></TD></TR></TABLE></TD></TR></TABLE>"},
+                 {100, 20, "width=101 height=21", ""},
+                 {140, 40, "width=101 height=41", "<IMG SRC=\"file:///d:/error.gif\" width=100 Height=40 ALT=\"odd\">"},
+             }) +
+             kEnd);
 }
 
 // ---- images with links, alternative text, low-resolution files and maps; embeds; rules; targets
