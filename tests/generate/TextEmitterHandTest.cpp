@@ -215,6 +215,15 @@ const HandCase kCases[] = {
        return p.doc.Area(n).Bounds();
      },
      kFont + "see <A href=\"" + kUrl + "\">here</A> now  "},
+    {"AnEmptyLineGetsABlankAndTheLinkAfterItMovesWithTheText",
+     [](Page& p) {
+       const int n = p.Area({0, 0, 300, 100}, Runs({{"a\r\n\r\n", Fmt()}, {"b", Linked()}, {" x", Fmt()}}));
+       p.b.Link(n, 5, 6, kUrl);
+       return p.doc.Area(n).Bounds();
+     },
+     // the stored text becomes "a\r\n \r\nb x "; the blank line's blank starts its line and
+     // is passed over
+     kFont + "a<BR> <BR> <A href=\"" + kUrl + "\">b</A> x  "},
     {"ALinkWithTargetAndEventCode",
      [](Page& p) {
        const int n = p.Area({0, 0, 300, 100}, Runs({{"go", Linked()}}));

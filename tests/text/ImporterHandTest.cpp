@@ -156,6 +156,21 @@ TEST(ImporterHand, LinksKeepTheirUrlAsWrittenAndTheirRange) {
   EXPECT_TRUE(plain.Links.empty());
 }
 
+TEST(ImporterHand, StoredLinksAreAreaRecordsShownInTheLinkColour) {
+  core::Document doc;
+  const int n = *doc.AddArea({0, 0, 200, 100}, core::KindText, core::SubFormatted);
+  HtmlImport h = Import("go <A HREF=\"u.htm\">there</A> now");
+  ASSERT_TRUE(AddImportedLinks(h, doc, n).ok());
+  ASSERT_EQ(doc.LinkCount(), 1);
+  core::link_type expected;
+  expected.Text = "u.htm";
+  expected.Area = static_cast<uint8_t>(n);
+  expected.Start = 3;
+  expected.End = 8;
+  EXPECT_EQ(doc.Link(1), expected) << "saved style and colour 0";
+  EXPECT_EQ(DescribeRuns(h.Text), kTnr + "go {Times New Roman 12 0000FF u}there" + kTnr + " now");
+}
+
 TEST(ImporterHand, ImagesBecomePlaceholdersOnlyWhenAsked) {
   HtmlImportOptions images;
   images.KeepImages = true;
