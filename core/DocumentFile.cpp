@@ -1,6 +1,7 @@
 #include "core/DocumentFile.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -165,14 +166,112 @@ bool LooksLikeRtf(std::string_view s, uint8_t key) {
   return true;
 }
 
-size_t PlausibleBytes(const std::vector<RawArea>& areas, uint8_t key) {
-  size_t good = 0;
-  for (const auto& a : areas)
-    for (unsigned char c : a.scrambled) {
-      const unsigned char p = c ^ key;
-      good += (p >= 0x20 || p == '\t' || p == '\r' || p == '\n') ? 1 : 0;
+// How a payload byte reads as text: control characters other than tab and line breaks
+// rule a value out; among the rest, plain ASCII counts, then how much the bytes look like the
+// names and words of payloads.
+constexpr int kImplausible = -1;
+int TextWeight(unsigned char p) {
+  if (p < 0x20) return (p == '\t' || p == '\r' || p == '\n') ? 2 : kImplausible;
+  if (p >= 0x80) return 0;
+  if ((p >= 'a' && p <= 'z') || p == ' ') return 3;
+  if ((p >= 'A' && p <= 'Z') || (p >= '0' && p <= '9')) return 2;
+  // The punctuation of paths, URLs, tags and the "|" packing; other signs are rare.
+  static constexpr std::string_view kCommon = "./\\|<>=\":#-_,";
+  return kCommon.find(static_cast<char>(p)) != std::string_view::npos ? 2 : 0;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool HasExtension(std::string_view file, std::initializer_list<std::string_view> extensions) {
+  const size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view ext = file.substr(dot + 1);
+  return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view e) { return EqualsIgnoreCase(ext, e); });
+}
+
+// Custom HTML opens with a known tag (or a comment or doctype) somewhere before its first ">".
+bool StartsWithTag(std::string_view s) {
+  size_t i = s.find('<');
+  if (i == std::string_view::npos || s.find('>') < i) return false;
+  const std::string_view rest = s.substr(i + 1);
+  if (StartsWithIgnoreCase(rest, "!--") || StartsWithIgnoreCase(rest, "!doctype")) return true;
+  size_t name = rest.empty() || rest[0] != '/' ? 0 : 1;
+  size_t end = name;
+  while (end < rest.size() && (IsLetter(rest[end]) || (end > name && rest[end] >= '1' && rest[end] <= '6'))) ++end;
+  if (end == name || end >= rest.size() || std::string_view(" >\r\n\t").find(rest[end]) == std::string_view::npos)
+    return false;
+  static constexpr std::string_view kTags[] = {
+      "a",     "applet", "b",     "big",  "blink",  "blockquote", "body",   "br",     "center", "code",   "dd",
+      "div",   "dl",     "dt",    "em",   "embed",  "font",       "form",   "frame",  "h1",     "h2",     "h3",
+      "h4",    "h5",     "h6",    "head", "hr",     "html",       "i",      "img",    "input",  "li",     "map",
+      "marquee", "meta", "object", "ol",  "option", "p",          "param",  "pre",    "script", "select", "small",
+      "span",  "strike", "strong", "sub", "sup",    "table",      "td",     "textarea", "th",   "title",  "tr",
+      "tt",    "u",      "ul"};
+  const std::string_view tag = rest.substr(name, end - name);
+  return std::any_of(std::begin(kTags), std::end(kTags), [&](std::string_view t) { return EqualsIgnoreCase(tag, t); });
+}
+
+// Whether a payload read with `key` has the shape its kind gives it: a target's "#", the
+// picture or media file of an image or an object, the fields of a form element, the page
+// record's meta fields, a tag leading custom HTML.  Only the first bytes are looked at.
+bool HasKindShape(const RawArea& a, uint8_t key) {
+  std::string s(std::string_view(a.scrambled).substr(0, 1024));
+  if (s.empty()) return false;
+  for (char& c : s) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
+  const auto bars = static_cast<size_t>(std::count(s.begin(), s.end(), '|'));
+  switch (a.record.Kind) {
+    case KindTarget: return s[0] == '#';
+    case KindImage:
+      return HasExtension(BarField(s, 1), {"gif", "jpg", "jpeg", "jpe", "png", "bmp", "pcx", "tga", "tif", "tiff"}) ||
+             HasExtension(BarField(s, 3), {"gif", "jpg", "jpeg", "jpe", "png", "bmp"});
+    case KindEmbed:
+      return HasExtension(BarField(s, 1), {"mid", "midi", "rmi", "wav", "au", "aif", "aiff", "mp3", "ra", "ram", "rm",
+                                           "avi", "mov", "qt", "mpg", "mpeg", "swf", "asf", "wma", "wmv"});
+    case KindForm: {
+      const uint8_t sub = a.record.SubKind;
+      const size_t expected = (sub == FormRadio || sub == FormCheck) ? 4 : sub == FormSelect ? 2 : 3;
+      return bars == expected;
     }
-  return good;
+    case KindPageRecord: {
+      const std::string refresh = BarField(s, 4);
+      return bars == 4 && refresh.size() >= 3 && std::all_of(refresh.begin(), refresh.begin() + 3, [](char c) {
+               return c >= '0' && c <= '9';
+             });
+    }
+    case KindText: return a.record.IsCustomHTML() && StartsWithTag(s);
+    default: return false;
+  }
+}
+
+struct KeyScore {
+  size_t shapes = 0;
+  bool plausible = true;
+  size_t ascii = 0;
+  size_t weight = 0;
+  /// Better evidence for the value; the weight only orders values of equal evidence.
+  bool Beats(const KeyScore& o) const {
+    if (plausible != o.plausible) return plausible;
+    if (shapes != o.shapes) return shapes > o.shapes;
+    return ascii > o.ascii;
+  }
+};
+
+KeyScore ScoreKey(const std::vector<RawArea>& areas, const std::array<size_t, 256>& histogram, uint8_t key) {
+  KeyScore score;
+  for (const auto& a : areas) score.shapes += HasKindShape(a, key) ? 1 : 0;
+  for (int b = 0; b < 256; ++b) {
+    const size_t count = histogram[static_cast<size_t>(b)];
+    if (!count) continue;
+    const auto p = static_cast<unsigned char>(b ^ key);
+    const int w = TextWeight(p);
+    if (w == kImplausible) {
+      score.plausible = false;
+      continue;
+    }
+    score.ascii += p < 0x80 ? count : 0;
+    score.weight += static_cast<size_t>(w) * count;
+  }
+  return score;
 }
 
 constexpr size_t kMarkerAt = 4 + 1 + 76;  // the last four padding bytes of the title string
@@ -187,8 +286,11 @@ std::optional<uint8_t> MarkedKey(std::string_view header) {
 }
 
 // Our files use kScrambleKey; files of other writers of this format may use another fixed
-// value.  Rich text payloads start with "{\rtf", which tells the value; otherwise the value
-// that leaves the payloads readable text wins, ours on a tie.
+// value.  Rich text payloads start with "{\rtf", which tells the value.  Otherwise another
+// value must read better than ours: every byte readable where ours leaves control
+// characters, more payloads of the shape their kind gives them, or more plain ASCII (a value
+// with the high bit set turns ASCII into readable high bytes).  Among values that do, the
+// text most like payloads wins.
 uint8_t FindScrambleKey(const std::vector<RawArea>& areas) {
   bool anyRich = false;
   for (const auto& a : areas) {
@@ -202,20 +304,26 @@ uint8_t FindScrambleKey(const std::vector<RawArea>& areas) {
       const auto key = static_cast<uint8_t>(static_cast<uint8_t>(a.scrambled[0]) ^ '{');
       if (LooksLikeRtf(a.scrambled, key)) return key;
     }
-  size_t total = 0;
-  for (const auto& a : areas) total += a.scrambled.size();
-  const size_t ours = PlausibleBytes(areas, kScrambleKey);
-  if (ours == total) return kScrambleKey;
-  uint8_t best = kScrambleKey;
-  size_t bestScore = ours;
+  std::array<size_t, 256> histogram{};
+  for (const auto& a : areas)
+    for (unsigned char c : a.scrambled) ++histogram[c];
+  std::array<KeyScore, 256> scores;
+  KeyScore top = ScoreKey(areas, histogram, kScrambleKey);
   for (int k = 0; k < 256; ++k) {
-    const size_t score = PlausibleBytes(areas, static_cast<uint8_t>(k));
-    if (score > bestScore) {
-      best = static_cast<uint8_t>(k);
-      bestScore = score;
-    }
+    scores[static_cast<size_t>(k)] = ScoreKey(areas, histogram, static_cast<uint8_t>(k));
+    if (scores[static_cast<size_t>(k)].Beats(top)) top = scores[static_cast<size_t>(k)];
   }
-  return bestScore == total ? best : kScrambleKey;
+  const KeyScore& ours = scores[kScrambleKey];
+  if (!top.Beats(ours) || !top.plausible) return kScrambleKey;
+  uint8_t best = kScrambleKey;
+  size_t bestWeight = 0;
+  for (int k = 0; k < 256; ++k) {
+    const KeyScore& s = scores[static_cast<size_t>(k)];
+    if (top.Beats(s) || s.weight <= bestWeight) continue;  // weaker evidence, or no better text
+    best = static_cast<uint8_t>(k);
+    bestWeight = s.weight;
+  }
+  return best;
 }
 
 bool KeepLink(const link_type& l, const std::vector<area>& areas) {
@@ -331,6 +439,7 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
     } else {
       const link_type form = ReadLinkRecord(in.Take(kLinkRecordSize));
       d.HasFormRecord = true;
+      d.FormRecordAsStored = form;
       d.Contents.FormRecord.Text = form.Text;
       d.DeclaredLinks = std::max<int32_t>(0, form.Start);
       for (int32_t i = 0; i < d.DeclaredLinks; ++i) {
@@ -354,6 +463,7 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
     } else {
       const parainfo_type header = ReadParaRecord(in.Take(kParaRecordSize));
       d.HasParaHeader = true;
+      d.ParaHeaderAsStored = header;
       d.DeclaredParaInfo = std::max<int32_t>(0, header.Start);
       while (static_cast<int32_t>(d.Contents.ParaInfo.size()) < d.DeclaredParaInfo &&
              d.Contents.ParaInfo.size() < static_cast<size_t>(MaxParaInfo)) {
@@ -547,8 +657,11 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
     ctx.status.SetProgress(done * 100 / total);
   });
 
-  if (ctx.settings.Backup())
-    if (auto b = MakeBackup(path, ChangeFileExt(path, ".bak")); !b) {
+  // A document saved under the name of its own backup is not backed up onto itself (that
+  // would remove the file it copies).
+  const std::string backup = ChangeFileExt(path, ".bak");
+  if (ctx.settings.Backup() && backup != path)
+    if (auto b = MakeBackup(path, backup); !b) {
       ctx.status.HideProgress();
       ctx.status.SetStatus(" ");
       TellError(ctx, b.error());
@@ -668,9 +781,14 @@ MergeReport MergeAreas(Document& doc, FileContext& ctx) {
   }
   const DocumentContents& in = data->Contents;
   const int oldCount = doc.AreaCount();
+  // Only records of the file's own areas come along: any other number would name an area
+  // of the page.
+  std::vector<parainfo_type> paras;
+  for (const parainfo_type& p : in.ParaInfo)
+    if (p.Area >= 1 && p.Area <= in.Areas.size()) paras.push_back(p);
   if (oldCount + static_cast<int>(in.Areas.size()) > MaxAreas ||
       doc.LinkCount() + static_cast<int>(in.Links.size()) > MaxLinks ||
-      doc.ParaInfoCount() + static_cast<int>(in.ParaInfo.size()) > MaxParaInfo) {
+      doc.ParaInfoCount() + static_cast<int>(paras.size()) > MaxParaInfo) {
     ctx.prompter.Tell("The areas could not be merged: the page cannot hold that many areas, links "
                       "or numbered-list styles (at most 192 areas, 235 links, 255 styles).",
                       kAppTitle, MessageKind::Warning);
@@ -689,8 +807,8 @@ MergeReport MergeAreas(Document& doc, FileContext& ctx) {
     l.Area = static_cast<uint8_t>(std::min(255, l.Area + oldCount));
     (void)doc.AppendLink(l);
   }
-  for (parainfo_type p : in.ParaInfo) {
-    if (p.Area >= 1 && p.Area <= in.Areas.size()) p.Area = static_cast<uint8_t>(p.Area + oldCount);
+  for (parainfo_type p : paras) {
+    p.Area = static_cast<uint8_t>(p.Area + oldCount);
     (void)doc.AppendParaInfo(p);
   }
   ctx.status.SetStatus(" ");

@@ -37,6 +37,10 @@ struct DocumentData {
   bool HasParaHeader = false;
   int32_t DeclaredParaInfo = 0;
   DocumentContents Contents;
+  /// Record 0 of the links and the paragraph header as the file holds them (the reader uses
+  /// only their string and counts; the rest is kept for showing the file).
+  link_type FormRecordAsStored{};
+  parainfo_type ParaHeaderAsStored{};
   bool Truncated = false;      ///< a section ended early
   int DroppedAreas = 0;        ///< beyond the 192-area capacity
   int DroppedLinks = 0;        ///< invalid or beyond capacity

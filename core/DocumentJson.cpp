@@ -35,6 +35,16 @@ const char* KindName(uint8_t kind) {
   }
 }
 
+/// The stored fields of a 41-byte record with its payload.
+void WriteRecordFields(JsonWriter& j, const area& a) {
+  j.Int("Left", a.Left).Int("Top", a.Top).Int("Right", a.Right).Int("Bottom", a.Bottom);
+  WriteColor(j, "BackColor", a.BackColor);
+  j.Int("SubKind", a.SubKind).Int("PageAlign", a.PageAlign);
+  j.Int("payloadLength", static_cast<int64_t>(a.Payload.size()));
+  WriteReal(j, "EditLock", a.EditLock);
+  WriteReal(j, "Effects", a.Effects);
+}
+
 void WriteArea(JsonWriter& j, const area& a, int number) {
   j.BeginObject();
   if (number > 0) j.Int("number", number);
@@ -89,6 +99,8 @@ std::string DocumentToJson(const DocumentData& d, std::string_view path) {
   j.Bool("disableLevel2", c.PageRecord.KindFlag1 != 0);
   j.Bool("errorControl", c.PageRecord.KindFlag2 != 0);
   j.Int("KindFlag1", c.PageRecord.KindFlag1).Int("KindFlag2", c.PageRecord.KindFlag2);
+  // The fields a page record does not use are shown too: another writer may fill them.
+  WriteRecordFields(j, c.PageRecord);
   j.EndObject();
 
   j.BeginArray("areas");
@@ -103,6 +115,10 @@ std::string DocumentToJson(const DocumentData& d, std::string_view path) {
   j.String("name", Cp1252ToUtf8(BarField(c.FormRecord.Text, 3)));
   j.String("script", Cp1252ToUtf8(BarField(c.FormRecord.Text, 4)));
   j.Int("linkCount", d.DeclaredLinks);
+  // The bytes around the count, as stored (readers do not use them).
+  j.Int("area", d.FormRecordAsStored.Area).Int("end", d.FormRecordAsStored.End);
+  j.Int("prevStyle", d.FormRecordAsStored.PrevStyle);
+  WriteColor(j, "prevColor", d.FormRecordAsStored.PrevColor);
   j.EndObject();
 
   j.BeginArray("links");
@@ -124,6 +140,8 @@ std::string DocumentToJson(const DocumentData& d, std::string_view path) {
   j.BeginObject("paraHeader");
   j.Bool("present", d.HasParaHeader);
   j.Int("count", d.DeclaredParaInfo);
+  j.Int("area", d.ParaHeaderAsStored.Area).Int("end", d.ParaHeaderAsStored.End);
+  j.Int("style", d.ParaHeaderAsStored.Style);
   j.EndObject();
   j.BeginArray("paraInfo");
   for (size_t i = 0; i < c.ParaInfo.size(); ++i) {
