@@ -325,9 +325,9 @@ const HandCase kCases[] = {
      [](Page& p) {
        p.entities.Set('<', "&lt;");
        p.entities.Set('>', "&gt;");
-       return p.doc.Area(p.Area({0, 0, 200, 100}, text::PlainRichText("a<b>"))).Bounds();
+       return p.doc.Area(p.Area({0, 0, 200, 100}, text::PlainRichText("a<b>{&}\\"))).Bounds();
      },
-     kFont + "a<b>  "},
+     kFont + "a<b>{&}\\  "},
 
     // ---- custom HTML, empty text, which areas ------------------------------------------------
     {"CustomHtmlIsCopiedVerbatim",
@@ -397,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, NumberedListHand,
                          });
 
 TEST(TextEmitterHandLineBreak, ListsUseThePagesLineBreak) {
-  for (const std::string lineBreak : {"\n", ""}) {
+  for (const char* lb : {"\n", ""}) {
+    const std::string lineBreak = lb;
     Page page;
     page.options.LineBreak = lineBreak;
     const RichText t = Paragraphs({"intro", "one", "after"}, {kLeft, Item(10, 90), kLeft});
