@@ -166,6 +166,9 @@ bool AreaWriter::Pass(int pass) {
     if (pass == 2) m_html += "<BR>";
     i += IsBreak(i + 1) && i + 1 <= m_length ? 2 : 1;
   } else if (i <= m_length && m_lastSpace > 0 && m_lastSpace < i && Rec(i).Char != ' ') {
+    // Only ever back: a list item is written 20 pixels and its indent further right than it
+    // was measured, so writing can stop before the measured line's last blank; the line then
+    // ends where writing stopped and no character is skipped.
     i = m_lastSpace + 1;
   }
   if (pass == 2) {

@@ -306,6 +306,16 @@ const HandCase kCases[] = {
      },
      kFont + "<BR> l2<BR> l3<BR> l4  "},
 
+    {"AlignmentIsWrittenOnlyForLinesThatAreWritten",
+     [](Page& p) {
+       p.Area({0, 0, 200, 200}, Paragraphs({"l1", "l2", "l3"}, {kRight, kRight, kCentre}));
+       return core::Rect{0, 40, 200, 200};
+     },
+     kFont + "<BR> <BR> </DIV><CENTER>l3  </CENTER>"},
+    {"ALeadingLineBreakIsALineOfItsOwn", OneArea({0, 0, 200, 100}, text::PlainRichText("\r\nabc")),
+     // the break's own tags come first; an empty first line gets no blank
+     kFont + "<BR> abc  "},
+
     // ---- characters above 127 --------------------------------------------------------------
     {"ConvertCharsOnWritesTheNumericEntity", OneArea({0, 0, 200, 100}, text::PlainRichText("caf\xE9")),
      kFont + "caf&#233;  "},
