@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,6 +27,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "core/Strings.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -563,6 +565,21 @@ TEST(ForeignFile, NoPrefixOfTheHeaderChangesTheCurrentDocument) {
   EXPECT_TRUE(env.prompter.Requests().empty()) << "a file that is not a document is passed over silently";
 }
 
+TEST(ForeignFile, PayloadLongerThanTheFileEndsTheAreasThere) {
+  for (const uint32_t length : {uint32_t{5000}, uint32_t{0xFFFFFFFF}}) {
+    SCOPED_TRACE(length);
+    Foreign f = RichForeign();
+    f.records[4].lengthField = length;  // the rule: everything after it is taken as its payload
+    auto d = DecodeDocument(f.Bytes());
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->Truncated);
+    ASSERT_EQ(d->Contents.Areas.size(), 3u) << "the areas before it are kept";
+    EXPECT_EQ(d->Contents.Areas[2].Payload, f.records[3].payload);
+    EXPECT_TRUE(d->Contents.Links.empty()) << "nothing is read past the end";
+    EXPECT_EQ(d->Contents.PageRecord.Payload, f.records[0].payload);
+  }
+}
+
 TEST(ForeignFile, CorruptedFilesLoadOnlySoundRecords) {
   // Flipped bytes anywhere after the header: whatever loads keeps the tables' rules.
   const std::string seed = RichForeign(12, 0x3C).Bytes();
@@ -1080,3 +1097,67 @@ TEST(ForeignFile, SavingUnderTheNameOfItsOwnBackupKeepsTheFile) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Contents.Areas.size(), 2u);
 }
+
+// ---- a settings file written by hand or by another program ------------------------------
+
+namespace {
+
+struct FlagRow {
+  const char* key;  ///< as the settings table spells it (section "Config")
+  bool (Settings::*read)() const;
+  bool byDefault;
+};
+inline void PrintTo(const FlagRow& r, std::ostream* os) { *os << r.key; }
+
+const FlagRow kFlagRows[] = {
+    {"Size-in-ALT", &Settings::SizeInAlt, true},      {"Auto-detect", &Settings::AutoDetect, false},
+    {"Assist scaling", &Settings::AssistScaling, true}, {"Auto-Thumb", &Settings::AutoThumb, true},
+    {"No-Invert", &Settings::NoInvert, false},        {"No-AutoShadows", &Settings::NoAutoShadows, false},
+    {"Un-path", &Settings::UnPath, false},            {"Unix-ize", &Settings::UnixIze, false},
+    {"Relative paths", &Settings::RelativePaths, true}, {"Convert chars", &Settings::ConvertChars, true},
+    {"Fancy HTML", &Settings::FancyHTML, true},       {"LF only", &Settings::LFOnly, false},
+    {"No CRLF", &Settings::NoCRLF, false},            {"Cap-file", &Settings::CapFile, false},
+    {"Low-file", &Settings::LowFile, false},          {"Auto-load", &Settings::AutoLoad, false},
+    {"No cards", &Settings::NoCards, false},          {"Auto-Select", &Settings::AutoSelect, true},
+    {"Auto-save", &Settings::AutoSave, true},         {"Confirm-Del", &Settings::ConfirmDel, true},
+    {"Animated-Menus", &Settings::AnimatedMenus, true}, {"Backup", &Settings::Backup, true},
+    {"Un-Animate", &Settings::UnAnimate, false},      {"Auto-Activate", &Settings::AutoActivate, false},
+    {"Grid", &Settings::Grid, false},                 {"Nav-Looks", &Settings::NavLooks, true},
+    {"Sync-Scroll", &Settings::SyncScroll, true},     {"Ins-Name", &Settings::InsName, false},
+    {"Ins-Mail", &Settings::InsMail, false},          {"Use-Mailto", &Settings::UseMailto, false},
+};
+
+std::string OtherCase(std::string_view s) {
+  std::string out(s);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = i % 2 ? ToLowerChar(out[i]) : ToUpperChar(out[i]);
+  return out;
+}
+
+}  // namespace
+
+class SettingsFlagsOfAnotherWriter : public ::testing::TestWithParam<FlagRow> {};
+
+// Every flag has the table's default, takes the value "Yes" or "No" written under its name in
+// any letter case, and writes back what another reader of the same table expects.
+TEST_P(SettingsFlagsOfAnotherWriter, ReadTheirDefaultsAndTheirWrittenValues) {
+  const FlagRow& row = GetParam();
+  TempDir dir;
+  const std::string path = dir.File("other.ini");
+  SettingsStore store(path);
+  Settings settings(store);
+  EXPECT_EQ((settings.*row.read)(), row.byDefault) << "never written";
+  const bool writtenOn = !row.byDefault;
+  // "Yes" turns every off-by-default flag on; "No" turns every on-by-default flag off.
+  std::ofstream(path, std::ios::binary) << "[" << OtherCase("Config") << "]\r\n"
+                                        << OtherCase(row.key) << "=" << (writtenOn ? "Yes" : "No") << "\r\n";
+  EXPECT_EQ((settings.*row.read)(), writtenOn) << "written by another program in another case";
+  std::ofstream(path, std::ios::binary) << "[config]\n" << row.key << "=\n";
+  EXPECT_EQ((settings.*row.read)(), row.byDefault) << "an empty value reads as never written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsFlagsOfAnotherWriter, ::testing::ValuesIn(kFlagRows),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.key)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
