@@ -614,14 +614,18 @@ std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
   return ProgramFolderOf(ctx) + ChangeFileExt(name, ".cvz");
 }
 
-void AskToSave(Document& doc, FileContext& ctx) {
+bool AskToSave(Document& doc, FileContext& ctx) {
   // Saving an untitled document names it; its "Untitled" scratch copy must go as well.
   const std::string scratch = ScratchCopyPath(doc, ctx);
   if (doc.DocumentChanged() &&
-      ctx.prompter.AskYesNo("Document has changed.\n\rDo you want to save changes?", kAppTitle) == Answer::Yes)
-    (void)SaveDocument(doc, doc.DocumentFileName(), ctx);
+      ctx.prompter.AskYesNo("Document has changed.\n\rDo you want to save changes?", kAppTitle) == Answer::Yes) {
+    // The user wants the changes kept: when they could not be saved, the scratch copy is
+    // all that is left of them.
+    if (!SaveDocument(doc, doc.DocumentFileName(), ctx)) return false;
+  }
   (void)RemoveFile(scratch);
   (void)RemoveFile(ScratchCopyPath(doc, ctx));
+  return true;
 }
 
 Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
@@ -709,7 +713,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   const std::string path = Trim(pathIn);
   if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !FileExists(path))
     return report;
-  if (askToSave) AskToSave(doc, ctx);
+  if (askToSave && !AskToSave(doc, ctx)) return report;
   if (IsExtension(path, ".cvp")) {
     if (ctx.hooks.openProject) ctx.hooks.openProject(path);
     report.outcome = LoadOutcome::Project;

@@ -90,8 +90,10 @@ struct FileContext {
 std::string ScratchCopyPath(const Document& doc, const FileContext& ctx);
 
 /// The question before a load, New, Open or a plug-in: "Document has changed..." when
-/// changed (Yes saves), then deletes the scratch copy.
-void AskToSave(Document& doc, FileContext& ctx);
+/// changed (Yes saves), then deletes the scratch copy.  Returns false when Yes was answered
+/// but the document is still unsaved (the name was not given or the write failed): the
+/// scratch copy is then kept, and the caller should not go on to replace the document.
+bool AskToSave(Document& doc, FileContext& ctx);
 
 /// Saves to `path` (asking for a name first when empty); the document takes that name.
 /// Keeps a ".bak" unless Config/"Backup" is "No".  The write is atomic: a failure leaves
@@ -100,7 +102,8 @@ Status SaveDocument(Document& doc, std::string_view path, FileContext& ctx);
 
 enum class LoadOutcome {
   Loaded,         ///< the document was replaced
-  Nothing,        ///< empty path, missing file, or a generation is running
+  Nothing,        ///< empty path, missing file, a generation is running, or the changed
+                  ///< document was to be saved first and was not
   NotADocument,   ///< unreadable header or wrong magic: silently ignored
   HigherVersion,  ///< refused with the higher-version dialog
   Project,        ///< a ".cvp" handed to the project hook

@@ -1161,3 +1161,36 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFlagsOfAnotherWriter, ::testing::ValuesI
                            for (char c : std::string(info.param.key)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
+
+TEST(ForeignFile, LoadWaitsForTheChangesTheUserWantedSaved) {
+  // Yes to "Document has changed" and then no name, or a write that fails: the changes
+  // stay, and so does the scratch copy that holds them.
+  Env env;
+  Foreign f = RichForeign();
+  const std::string other = env.Write("other.cvd", f.Bytes());
+  Document doc;
+  FillCurrent(doc);
+  doc.MarkChanged();
+  const DocumentContents before = doc.Contents();
+  const std::string scratch = ScratchCopyPath(doc, env.ctx);
+  std::ofstream(scratch) << "scratch";
+
+  env.prompter.QueueAnswer(Answer::Yes);
+  env.prompter.QueueFile(std::nullopt);  // the name dialog is cancelled
+  EXPECT_EQ(LoadDocument(doc, other, env.ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(doc.Contents(), before);
+  EXPECT_TRUE(doc.DocumentChanged());
+  EXPECT_TRUE(FileExists(scratch));
+
+  const std::string blocker = env.Write("blocker", "x");
+  doc.SetDocumentFileName(blocker + "/page.cvd");  // a folder that cannot exist
+  env.prompter.QueueAnswer(Answer::Yes);
+  EXPECT_EQ(LoadDocument(doc, other, env.ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(doc.Contents(), before);
+  EXPECT_TRUE(doc.DocumentChanged());
+
+  // No: the changes are given up and the file loads.
+  env.prompter.QueueAnswer(Answer::No);
+  EXPECT_EQ(LoadDocument(doc, other, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(doc.AreaCount(), 10);
+}
