@@ -563,6 +563,7 @@ class LeftMargins : public HandWorkedPages, public ::testing::WithParamInterface
 
 // One area (left, 50)-(200, 150).  LeftOffset is the smallest left minus 12 for layouts 1, 2
 // and 4, so it is 0 at a left of 12 (the table is then MaxRight - 7 wide) and negative below.
+// (A loaded document has no area left of 9 or above 14, but the areas in memory may.)
 const MarginCase kMarginCases[] = {
     {"CentredAtTwelveHasNoOffset", 2, 12,
      "$N<CENTER>\r\n" + Table("193") + kTr + Td("width=191 height=36") + kTrEnd + "</TABLE>" + Table("193") + kTr +
@@ -742,6 +743,13 @@ TEST_F(HandWorkedPages, CellColoursBoxedRadioEmptyImageUnknownKind) {
                  {140, 40, "width=101 height=41", "<IMG SRC=\"file:///d:/error.gif\" width=100 Height=40 ALT=\"odd\">"},
              }) +
              kEnd);
+}
+
+// A rule two pixels high has no interior; its cell still finds the rule itself, so the page
+// keeps the line instead of an empty cell.
+TEST_F(HandWorkedPages, ThinRuleKeepsItsLine) {
+  build.Rule({20, 20, 120, 22});
+  ExpectPage(Head() + Body() + StackedBands({{20, 2, "width=101 height=3", "<HR width=\"100\" size=\"2\">"}}) + kEnd);
 }
 
 // ---- images with links, alternative text, low-resolution files and maps; embeds; rules; targets
