@@ -17,10 +17,17 @@ std::string EnvOr(const char* name, std::string fallback) {
   return (v && *v) ? std::string(v) : std::move(fallback);
 }
 
+// Tells one state of the file from the next.  The inode takes part because a file replaced
+// by a rename (as every atomic writer does) may keep its size and, within one clock tick,
+// its times.
 int64_t FileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec + st.st_size * 7;
+  uint64_t stamp = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  stamp += static_cast<uint64_t>(st.st_size) * 7u;
+  stamp ^= static_cast<uint64_t>(st.st_ino) * 0x9E3779B97F4A7C15u;
+  stamp ^= static_cast<uint64_t>(st.st_ctim.tv_nsec) << 17;
+  return static_cast<int64_t>(stamp & 0x7FFFFFFFFFFFFFFFu);  // never -1 or -2
 }
 
 const char kHex[] = "0123456789ABCDEF";

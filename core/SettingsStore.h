@@ -59,7 +59,7 @@ class SettingsStore {
 
   std::string m_path;
   std::vector<Section> m_sections;
-  int64_t m_loadedStamp = -2;  // mtime (ns) + size of the file last read; -1 when absent
+  int64_t m_loadedStamp = -2;  // times, size and inode of the file last read; -1 when absent
   bool m_loaded = false;
 };
 

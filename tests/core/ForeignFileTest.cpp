@@ -1194,3 +1194,17 @@ TEST(ForeignFile, LoadWaitsForTheChangesTheUserWantedSaved) {
   EXPECT_EQ(LoadDocument(doc, other, env.ctx).outcome, LoadOutcome::Loaded);
   EXPECT_EQ(doc.AreaCount(), 10);
 }
+
+TEST(ForeignFile, SettingsReplacedByAnotherProgramAreReadAgainAtOnce) {
+  // Another program replaces the file through a rename, as careful writers do: same size,
+  // often the same clock tick.  Every read sees the value last written.
+  TempDir dir;
+  const std::string path = dir.File("shared.ini");
+  SettingsStore store(path);
+  for (int round = 0; round < 100; ++round) {
+    const std::string value = std::to_string(10 + round % 2);  // two letters either way
+    std::ofstream(dir.File("next.tmp"), std::ios::binary) << "[Config]\nSave time=" << value << "\n";
+    ASSERT_EQ(std::rename(dir.File("next.tmp").c_str(), path.c_str()), 0);
+    ASSERT_EQ(store.Get("config", "save TIME"), value) << "round " << round;
+  }
+}
