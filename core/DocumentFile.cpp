@@ -279,6 +279,9 @@ KeyScore ScoreKey(const std::vector<RawArea>& areas, const std::array<size_t, 25
 constexpr size_t kMarkerAt = 4 + 1 + 76;  // the last four padding bytes of the title string
 constexpr size_t kMarkerRoom = 76;
 
+constexpr int32_t kPageRecordMarker =
+    static_cast<int32_t>('C' | ('v' << 8) | (uint32_t{kScrambleKey} << 16) | (uint32_t{kScrambleKey ^ 0xA5u} << 24));
+
 std::optional<uint8_t> MarkedKey(std::string_view header) {
   if (static_cast<uint8_t>(header[4]) > kMarkerRoom) return std::nullopt;
   if (header[kMarkerAt] != 'C' || header[kMarkerAt + 1] != 'v') return std::nullopt;
@@ -414,6 +417,9 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
   if (d.Version == kDocumentVersion) {
     if (auto marked = MarkedKey(bytes)) {
       d.ScrambleKey = *marked;
+    } else if (pageRecord && pageRecord->record.Left == kPageRecordMarker) {
+      d.ScrambleKey = kScrambleKey;
+      pageRecord->record.Left = 0;
     } else {
       std::vector<RawArea> all = raw;
       if (pageRecord) all.push_back(*pageRecord);
@@ -519,6 +525,11 @@ std::string EncodeDocument(const DocumentContents& c, const std::function<void(i
 
   area pageRecord = c.PageRecord;
   pageRecord.Kind = KindPageRecord;
+  if (title.size() > kMarkerRoom && pageRecord.Left == 0) {
+    // A title that fills its string leaves no padding: the page record's unused Left names
+    // the value instead (read back as 0).
+    pageRecord.Left = kPageRecordMarker;
+  }
   WriteArea(w, pageRecord, kScrambleKey);
   for (int i = 0; i < n; ++i) {
     WriteArea(w, c.Areas[static_cast<size_t>(i)], kScrambleKey);

@@ -663,6 +663,19 @@ TEST(ForeignFile, OurFilesWithAFullTitleStringStillUseOurValue) {
   EXPECT_EQ(d->ScrambleKey, kScrambleKey);
   EXPECT_EQ(d->Contents.Areas, doc.Contents().Areas);
   EXPECT_EQ(d->Contents.PageRecord.Payload, doc.PageRecord().Payload);
+  EXPECT_EQ(d->Contents.PageRecord, doc.PageRecord()) << "the marker in the page record reads back as 0";
+
+  // Payloads that read as well under another value (mostly accented letters) once made such
+  // a file come back as garbage: the page record names our value.
+  Document accented;
+  accented.SetBackgroundImage("backgrounds/paper.gif");
+  accented.SetTitleRaw(std::string(70, 'W'));
+  DocumentBuilder(accented).Add(KindText, SubCustomHTML, {20, 30, 200, 200},
+                                "\xE9\xE8\xEA\xE0\xE2\xF4\xEE\xEF\xFB\xF9\xE7\xC9\xC8\xC0");
+  auto again = DecodeDocument(EncodeDocument(accented.Contents()));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->ScrambleKey, kScrambleKey);
+  EXPECT_EQ(again->Contents.Areas, accented.Contents().Areas);
 }
 
 // ---- corvina info -----------------------------------------------------------------------
