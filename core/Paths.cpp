@@ -74,7 +74,8 @@ std::string ExpandFileName(std::string_view path, std::string_view currentFolder
   size_t i = 0;
   while (i <= full.size()) {
     size_t j = i;
-    while (j < full.size() && full[j] != '/') ++j;
+    // Documents written on Windows name their pictures ".\IMG\a.gif": both separators count.
+    while (j < full.size() && !IsPathSeparator(full[j])) ++j;
     std::string part = full.substr(i, j - i);
     if (part.empty() || part == ".") {
       // skip
@@ -88,7 +89,7 @@ std::string ExpandFileName(std::string_view path, std::string_view currentFolder
   std::string out;
   for (const auto& p : parts) out += "/" + p;
   if (out.empty()) out = "/";
-  if (full.size() > 1 && full.back() == '/' && out != "/") out += '/';
+  if (full.size() > 1 && IsPathSeparator(full.back()) && out != "/") out += '/';
   return out;
 }
 

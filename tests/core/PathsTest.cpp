@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         RelCase{"case_differs", "/web/site/a.gif", "/Web/Site/page.cvd", "./../../web/site/a.gif"},
         RelCase{"url", "http://example.com/a.gif", "/Web/Site/page.cvd", "http://example.com/a.gif"},
         RelCase{"windows_drive", "D:\\Img\\a.gif", "/Web/Site/page.cvd", "D:\\Img\\a.gif"},
+        RelCase{"windows_relative", ".\\IMG\\a.gif", "/work/current/page.cvd", "./IMG/a.gif"},
+        RelCase{"windows_separators", "/Web/Img\\a.gif", "/Web/Site/page.cvd", "./../Img/a.gif"},
         RelCase{"untitled_uses_current", "/work/current/pics/a.gif", "", "./pics/a.gif"},
         RelCase{"dots_resolved", "/Web/Site/../Img/./a.gif", "/Web/Site/page.cvd", "./../Img/a.gif"}),
     [](const auto& info) { return std::string(info.param.name); });
