@@ -40,7 +40,8 @@ void ApplyNewPage(Document& doc, const NewPageValues& values, int32_t viewWidth,
 }
 
 LoadReport RunOpen(Document& doc, FileContext& ctx) {
-  AskToSave(doc, ctx);
+  // Changes the user wanted saved and that could not be are not thrown away by the load.
+  if (!AskToSave(doc, ctx)) return {};
   FileRequest request{std::string(kOpenTitle), std::string(kOpenFilter), ExtractFileName(doc.DocumentFileName()),
                       FolderOfDocument(doc, ctx), ".cvd"};
   const auto chosen = ctx.prompter.ChooseOpenFile(request);

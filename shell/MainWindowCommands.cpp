@@ -109,7 +109,7 @@ void MainWindow::ConnectCommands() {
 
 void MainWindow::NewPage() {
   auto ctx = FileContext();
-  core::AskToSave(m_s.doc, ctx);
+  if (!core::AskToSave(m_s.doc, ctx)) return;  // the changes could not be saved: keep them
   NewPageDialog dialog(m_s, this);
   dialog.SetThemeChooser(m_chooseTheme);
   connect(&dialog, &NewPageDialog::ConfigureRequested, this, [this] { ConfigureCorvina(); });

@@ -74,7 +74,8 @@ void PluginMenu::Rebuild() {
 void PluginMenu::Run(int index) {
   if (m_running) return;
   auto ctx = m_window.FileContext();
-  core::AskToSave(m_s.doc, ctx);
+  // The plug-in's result replaces the document: unsaved changes the user wanted kept stop it.
+  if (!core::AskToSave(m_s.doc, ctx)) return;
   const auto text = core::ReadFile(ListPath());
   const std::vector<core::Plugin> plugins = text ? core::ParsePluginList(*text) : std::vector<core::Plugin>{};
   if (index < 0 || index >= static_cast<int>(plugins.size())) return;

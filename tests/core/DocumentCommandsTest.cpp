@@ -82,6 +82,20 @@ TEST(Open, CancelledDialogKeepsTheDocument) {
   EXPECT_TRUE(f.doc.DocumentChanged());
 }
 
+TEST(Open, SaveCancelledAfterYesKeepsTheChangesAndOpensNothing) {
+  ShellFixture f;
+  DocumentBuilder(f.doc).Rule({20, 20, 100, 24});
+  f.prompter.QueueAnswer(Answer::Yes);
+  f.prompter.QueueFile(std::nullopt);  // the untitled document's Save As dialog is cancelled
+  f.prompter.QueueFile(f.WriteDocument("other.cvd", 2));
+  auto ctx = f.Context();
+  EXPECT_EQ(RunOpen(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  ASSERT_EQ(f.prompter.Requests().size(), 2u);
+  EXPECT_EQ(f.prompter.Requests()[1].type, RT::SaveFile);
+  EXPECT_EQ(f.doc.AreaCount(), 1);
+  EXPECT_TRUE(f.doc.DocumentChanged());
+}
+
 TEST(Open, TemplateOpensUntitledAndSaveThenAsksForAName) {
   ShellFixture f;
   const std::string tpl = f.WriteDocument("start.cvt", 1);

@@ -48,6 +48,7 @@ class DocumentFlowTest : public QObject {
   void newPageTakesTheDialogsTitleAndSize();
   void newPageDialogIsPresetAndItsButtonsWork();
   void newPageAsksToSaveAChangedDocumentFirst();
+  void newPageStopsWhenTheWantedSaveWasCancelled();
   void openLoadsTheChosenDocument();
   void openedTemplateStaysUntitledAndSaveAsksForAName();
   void saveAsWithTheTemplateFilterWritesACvt();
@@ -133,6 +134,21 @@ void DocumentFlowTest::newPageAsksToSaveAChangedDocumentFirst() {
   QCOMPARE(f.answers.Seen()[0].text, kAskToSave);
   QCOMPARE(f.answers.Seen()[1].objectName, QString("NewPageDialog"));
   QCOMPARE(f.doc.AreaCount(), 1);  // cancelled: nothing was reset
+}
+
+void DocumentFlowTest::newPageStopsWhenTheWantedSaveWasCancelled() {
+  ShellFixture f;
+  DocumentBuilder(f.doc).Rule({20, 20, 300, 24});
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.answers.Push(DialogAnswerer::Cancel());  // the untitled document's Save As dialog
+  Trigger(*f.window, "New");
+  QTRY_VERIFY(f.answers.Done());
+  QTest::qWait(50);
+  QCOMPARE(f.answers.Seen().size(), size_t{2});
+  QVERIFY(f.answers.Seen()[1].objectName != QString("NewPageDialog"));
+  QVERIFY(f.answers.Unexpected().empty());  // no New Page dialog followed
+  QCOMPARE(f.doc.AreaCount(), 1);
+  QVERIFY(f.doc.DocumentChanged());
 }
 
 void DocumentFlowTest::openLoadsTheChosenDocument() {
