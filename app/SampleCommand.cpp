@@ -300,8 +300,10 @@ core::Status Welcome(Site& site) {
 
   RichBuilder steps;
   for (const char* item : {"Choose a tool", "Drag out an area", "Double-click it to edit"})
-    steps.Run(item, Font(12)).EndParagraph(text::AlignLeft, text::NumberingBullet);
-  steps.Run("Generate the page", Font(12)).Finish(text::AlignLeft, text::NumberingBullet);
+    steps.Run(item, Font(12)).EndParagraph(text::AlignLeft, core::NumUpperRoman);
+  // The paragraphs carry the list's style, as the editor's style choice leaves them, so the
+  // canvas counts I, II, III like the page does.
+  steps.Run("Generate the page", Font(12)).Finish(text::AlignLeft, core::NumUpperRoman);
   const int stepsArea = AddText(doc, {350, 270, 620, 400}, steps, core::SubNumbered);
   const auto& starts = steps.ParagraphStarts();
   (void)doc.AppendParaInfo({static_cast<uint8_t>(stepsArea), starts.front(), steps.Length(), core::NumUpperRoman});
