@@ -73,12 +73,23 @@ void Startup::SplashCloseRequested() {
     opened = OpenStartupDocument();
     m_window.EnableAutoSave();
   }
-  if (steps.detectBrowser) {
-    (void)m_s.settings.SetSetupStatus("Ok");
-    m_s.cards.ShowCard(7);
-    QTimer::singleShot(1000, this, [this] { m_s.cards.ShowCard(0); });
+  const bool somethingOpened = opened || !first;
+  if (!steps.detectBrowser) {
+    Finish(somethingOpened);
+    return;
   }
-  FirstRunSteps(opened || !first);
+  (void)m_s.settings.SetSetupStatus("Ok");
+  m_s.cards.ShowCard(7);
+  // The welcome card stays a second before the next ones take the card window; the last
+  // card of every start is the Page Wizard's.
+  QTimer::singleShot(kWelcomeCardMs, this, [this, somethingOpened] {
+    m_s.cards.ShowCard(0);
+    Finish(somethingOpened);
+  });
+}
+
+void Startup::Finish(bool somethingOpened) {
+  FirstRunSteps(somethingOpened);
   m_s.cards.ShowCard(23);
   emit Ready();
 }

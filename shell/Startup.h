@@ -38,6 +38,9 @@ class Startup final : public QObject {
   /// The sample document of the first run: the per-user copy, else the shipped one.
   static std::string SampleDocumentPath();
 
+  /// How long the welcome card of the first run stays before the cards after it.
+  static constexpr int kWelcomeCardMs = 1000;
+
  signals:
   /// The splash closed and everything after it ran.
   void Ready();
@@ -45,6 +48,8 @@ class Startup final : public QObject {
  private:
   void SplashCloseRequested();
   void FirstRunSteps(bool opened);
+  /// The sample of the first run, card 23, Ready.
+  void Finish(bool somethingOpened);
   bool OpenStartupDocument();
 
   MainWindow& m_window;

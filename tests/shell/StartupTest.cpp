@@ -145,9 +145,9 @@ void StartupTest::firstRunDetectsTheBrowserWritesEveryKeyAndOpensTheSample() {
   QCOMPARE(s.store.Get("Setup", "RunOne"), std::string("No"));
   QCOMPARE(s.doc.AreaCount(), 4);
   QCOMPARE(s.doc.DocumentFileName(), home.File("home/samples/welcome.cvd"));
-  QVERIFY(s.CardShown(7));
-  QVERIFY(s.CardShown(23));
-  QTRY_VERIFY(s.CardShown(0));  // one second after the welcome card
+  // The welcome card, a second later card 0, and the Page Wizard's card last: a card shown
+  // after it would bury it at once in the one card window.
+  QCOMPARE(s.cards.shown, (std::vector<int>{7, 0, 23}));
   QVERIFY(s.answers.Seen().empty());
 }
 
