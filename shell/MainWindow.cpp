@@ -166,8 +166,8 @@ void MainWindow::BuildCommands() {
       {"ChangeTheme", "Change Theme...", "", "", std::nullopt, false},
       // HTML
       {"Generate", "&Generate", "Ctrl+F9", "Generate HTML", I::Generate, false},
-      {"Preview", "&Preview", "F9", "Preview the page in the browser.", I::Preview, false},
-      {"EditHTML", "&Edit", "Ctrl+E", "Edit the generated HTML.", I::EditHtml, false},
+      {"Preview", "&Preview", "F9", "Preview", I::Preview, false},
+      {"EditHTML", "&Edit", "Ctrl+E", "Edit HTML", I::EditHtml, false},
       {"Optimize", "&Optimize", "Ctrl+F12",
        "Optimize - May decrease HTML size. Also helps when generated page loses alignment.", I::Optimize, false},
       {"DisableLevel2", "Disable Level 2 generation for this document.", "",

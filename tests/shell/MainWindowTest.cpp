@@ -153,6 +153,20 @@ void MainWindowTest::toolButtonsCarryTheirHints() {
     QVERIFY2(button, r.command);
     QCOMPARE(button->toolTip(), QString(r.hint));
   }
+  // The buttons of "HTML Actions" show no caption: the hint is what names them.
+  QToolBar* html = f.window->Toolbar(shell::ToolbarId::HtmlActions);
+  const struct {
+    const char *command, *hint;
+  } htmlRows[] = {{"Generate", "Generate HTML"},
+                  {"Preview", "Preview"},
+                  {"EditHTML", "Edit HTML"},
+                  {"Optimize", "Optimize - May decrease HTML size. Also helps when generated page loses alignment."}};
+  for (const auto& r : htmlRows) {
+    QAction* a = f.window->Command(r.command);
+    QVERIFY2(html->actions().contains(a), r.command);
+    QCOMPARE(a->statusTip(), QString(r.hint));
+    QCOMPARE(a->toolTip(), QString(r.hint));
+  }
   f.doc.SetShowBoxes(true);
   QCOMPARE(f.window->Command("ShowBoxes")->statusTip(), QString("Hide bounding boxes"));
   f.doc.SetShowBoxes(false);
