@@ -39,9 +39,14 @@ float Scale(int32_t sourceSize, int32_t destSize) {
   return static_cast<float>(destSize - 1) / static_cast<float>(sourceSize - 1);
 }
 
+// One reflection, chosen by the side the index lies beyond; an index that the reflection
+// leaves outside (a support wider than the picture) goes to the nearest edge pixel, it is
+// not reflected a second time.
 int32_t MirrorIndex(int64_t j, int32_t size) {
-  if (j < 0) j = -j;
-  if (j >= size) j = 2 * int64_t{size} - 1 - j;
+  if (j < 0)
+    j = -j;
+  else if (j >= size)
+    j = 2 * int64_t{size} - 1 - j;
   return static_cast<int32_t>(std::clamp<int64_t>(j, 0, size - 1));
 }
 

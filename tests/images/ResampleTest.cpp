@@ -36,8 +36,8 @@ std::vector<RefContributor> RefContributors(int srcSize, int dstSize, int i, Fil
   for (int j = static_cast<int>(std::floor(centre - support)); j <= static_cast<int>(std::ceil(centre + support)); ++j) {
     const float w = reduce ? f((centre - static_cast<float>(j)) * scale) * scale : f(centre - static_cast<float>(j));
     if (w == 0.0f) continue;
-    int n = j < 0 ? -j : j;
-    if (n >= srcSize) n = 2 * srcSize - 1 - n;
+    // One mirror, on the side the index lies beyond; what is still outside is clamped.
+    int n = j < 0 ? -j : j >= srcSize ? 2 * srcSize - 1 - j : j;
     n = std::clamp(n, 0, srcSize - 1);
     list.push_back({n, w});
   }
