@@ -44,13 +44,17 @@ class Canvas::Painting {
 
   void Run(const core::Rect& r) {
     Erase(r);
-    if (!doc.HideImages()) Images(r);
-    Texts(r);
-    Targets(r);
-    Rules(r);
-    Effects(r);
-    FramesAndPlaceholders(r);
-    CreationLabels(r);
+    // What an area draws reaches 2 pixels past its rectangle (handle marks, a rule's lower
+    // edge) and the repaint test shrinks the region by 1: areas are chosen from the region
+    // grown by 3, so that any part of the page the window system asks for comes out whole.
+    const core::Rect reach = core::GrowRect(r, 3);
+    if (!doc.HideImages()) Images(reach);
+    Texts(reach);
+    Targets(reach);
+    Rules(reach);
+    Effects(reach);
+    FramesAndPlaceholders(reach);
+    CreationLabels(reach);
     Outlines();
   }
 
@@ -77,13 +81,24 @@ class Canvas::Painting {
   void WidthMarks(const core::Rect& r) {
     const int labelY = core::kWidthMarkLabelY - c.y();  // window y 8, whatever the scroll position
     p.setFont(CanvasFont({"Arial", 8}));
+    p.setPen(Qt::gray);
+    const QRect region = ToQRect(r);
     for (const core::WidthMark& m : core::kWidthMarks) {
-      if (m.X < r.Left || m.X >= r.Right) continue;
-      p.setPen(QPen(Qt::gray, 0, Qt::DotLine));
-      p.drawLine(m.X, r.Top, m.X, r.Bottom);
-      p.setPen(Qt::gray);
-      p.drawText(QRect(m.LabelX, labelY, 40, 16), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(m.Label));
+      if (m.X >= r.Left && m.X < r.Right) DottedLine(m.X, r.Top, r.Bottom);
+      // The label reaches past its line on both sides: a region that holds only part of it
+      // redraws that part too.
+      const QRect label(m.LabelX, labelY, 40, 16);
+      if (label.intersects(region))
+        p.drawText(label, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(m.Label));
     }
+  }
+
+  // A vertical dotted line whose dots keep their page rows, so that repainting any part of it
+  // continues the same pattern.
+  void DottedLine(int32_t x, int32_t top, int32_t bottom) {
+    QPolygon dots;
+    for (int32_t y = std::max(top, 0) + (3 - std::max(top, 0) % 3) % 3; y < bottom; y += 3) dots << QPoint(x, y);
+    p.drawPoints(dots);
   }
 
   void GridDots(const core::Rect& r, int size) {

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextOption>
@@ -481,6 +482,52 @@ class DesignRenderTest : public QObject {
     QVERIFY(f.canvas->width() <= core::kMaxCanvasExtent);
     f.Drag({500, 500}, {10, 10});  // a band over all of them
     QVERIFY(f.doc.SelectedCount() > 0);
+  }
+
+  // The window system asks for any part of the canvas: a strip must come out exactly as the
+  // whole page paints it, whatever it cuts through (labels, dotted lines, edges, marks).
+  void aRepaintOfAnyStripMatchesTheWholePage_data() {
+    QTest::addColumn<QRect>("strip");
+    QTest::newRow("the end of the 1024 label") << QRect(1030, 0, 30, 30);
+    QTest::newRow("the start of the 640 label") << QRect(600, 0, 37, 30);
+    QTest::newRow("the dotted 640 line from a row of its own") << QRect(620, 101, 40, 29);
+    QTest::newRow("the dotted 800 line from the next row") << QRect(790, 102, 20, 50);
+    QTest::newRow("a selected area's last column") << QRect(199, 90, 30, 80);
+    QTest::newRow("the handle marks right of an area") << QRect(201, 90, 30, 80);
+    QTest::newRow("the handle marks below an area") << QRect(90, 161, 130, 20);
+    QTest::newRow("a shadow's last column") << QRect(418, 80, 30, 140);
+    QTest::newRow("a shadow's last row") << QRect(280, 178, 150, 20);
+    QTest::newRow("a rule's lower edge") << QRect(90, 256, 230, 8);
+    QTest::newRow("grid dots between areas") << QRect(205, 165, 95, 30);
+  }
+
+  void aRepaintOfAnyStripMatchesTheWholePage() {
+    QFETCH(QRect, strip);
+    CanvasFixture f;
+    f.grid = {true, 10};
+    const std::string file = WritePicture(f.dir.File("p.bmp"), 8, 8, [](int x, int y) {
+      return core::RGB(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 30), 90);
+    });
+    const int text = f.b.Text({100, 100, 200, 160}, "{\\rtf1 Some text}");
+    const int image = f.b.Image({300, 100, 400, 160}, file);
+    f.b.Rule({100, 250, 300, 256});
+    f.doc.ModifyArea(image, [](core::area& a) { a.SetEffects(core::RGB(0, 0, 200), core::EffectThickBorderShadow); });
+    f.Click({150, 130});
+    QCOMPARE(f.Selected(), (std::vector<int>{text}));
+
+    const QWidget::RenderFlags canvasOnly = QWidget::DrawWindowBackground;
+    QImage whole(f.canvas->size(), QImage::Format_RGB32);
+    f.canvas->render(&whole, QPoint(), QRegion(f.canvas->rect()), canvasOnly);
+    QImage part = whole;
+    {
+      QPainter marker(&part);
+      marker.fillRect(strip, Qt::magenta);
+    }
+    f.canvas->render(&part, strip.topLeft(), QRegion(strip), canvasOnly);
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+      for (int x = strip.left(); x <= strip.right(); ++x)
+        if (part.pixel(x, y) != whole.pixel(x, y))
+          QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(y)));
   }
 
   void refreshRestartsAnimations() {
