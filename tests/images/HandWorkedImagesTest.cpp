@@ -343,6 +343,7 @@ struct GifFrameSpec {
   int32_t left, top, width, height;
   std::vector<uint8_t> indices;  // 0..3, rows top to bottom
   int transparentIndex = -1;
+  bool interlaced = false;  // indices are then given in the file's row order
 };
 
 // LZW with 2-bit colours and 3-bit codes: a clear code before every pair of pixels keeps the
@@ -378,12 +379,12 @@ std::string LzwData(const std::vector<uint8_t>& indices) {
 }
 
 std::string GifFile(int32_t width, int32_t height, const std::vector<Color>& palette4,
-                    const std::vector<GifFrameSpec>& frames) {
+                    const std::vector<GifFrameSpec>& frames, int backgroundIndex = 0) {
   std::string s = "GIF89a";
   Put16(s, static_cast<uint32_t>(width));
   Put16(s, static_cast<uint32_t>(height));
   s.push_back(static_cast<char>(0xF1));  // global table of 4 colours
-  s.push_back('\0');
+  s.push_back(static_cast<char>(backgroundIndex));
   s.push_back('\0');
   for (Color c : palette4) PutRgb(s, c);
   for (const GifFrameSpec& f : frames) {
@@ -397,7 +398,7 @@ std::string GifFile(int32_t width, int32_t height, const std::vector<Color>& pal
     Put16(s, static_cast<uint32_t>(f.top));
     Put16(s, static_cast<uint32_t>(f.width));
     Put16(s, static_cast<uint32_t>(f.height));
-    s.push_back('\0');
+    s.push_back(f.interlaced ? '\x40' : '\0');
     s += LzwData(f.indices);
   }
   s.push_back('\x3B');
@@ -498,6 +499,27 @@ TEST(GifSource, TransparentFirstFrameChecksTransparencyAndSingleFrameShowsNoCoun
   ExpectPixels(*loaded, 2, 2, Colours({0, 2, 2, 0}, kGifPalette));
 }
 
+TEST(GifSource, InterlacedRowsComeBackInPictureOrder) {
+  // Five rows are stored as 0, 4 (pass 1 and 2 share nothing else), 2, then 1 and 3.
+  const std::vector<uint8_t> stored = {0, 0, 3, 3, 2, 2, 1, 1, 1, 3};
+  auto gif = DecodeGif(GifFile(2, 5, kGifPalette, {{0, 0, 2, 5, stored, -1, true}}));
+  ASSERT_TRUE(gif.ok()) << gif.error().Message();
+  ExpectPixels(gif->frames.at(0).image, 2, 5, Colours({0, 0, 1, 1, 2, 2, 1, 3, 3, 3}, kGifPalette));
+}
+
+TEST(GifSource, FirstFrameSmallerThanTheScreenShowsTransparentOrBackgroundAround) {
+  // Background index 2 (blue); a 1 x 1 frame at (1, 1) of a 3 x 2 screen.
+  const std::string plain = GifFile(3, 2, kGifPalette, {{1, 1, 1, 1, {0}}}, 2);
+  auto opaque = DecodeImage(plain, ".gif");
+  ASSERT_TRUE(opaque.ok()) << opaque.error().Message();
+  const Color b = RGB(0, 0, 255), r = RGB(255, 0, 0), g = RGB(0, 255, 0);
+  ExpectPixels(*opaque, 3, 2, {b, b, b, b, r, b});
+  const std::string seeThrough = GifFile(3, 2, kGifPalette, {{1, 1, 1, 1, {0}, 1}}, 2);
+  auto clear = DecodeImage(seeThrough, ".GIF");
+  ASSERT_TRUE(clear.ok());
+  ExpectPixels(*clear, 3, 2, {g, g, g, g, r, g});
+}
+
 // ---- Conversion and the fallback beyond 256 colours ----
 
 Image DistinctColours(int32_t width, int32_t height) {
@@ -576,6 +598,92 @@ TEST(Conversion, TransparentColourIsTheNearestOfThePicture) {
   auto gif = DecodeGif(bytes);
   ASSERT_TRUE(gif.ok());
   EXPECT_EQ(gif->frames.at(0).transparent, RGB(250, 250, 250));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The flags byte of the first image descriptor, found by walking past the global colour table
+// and the extension blocks.
+std::optional<uint8_t> FirstDescriptorFlags(const std::string& gif) {
+  size_t at = 13;
+  if (static_cast<uint8_t>(gif[10]) & 0x80) at += 3u << ((static_cast<uint8_t>(gif[10]) & 7) + 1);
+  while (at < gif.size()) {
+    const auto tag = static_cast<uint8_t>(gif[at]);
+    if (tag == 0x2C) return at + 9 < gif.size() ? std::optional<uint8_t>(static_cast<uint8_t>(gif[at + 9])) : std::nullopt;
+    if (tag != 0x21) return std::nullopt;
+    at += 2;
+    while (at < gif.size() && gif[at] != 0) at += 1 + static_cast<uint8_t>(gif[at]);
+    ++at;
+  }
+  return std::nullopt;
+}
+
+TEST(Conversion, InterlaceAndTransparencyReachTheGifFile) {
+  corvina::testing::TempDir dir;
+  const std::string path = dir.File("plan.bmp");
+  Image picture = Image::Create(6, 9, PixelFormat::Bgr24, RGB(255, 255, 255));
+  picture.SetPixel(2, 3, RGB(9, 9, 9));
+  WriteFile(path, EncodeBmp(picture));
+  std::vector<Color> expected;
+  for (int32_t y = 0; y < 9; ++y)
+    for (int32_t x = 0; x < 6; ++x) expected.push_back(picture.Pixel(x, y));
+  auto source = OpenOptimizerSource(path);
+  ASSERT_TRUE(source.ok());
+  for (const bool interlaced : {true, false})
+    for (const bool transparent : {true, false}) {
+      OptimizerSettings s = InitialSettings(*source, {6, 9});
+      s.format = OutputFormat::Gif;
+      s.resample = false;
+      s.interlaced = interlaced;
+      s.useTransparent = transparent;
+      auto result = Analyse(*source, s, dir.Path());
+      ASSERT_TRUE(result.ok()) << result.error().Message();
+      const std::string bytes = ReadBytes(result->workingFile);
+      const auto flags = FirstDescriptorFlags(bytes);
+      ASSERT_TRUE(flags.has_value());
+      EXPECT_EQ((*flags & 0x40) != 0, interlaced);
+      auto gif = DecodeGif(bytes);
+      ASSERT_TRUE(gif.ok());
+      EXPECT_EQ(gif->frames.size(), 1u);
+      EXPECT_EQ(gif->frames[0].left, 0);
+      EXPECT_EQ(gif->frames[0].top, 0);
+      EXPECT_EQ(gif->frames[0].transparent, transparent ? std::optional<Color>(RGB(255, 255, 255)) : std::nullopt);
+      ExpectPixels(result->converted, 6, 9, expected);
+    }
+}
+
+bool HasMarker(const std::string& jpeg, uint8_t marker) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (static_cast<uint8_t>(jpeg[i]) == 0xFF && static_cast<uint8_t>(jpeg[i + 1]) == marker) return true;
+  return false;
+}
+
+TEST(Conversion, ProgressiveAndQualityReachTheJpegFile) {
+  corvina::testing::TempDir dir;
+  const std::string path = dir.File("photo.bmp");
+  WriteFile(path, EncodeBmp(DistinctColours(48, 40)));
+  auto source = OpenOptimizerSource(path);
+  ASSERT_TRUE(source.ok());
+  OptimizerSettings s = InitialSettings(*source, {48, 40});
+  EXPECT_TRUE(s.progressive);
+  EXPECT_EQ(s.quality, 100);
+  std::vector<int64_t> sizes;
+  for (const bool progressive : {true, false})
+    for (const int quality : {100, 10}) {
+      s.progressive = progressive;
+      s.quality = quality;
+      auto result = Analyse(*source, s, dir.Path());
+      ASSERT_TRUE(result.ok()) << result.error().Message();
+      const std::string bytes = ReadBytes(result->workingFile);
+      EXPECT_EQ(HasMarker(bytes, 0xC2), progressive) << quality;
+      EXPECT_EQ(HasMarker(bytes, 0xC0), !progressive) << quality;
+      sizes.push_back(result->newSize);
+    }
+  EXPECT_LT(sizes[1], sizes[0]);
+  EXPECT_LT(sizes[3], sizes[2]);
 }
 
 TEST(Conversion, JpegSizesAndTextsDescribeTheWorkingFile) {
