@@ -878,6 +878,36 @@ TEST(TextEffectsDefaults, SoftenOnTextLeavesTheBackgroundAndBlurChangesIt) {
   EXPECT_NE(PlainColor(blurred.Pixel(0, 0)), kWhite);
 }
 
+TEST(TextEffectsShadowBlur, BlurFiltersOnlyTheShadowPixels) {
+  // L holds one shadow pixel at (4, 4); radius 1 over the pixels not of the background:
+  // (8 x 255 + 128) / 9 = 240.9, (8 x 255 + 64) / 9 = 233.8, (8 x 255 + 32) / 9 = 230.2.
+  const Image l = DropShadow(OneDot(), kWhite, RGB(128, 64, 32), 3, 3, ShadowBlur::Blur);
+  ExpectPixels(l, 6, 6, Grid(6, {{1, 1, kInk}, {4, 4, RGB(241, 234, 230)}}));
+}
+
+TEST(TextEffectsShadowBlur, BlurMoreFiltersEveryPixelWithRadiusTwoInPlace) {
+  const Image l = DropShadow(OneDot(), kWhite, RGB(120, 70, 10), 3, 3, ShadowBlur::BlurMore);
+  ExpectPixels(l, 6, 6,
+               {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                RGB(255, 255, 255), RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                RGB(255, 255, 255), RGB(255, 255, 255), RGB(250, 248, 245), RGB(249, 247, 245), RGB(248, 245, 242), RGB(245, 241, 237),
+                RGB(255, 255, 254), RGB(254, 254, 254), RGB(249, 247, 244), RGB(248, 246, 243), RGB(246, 243, 239), RGB(243, 239, 234),
+                RGB(254, 254, 253), RGB(253, 253, 252), RGB(246, 243, 239), RGB(245, 241, 236), RGB(242, 237, 231), RGB(249, 247, 244),
+                RGB(253, 252, 251), RGB(252, 251, 249), RGB(251, 249, 247), RGB(250, 248, 245), RGB(248, 246, 243), RGB(247, 245, 241)});
+}
+
+TEST(TextEffectsBackground, TilesAlignToThePageAndTheTextLiesOnTop) {
+  const Color a = RGB(1, 1, 1), b = RGB(2, 2, 2), c = RGB(3, 3, 3), d = RGB(4, 4, 4);
+  const Image tile = FromColours(2, 2, {a, b, c, d});
+  Image text = Image::Create(3, 2, PixelFormat::Bgr24, kWhite);
+  text.SetPixel(2, 1, kInk);
+  // The text picture's corner lies at (1, 0) of the tiling: its column 0 is tile column 1.
+  ExpectPixels(IncludeBackground(text, kWhite, RGB(9, 9, 9), tile, 1, 0), 3, 2, {b, a, b, d, c, kInk});
+  ExpectPixels(IncludeBackground(text, kWhite, RGB(9, 9, 9), tile, 3, 1), 3, 2, {d, c, d, b, a, kInk});
+  const Color w = RGB(9, 9, 9);
+  ExpectPixels(IncludeBackground(text, kWhite, w, Image{}, 0, 0), 3, 2, {w, w, w, w, w, kInk});
+}
+
 // ---- Picture formats built byte by byte: every picture is 3 wide and 2 high ----
 
 constexpr int32_t kW = 3;
