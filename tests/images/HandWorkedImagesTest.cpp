@@ -908,6 +908,22 @@ TEST(TextEffectsBackground, TilesAlignToThePageAndTheTextLiesOnTop) {
   ExpectPixels(IncludeBackground(text, kWhite, w, Image{}, 0, 0), 3, 2, {w, w, w, w, w, kInk});
 }
 
+TEST(TextEffectsBackground, FilterOnTextSparesTheBackgroundAndOverEverythingBlursIt) {
+  const Color k0 = RGB(0, 0, 0), k60 = RGB(60, 60, 60);
+  const Image tile = FromColours(2, 1, {k0, k60});
+  TextEffects effects;
+  effects.background = kWhite;
+  effects.dropShadow = false;
+  effects.filter = TextFilter::Blur;
+  effects.includeBackground = true;
+  effects.tiling = BackgroundTiling{RGB(9, 9, 9), &tile, 0, 0};
+  const Image empty = Image::Create(4, 1, PixelFormat::Bgr24, kWhite);
+  ExpectPixels(RenderTextEffects(empty, effects), 4, 1, {k0, k60, k0, k60});
+  // Radius 2 in place over 0 60 0 60: 20; (20+60+0+60)/4 = 35; (20+35+0+60)/4 = 28.75; (35+29+60)/3 = 41.3.
+  effects.filterOnlyOnText = false;
+  ExpectPixels(RenderTextEffects(empty, effects), 4, 1, {RGB(20, 20, 20), RGB(35, 35, 35), RGB(29, 29, 29), RGB(41, 41, 41)});
+}
+
 // ---- Picture formats built byte by byte: every picture is 3 wide and 2 high ----
 
 constexpr int32_t kW = 3;
@@ -940,6 +956,7 @@ struct BmpLayout {
   std::vector<Color> palette;
   std::vector<uint32_t> masks;
   bool topDown = false;
+  bool writeColoursUsed = true;  // 0 in the header means "as many as the depth allows"
 };
 
 std::string BmpFile(const BmpLayout& layout, const std::string& data) {
@@ -957,7 +974,7 @@ std::string BmpFile(const BmpLayout& layout, const std::string& data) {
   Put32(s, static_cast<uint32_t>(data.size()));
   Put32(s, 2835);
   Put32(s, 2835);
-  Put32(s, static_cast<uint32_t>(layout.palette.size()));
+  Put32(s, layout.writeColoursUsed ? static_cast<uint32_t>(layout.palette.size()) : 0);
   Put32(s, 0);
   for (uint32_t m : layout.masks) Put32(s, m);
   for (Color c : layout.palette) {
@@ -1042,6 +1059,13 @@ std::vector<DecodeCase> BmpCases() {
   cases.push_back({"bmp 24 bits", BmpFile({24, 0, {}, {}}, BmpRows(false, trueRow(3))), ".bmp", kTrue});
   cases.push_back({"bmp 24 bits top down", BmpFile({24, 0, {}, {}, true}, BmpRows(true, trueRow(3))), ".BMP", kTrue});
   cases.push_back({"bmp 32 bits", BmpFile({32, 0, {}, {}}, BmpRows(false, trueRow(4))), ".bmp", kTrue});
+  cases.push_back({"bmp 32 bit fields", BmpFile({32, 3, {}, {0x00FF0000, 0x0000FF00, 0x000000FF}}, BmpRows(false, trueRow(4))), ".bmp", kTrue});
+  {
+    std::vector<Color> full = kPalette4;
+    full.resize(16, RGB(7, 7, 7));
+    cases.push_back({"bmp 4 bits colours used 0", BmpFile({4, 0, full, {}, false, false}, BmpRows(false, indexRow(kIndices4, 4))), ".bmp",
+                     Colours(kIndices4, kPalette4)});
+  }
   return cases;
 }
 
@@ -1130,6 +1154,12 @@ std::vector<DecodeCase> PcxCases() {
                      for (int32_t x = 0; x < kW; ++x) r.push_back(static_cast<char>(indices8[static_cast<size_t>(y * kW + x)]));
                      return r;
                    }, palette256), ".pcx", Colours(indices8, palette256)});
+  // Version 5, 8 bits, no palette at the end: grey levels.
+  cases.push_back({"pcx 8 bits grey", PcxFile({8, 1, 4, {}}, [&](int32_t y, int) {
+                     std::string r;
+                     for (int32_t x = 0; x < kW; ++x) r.push_back(static_cast<char>(kGrey[static_cast<size_t>(y * kW + x)]));
+                     return r;
+                   }), ".pcx", GreyColours()});
   cases.push_back({"pcx 24 bits", PcxFile({8, 3, 4, {}}, [&](int32_t y, int p) {
                      std::string r;
                      for (int32_t x = 0; x < kW; ++x) {
@@ -1148,20 +1178,31 @@ struct TgaLayout {
   int bpp;
   int descriptor;  // 0x20 top to bottom, 0x10 right to left, low bits alpha
   std::vector<Color> colourMap;
+  int firstEntry = 0;      // index of the map's first entry
+  int entryBits = 24;      // 16, 24 or 32
+  std::string id;          // the optional identification field
 };
 
 std::string TgaFile(const TgaLayout& layout, const std::string& data) {
-  std::string s = Bytes({0, layout.colourMap.empty() ? 0 : 1, layout.type});
-  Put16(s, 0);
+  std::string s = Bytes({static_cast<int>(layout.id.size()), layout.colourMap.empty() ? 0 : 1, layout.type});
+  Put16(s, static_cast<uint32_t>(layout.firstEntry));
   Put16(s, static_cast<uint32_t>(layout.colourMap.size()));
-  s.push_back(layout.colourMap.empty() ? '\0' : '\x18');
+  s.push_back(layout.colourMap.empty() ? '\0' : static_cast<char>(layout.entryBits));
   Put16(s, 0);
   Put16(s, 0);
   Put16(s, kW);
   Put16(s, kH);
   s.push_back(static_cast<char>(layout.bpp));
   s.push_back(static_cast<char>(layout.descriptor));
-  for (Color c : layout.colourMap) PutBgr(s, c);
+  s += layout.id;
+  for (Color c : layout.colourMap) {
+    if (layout.entryBits == 16) {
+      Put16(s, Pack(c, 5, 5, 5));
+      continue;
+    }
+    PutBgr(s, c);
+    if (layout.entryBits == 32) s.push_back('\xFF');
+  }
   return s + data;
 }
 
@@ -1205,6 +1246,19 @@ std::vector<DecodeCase> TgaCases() {
   cases.push_back({"tga 24 bits right to left", TgaFile({2, 24, 0x10, {}}, TgaPixels(0x10, bgr)), ".tga", kTrue});
   cases.push_back({"tga 32 bits top down", TgaFile({2, 32, 0x28, {}}, TgaPixels(0x28, bgra)), ".tga", kTrue});
   cases.push_back({"tga grey", TgaFile({3, 8, 0, {}}, TgaPixels(0, grey)), ".tga", GreyColours()});
+  const auto pure15 = [](size_t i) {
+    std::string s;
+    Put16(s, Pack(kPure[i], 5, 5, 5));
+    return s;
+  };
+  const auto shifted = [](size_t i) { return std::string(1, static_cast<char>(kIndices4[i] + 2)); };
+  cases.push_back({"tga 15 bits", TgaFile({2, 15, 0, {}}, TgaPixels(0, pure15)), ".tga", kPure});
+  cases.push_back({"tga colour map starting at 2", TgaFile({1, 8, 0, kPalette4, 2}, TgaPixels(0, shifted)), ".tga", Colours(kIndices4, kPalette4)});
+  cases.push_back({"tga colour map of 32 bit entries", TgaFile({1, 8, 0, kPalette4, 0, 32}, TgaPixels(0, index)), ".tga", Colours(kIndices4, kPalette4)});
+  cases.push_back({"tga colour map of 16 bit entries", TgaFile({1, 8, 0, kPure, 0, 16}, TgaPixels(0, [](size_t i) {
+                     return std::string(1, static_cast<char>(i));
+                   })), ".tga", kPure});
+  cases.push_back({"tga with an id field", TgaFile({2, 24, 0, {}, 0, 24, "hello"}, TgaPixels(0, bgr)), ".tga", kTrue});
   // Run-length: file order (bottom row first) is indices 3 0 1 | 0 1 2.  A raw packet of two,
   // then a run packet crossing into the next row would be rejected by strict readers, so the
   // packets end at the row: raw(3 0 1), raw(0 1 2).
@@ -1218,6 +1272,20 @@ std::vector<DecodeCase> TgaCases() {
     for (size_t i = 3; i < 6; ++i) PutBgr(data, kTrue[i]);
     std::vector<Color> expected = {RGB(5, 6, 7), RGB(5, 6, 7), RGB(5, 6, 7), kTrue[3], kTrue[4], kTrue[5]};
     cases.push_back({"tga rle 24 bits", TgaFile({10, 24, 0x20, {}}, data), ".tga", expected});
+  }
+  {
+    // 32 bits, bottom row first: a run of two, then a raw packet of four reaching into the top
+    // row (packets crossing rows are common in files of older writers).
+    std::string data = Bytes({0x81});
+    PutBgr(data, kTrue[3]);
+    data.push_back('\x40');
+    data += Bytes({0x03});
+    for (const size_t i : {5u, 0u, 1u, 2u}) {
+      PutBgr(data, kTrue[i]);
+      data.push_back('\x40');
+    }
+    cases.push_back({"tga rle 32 bits across rows", TgaFile({10, 32, 8, {}}, data), ".tga",
+                     {kTrue[0], kTrue[1], kTrue[2], kTrue[3], kTrue[3], kTrue[5]}});
   }
   {
     std::string data = Bytes({0x81, 40, 0x00, 90, 0x82, 7});  // bottom row 40 40 90, top row 7 7 7
