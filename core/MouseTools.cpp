@@ -172,7 +172,8 @@ void MouseTools::Hover(Point p) {
     m_host.ShowHint(kHintFreePage);
     return;
   }
-  if (m_doc.Area(a).Kind == KindForm && a != m_enabledList) {
+  // A field opened for typing keeps its control live while the mouse is over it.
+  if (m_doc.Area(a).Kind == KindForm && a != m_enabledList && a != m_typingControl) {
     m_host.SetControlEnabled(a, false);
     m_disabledControl = a;
   }
@@ -209,6 +210,7 @@ void MouseTools::MoveArea(Point raw) {
   const int32_t dx = p.X - m_state.DragStart.Left;
   const int32_t dy = p.Y - m_state.DragStart.Top;
   if (dx == 0 && dy == 0) return;
+  m_draggedSincePress = true;
   const int c = m_doc.CurrentArea();
   const int h = CloneTool() ? 0 : m_state.HandleCode;
   m_host.SetControlEnabled(c, false);
@@ -314,7 +316,9 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
     return;
   }
   m_state.MovedSinceDown = false;
+  m_draggedSincePress = false;
   const int a = AreaAt(m_doc, raw);
+  if (m_typingControl > 0 && m_typingControl != a) m_typingControl = 0;
   Point p = raw;
   if (a == 0 || HandleAt(m_doc.Area(a).Bounds(), raw.X, raw.Y) == 0) p = SnapToGrid(raw, m_host.Grid());
   m_state.LastPoint = p;
@@ -357,7 +361,7 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
     return;
   }
   m_state.HandleCode = HandleAt(m_doc.Area(a).Bounds(), p.X, p.Y);
-  TakeOverTypedValue();
+  TakeOverTypedValue(m_doc.EditingArea());
   m_doc.SetEditingArea(a);
   RedrawSelected();
   m_host.SetCursor(CanvasCursor::Grab);
@@ -366,8 +370,9 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
   m_state.NoDrag = false;
 }
 
-void MouseTools::TakeOverTypedValue() {
-  const int e = m_doc.EditingArea();
+void MouseTools::ValueTyped(int n) { TakeOverTypedValue(n); }
+
+void MouseTools::TakeOverTypedValue(int e) {
   if (e < 1 || e > m_doc.AreaCount()) return;
   const area& a = m_doc.Area(e);
   if (a.Kind != KindForm || (a.SubKind != FormEntry && a.SubKind != FormMultiLine)) return;
@@ -392,7 +397,19 @@ void MouseTools::Release(MouseButton button, Point, KeyState keys, int control) 
       m_host.SetControlEnabled(control, true);
   }
   if (button == MouseButton::Left) ReleaseLeft(keys, control, noDragAtPress);
+  if (button == MouseButton::Left && !m_draggedSincePress) OpenForTyping(control);
   m_state.MovedSinceDown = true;
+}
+
+void MouseTools::OpenForTyping(int control) {
+  // The control was disabled so that the canvas got the mouse; a plain click on an entry
+  // field or multi-line area means "edit the value", as its hint says.
+  if (control < 1 || control > m_doc.AreaCount()) return;
+  const area& a = m_doc.Area(control);
+  if (a.Kind != KindForm || (a.SubKind != FormEntry && a.SubKind != FormMultiLine)) return;
+  m_typingControl = control;
+  if (m_disabledControl == control) m_disabledControl = 0;
+  m_host.FocusControl(control);
 }
 
 void MouseTools::ReleaseLeft(KeyState keys, int, bool noDragAtPress) {

@@ -98,6 +98,9 @@ class CanvasHost {
   virtual void CopyRichText(int /*from*/, int /*to*/) {}
   /// True when a resized image should be offered to the optimizer (the thumbnail rule).
   virtual bool OffersThumbnail(int /*n*/, const Rect& /*shown*/) const { return false; }
+  /// Enables the control of an entry field or multi-line area and gives it the keyboard
+  /// focus, so that a value can be typed into it.
+  virtual void FocusControl(int /*n*/) {}
 
   // commands and dialogs of other parts
   virtual void OpenContextMenu(Point) {}
@@ -143,6 +146,12 @@ class MouseTools {
   /// Opens the editor of area n as a double-click does; the automatic thumbnail offer calls
   /// it with `fromProgram`.
   void EditArea(int n, bool fromProgram);
+  /// The user typed into the control of entry field or multi-line area n: its text becomes
+  /// the element's value at once ("text|" or "area|" + ID + "|" + text + "|" + event code).
+  /// Nothing for other areas or when the control holds no typed text.
+  void ValueTyped(int n);
+  /// The entry field or multi-line area whose control a click opened for typing (0 for none).
+  int TypingControl() const { return m_typingControl; }
 
   /// Moves are ignored while suspended (the context menu is open, keyboard deletion).
   void SetSuspended(bool on) { m_state.MouseSuspended = on; }
@@ -173,8 +182,9 @@ class MouseTools {
 
   void PressLeft(Point raw, KeyState keys);
   void PressRight(Point p, int control);
-  void TakeOverTypedValue();
+  void TakeOverTypedValue(int e);
   void ReleaseLeft(KeyState keys, int control, bool noDragAtPress);
+  void OpenForTyping(int control);
   void FinishBand(const Rect& r);
   void CreateArea(const Rect& r);
   void AskFirstFormDetails();
@@ -205,6 +215,8 @@ class MouseTools {
   bool m_afterDoubleClick = false;
   int m_enabledList = 0;
   int m_disabledControl = 0;
+  int m_typingControl = 0;
+  bool m_draggedSincePress = false;
 };
 
 }  // namespace corvina::core

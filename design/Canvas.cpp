@@ -369,6 +369,13 @@ void Canvas::SetControlEnabled(int n, bool on) {
 
 void Canvas::FocusPage() { setFocus(Qt::MouseFocusReason); }
 
+void Canvas::FocusControl(int n) {
+  QWidget* control = Control(n);
+  if (!control) return;
+  control->setEnabled(true);
+  control->setFocus(Qt::MouseFocusReason);
+}
+
 bool Canvas::OffersThumbnail(int n, const core::Rect& shown) const {
   const auto size = PictureSize(n);
   return size && images::OffersThumbnailOptimizer(shown, size->first, size->second, m_settings);

@@ -144,6 +144,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   void FocusPage() override;
   void CopyRichText(int from, int to) override;
   bool OffersThumbnail(int n, const core::Rect& shown) const override;
+  void FocusControl(int n) override;
   void OpenContextMenu(core::Point p) override;
   void OpenEditor(int n, core::EditorKind kind, bool fromProgram) override;
   std::optional<std::string> AskFormDetails(std::string_view record) override;
@@ -201,6 +202,8 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   /// A file named in the document, where it lies.
   QString DocumentFile(std::string_view stored) const;
   void RouteControlEvents(QWidget* control, int n);
+  /// Typing into the control of an entry field or multi-line area sets its value.
+  void TakeTypedValue(QWidget* control);
   int ControlArea(QObject* watched) const;
 
   // events (Canvas.cpp)
@@ -231,6 +234,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   QPointer<QWidget> m_viewport;
   QPointer<QWidget> m_window;
   int m_scrollY = 0;
+  int m_typedArea = 0;  // the area whose control is handing over a typed value
   // A mouse event a companion control passed on is seen once: the canvas skips its copy.
   QEvent::Type m_routedType = QEvent::None;
   quint64 m_routedTimestamp = 0;

@@ -86,13 +86,30 @@ void Canvas::CreateControl(int n) {
   Slot(n).control = control;
   if (m_doc.Area(n).SubKind == core::FormSelect) control->setEnabled(false);
   RouteControlEvents(control, n);
+  // What the user types is the element's value straight away (saving or generating next
+  // must see it); the area is looked up when the text changes, as numbers move on deletion.
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { TakeTypedValue(edit); });
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+      if (memo->document()->isModified()) TakeTypedValue(memo);
+    });
+  }
   control->show();
+}
+
+void Canvas::TakeTypedValue(QWidget* control) {
+  // The control already shows the new value: it is not filled again from the payload (an
+  // emptied field would show its default text under the caret).
+  m_typedArea = ControlArea(control);
+  m_tools.ValueTyped(m_typedArea);
+  m_typedArea = 0;
 }
 
 void Canvas::UpdateControl(int n) {
   const core::area& a = m_doc.Area(n);
   Companions& c = Slot(n);
-  if (c.control && a.Kind == core::KindForm) {
+  if (c.control && a.Kind == core::KindForm && n != m_typedArea) {
     ApplyFormLook(c.control, a.SubKind, FormLook(n));
     if (auto* edit = qobject_cast<QLineEdit*>(c.control.data())) edit->setModified(false);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(c.control.data())) edit->document()->setModified(false);

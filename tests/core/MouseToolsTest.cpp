@@ -55,6 +55,7 @@ class RecordingHost final : public CanvasHost {
   void FocusPage() override { ++pageFocused; }
   void CopyRichText(int from, int to) override { copied.emplace_back(from, to); }
   bool OffersThumbnail(int, const Rect&) const override { return thumbnail; }
+  void FocusControl(int n) override { focused.push_back(n); }
   void OpenContextMenu(Point) override { ++menus; }
   void OpenEditor(int n, EditorKind kind, bool fromProgram) override { editors.emplace_back(n, kind, fromProgram); }
   std::optional<std::string> AskFormDetails(std::string_view record) override {
@@ -82,6 +83,7 @@ class RecordingHost final : public CanvasHost {
   std::map<int, std::string> typed;
   std::map<int, bool> enabled;
   int pageFocused = 0;
+  std::vector<int> focused;
   std::vector<std::pair<int, int>> copied;
   bool thumbnail = false;
   int menus = 0;
@@ -544,6 +546,65 @@ TEST_F(MouseToolsTest, TextTypedIntoAnEntryFieldBecomesItsValue) {
   host.typed[entry] = "John Smith";
   ClickAt({350, 50});
   EXPECT_EQ(doc.Area(entry).Payload, "text|name|John Smith|onChange");
+}
+
+// A field's control is disabled while the mouse is over it so that the canvas gets the
+// mouse: a plain click must open it for typing, or no value could ever be typed with the
+// select tool.
+TEST_F(MouseToolsTest, AClickOpensAnEntryFieldOrMultiLineAreaForTyping) {
+  struct Case {
+    const char* name;
+    uint8_t subKind;
+    bool drag;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"entry field clicked", FormEntry, false, true},
+      {"multi-line area clicked", FormMultiLine, false, true},
+      {"entry field dragged", FormEntry, true, false},
+      {"push button clicked", FormButton, false, false},
+      {"check box clicked", FormCheck, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document fresh;
+    RecordingHost h{fresh};
+    MouseTools t{fresh, settings, prompter, measurer, h};
+    const int n = DocumentBuilder{fresh}.Form(c.subKind, {100, 100, 200, 125}, "|f||");
+    t.Move({150, 110}, false, {});
+    EXPECT_EQ(h.enabled[n], false);  // the canvas gets the press
+    t.Press(MouseButton::Left, {150, 110}, {}, n);
+    if (c.drag) t.Move({250, 150}, true, {});
+    t.Release(MouseButton::Left, c.drag ? Point{250, 150} : Point{150, 110}, {}, n);
+    EXPECT_EQ(h.focused, c.opened ? std::vector<int>{n} : std::vector<int>{});
+    EXPECT_EQ(t.TypingControl(), c.opened ? n : 0);
+    // While it is open for typing the mouse over it leaves it live.
+    h.enabled.clear();
+    t.Move({152, 112}, false, {});
+    EXPECT_EQ(h.enabled.count(n) == 0, c.opened);
+    // A press elsewhere ends the typing.
+    t.Press(MouseButton::Left, {500, 500}, {});
+    t.Release(MouseButton::Left, {500, 500}, {});
+    EXPECT_EQ(t.TypingControl(), 0);
+  }
+}
+
+TEST_F(MouseToolsTest, TypedTextIsTheValueAtOnce) {
+  const int entry = b.Form(FormEntry, {20, 20, 200, 45}, "Your name :|name|old|onChange");
+  const int area = b.Form(FormMultiLine, {20, 60, 200, 120}, "|notes||");
+  const int button = b.Form(FormButton, {20, 140, 120, 165}, "Go|go||");
+  host.typed[entry] = "John Smith";
+  host.typed[area] = "line 1\r\nline 2";
+  host.typed[button] = "ignored";
+  tools.ValueTyped(entry);
+  tools.ValueTyped(area);
+  tools.ValueTyped(button);
+  tools.ValueTyped(0);
+  tools.ValueTyped(9);
+  EXPECT_EQ(doc.Area(entry).Payload, "text|name|John Smith|onChange");
+  EXPECT_EQ(doc.Area(area).Payload, "area|notes|line 1\r\nline 2|");
+  EXPECT_EQ(doc.Area(button).Payload, "Go|go||");
+  EXPECT_TRUE(doc.DocumentChanged());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -218,6 +219,47 @@ class DesignToolsTest : public QObject {
     f.Click({350, 50});
     QCOMPARE(f.doc.Area(entry).Payload, std::string("text|name|John Smith|onChange"));
     QCOMPARE(edit->text(), QString("John Smith"));
+  }
+
+  // The mouse over a field disables its control so that presses reach the canvas; a plain
+  // click opens it for typing and every key typed is the element's value at once.
+  void aClickedEntryFieldTakesTypedText() {
+    CanvasFixture f;
+    const int entry = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "Your name :|name||onChange");
+    auto* edit = qobject_cast<QLineEdit*>(f.canvas->Control(entry));
+    QVERIFY(edit);
+    f.area.activateWindow();
+    f.Hover({40, 10}, edit);
+    QVERIFY(!edit->isEnabled());
+    f.Press({40, 10}, {}, Qt::LeftButton, edit);
+    f.Release({40, 10}, {}, Qt::LeftButton, edit);
+    QVERIFY(edit->isEnabled());
+    QTRY_VERIFY(edit->hasFocus());
+    f.Hover({42, 11}, edit);
+    QVERIFY(edit->isEnabled());
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "John Smith");
+    QCOMPARE(f.doc.Area(entry).Payload, std::string("text|name|John Smith|onChange"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QString());  // an emptied field does not show its default text
+    QCOMPARE(f.doc.Area(entry).Payload, std::string("text|name||onChange"));
+  }
+
+  void aClickedMultiLineAreaTakesTypedText() {
+    CanvasFixture f;
+    const int n = f.b.Form(core::FormMultiLine, {20, 20, 200, 100}, "|notes||");
+    auto* memo = qobject_cast<QPlainTextEdit*>(f.canvas->Control(n));
+    QVERIFY(memo);
+    f.area.activateWindow();
+    f.Hover({40, 20}, memo);
+    f.Press({40, 20}, {}, Qt::LeftButton, memo);
+    f.Release({40, 20}, {}, Qt::LeftButton, memo);
+    QTRY_VERIFY(memo->hasFocus());
+    memo->selectAll();
+    QTest::keyClicks(memo, "Hello");
+    QCOMPARE(f.doc.Area(n).Payload, std::string("area|notes|Hello|"));
   }
 
   void anUntouchedEntryFieldKeepsItsEmptyValue() {
