@@ -235,6 +235,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   QPointer<QWidget> m_window;
   int m_scrollY = 0;
   int m_typedArea = 0;  // the area whose control is handing over a typed value
+  bool m_fillingControl = false;  // a control is being filled from its payload
   // A mouse event a companion control passed on is seen once: the canvas skips its copy.
   QEvent::Type m_routedType = QEvent::None;
   quint64 m_routedTimestamp = 0;

@@ -92,7 +92,7 @@ void Canvas::CreateControl(int n) {
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { TakeTypedValue(edit); });
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
-      if (memo->document()->isModified()) TakeTypedValue(memo);
+      if (!m_fillingControl) TakeTypedValue(memo);
     });
   }
   control->show();
@@ -110,7 +110,10 @@ void Canvas::UpdateControl(int n) {
   const core::area& a = m_doc.Area(n);
   Companions& c = Slot(n);
   if (c.control && a.Kind == core::KindForm && n != m_typedArea) {
+    // Filling the control from the payload is not typing.
+    m_fillingControl = true;
     ApplyFormLook(c.control, a.SubKind, FormLook(n));
+    m_fillingControl = false;
     if (auto* edit = qobject_cast<QLineEdit*>(c.control.data())) edit->setModified(false);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(c.control.data())) edit->document()->setModified(false);
   }

@@ -271,6 +271,29 @@ class DesignToolsTest : public QObject {
     QCOMPARE(f.doc.Area(entry).Payload, std::string("|name||"));
   }
 
+  // The controls show a default text ("2[TextArea] default value") while the value is empty:
+  // showing it, loading the page or changing the element is no typing.
+  void defaultTextsNeverBecomeValues_data() {
+    QTest::addColumn<int>("subKind");
+    QTest::newRow("entry field") << int{core::FormEntry};
+    QTest::newRow("multi-line area") << int{core::FormMultiLine};
+  }
+
+  void defaultTextsNeverBecomeValues() {
+    QFETCH(int, subKind);
+    CanvasFixture f;
+    f.b.Text({300, 20, 400, 80});
+    const int n = f.b.Form(static_cast<uint8_t>(subKind), {20, 20, 200, 90}, "|name||");
+    f.doc.ClearChanged();
+    (void)f.Grab();
+    f.doc.ReplaceContents(f.doc.Contents());  // as a load builds the controls again
+    f.doc.ClearChanged();
+    f.doc.ModifyArea(n, [](core::area& a) { a.KindFlag1 = 1; }, core::ChangeFlags);
+    f.Click({100, 50});
+    f.Click({350, 50});
+    QCOMPARE(f.doc.Area(n).Payload, std::string("|name||"));
+  }
+
   void clickingASelectListEnablesItUntilTheMouseLeaves() {
     CanvasFixture f;
     const int n = f.b.Form(core::FormSelect, {100, 100, 240, 125}, "Red\r\nGreen\r\nBlue|colour|");
