@@ -450,6 +450,8 @@ TEST_F(AnimatedGif, OpensWithEveryFrameAndTheFirstShown) {
   EXPECT_EQ(s.format, OutputFormat::Gif);
   EXPECT_FALSE(s.resample);
   EXPECT_FALSE(s.useTransparent);  // the first frame has no transparent colour
+  EXPECT_EQ(PlainColor(s.transparentColor), RGB(255, 255, 255));
+  EXPECT_TRUE(s.interlaced);
 }
 
 TEST_F(AnimatedGif, SelectingAFrameShowsItWithItsTransparentColour) {
@@ -695,6 +697,12 @@ TEST(Conversion, JpegSizesAndTextsDescribeTheWorkingFile) {
   EXPECT_EQ(source->sizeText, std::to_string(source->fileSize));
   EXPECT_EQ(source->time144, DownloadTimeText(source->fileSize, BytesPerSecond144));
   OptimizerSettings s = InitialSettings(*source, {20, 15});
+  EXPECT_EQ(s.format, OutputFormat::Jpeg);
+  EXPECT_TRUE(s.resample);
+  EXPECT_TRUE(s.progressive);
+  EXPECT_TRUE(s.interlaced);
+  EXPECT_FALSE(s.useTransparent);
+  EXPECT_EQ(s.target, (TargetSize{20, 15}));
   s.quality = 40;
   auto result = Analyse(*source, s, dir.Path());
   ASSERT_TRUE(result.ok()) << result.error().Message();
