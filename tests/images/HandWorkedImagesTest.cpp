@@ -339,7 +339,7 @@ void PutRgb(std::string& s, Color c) {
   s.push_back(static_cast<char>(core::BlueOf(c)));
 }
 
-struct GifFrameSpec {
+struct GifFrameLayout {
   int32_t left, top, width, height;
   std::vector<uint8_t> indices;  // 0..3, rows top to bottom
   int transparentIndex = -1;
@@ -379,7 +379,7 @@ std::string LzwData(const std::vector<uint8_t>& indices) {
 }
 
 std::string GifFile(int32_t width, int32_t height, const std::vector<Color>& palette4,
-                    const std::vector<GifFrameSpec>& frames, int backgroundIndex = 0) {
+                    const std::vector<GifFrameLayout>& frames, int backgroundIndex = 0) {
   std::string s = "GIF89a";
   Put16(s, static_cast<uint32_t>(width));
   Put16(s, static_cast<uint32_t>(height));
@@ -387,7 +387,7 @@ std::string GifFile(int32_t width, int32_t height, const std::vector<Color>& pal
   s.push_back(static_cast<char>(backgroundIndex));
   s.push_back('\0');
   for (Color c : palette4) PutRgb(s, c);
-  for (const GifFrameSpec& f : frames) {
+  for (const GifFrameLayout& f : frames) {
     s += "\x21\xF9\x04";
     s.push_back(static_cast<char>(f.transparentIndex >= 0 ? 0x09 : 0x08));  // disposal 2
     Put16(s, 10);
