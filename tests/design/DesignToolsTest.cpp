@@ -13,6 +13,7 @@
 #include "core/FileIO.h"
 #include "core/PlacementRules.h"
 #include "design/DesignSurface.h"
+#include "images/ImageFile.h"
 #include "shell/CardHost.h"
 #include "shell/MainWindow.h"
 #include "shell/Services.h"
@@ -328,6 +329,33 @@ class DesignToolsTest : public QObject {
     f.DoubleClick({70, 50});
     QVERIFY(f.StatusSeen(core::MouseTools::kReadOnly));
     QCOMPARE(f.editors.size(), size_t{2});
+  }
+
+  // A picture shrunk by its corner handle keeps its aspect, stays centred where it was and,
+  // shown at a quarter of its pixels, is offered to the optimizer as a thumbnail.
+  void shrinkingAPictureOffersTheOptimizer_data() {
+    QTest::addColumn<QString>("autoThumb");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("Auto-Thumb empty") << QString() << true;
+    QTest::newRow("Auto-Thumb No") << QString("No") << false;
+  }
+
+  void shrinkingAPictureOffersTheOptimizer() {
+    QFETCH(QString, autoThumb);
+    QFETCH(bool, offered);
+    CanvasFixture f;
+    QVERIFY(f.store.WriteSetting("Config", "Auto-Thumb", autoThumb.toStdString()));
+    const std::string file = f.dir.File("square.bmp");
+    QVERIFY(corvina::images::WriteImageFile(file, corvina::images::Image::Create(100, 100)));
+    const int n = f.b.Image({20, 20, 120, 120}, file + "|square");
+    (void)f.Grab();  // the picture loads when the area is first drawn
+    QVERIFY(f.canvas->HasPicture(n));
+    f.Drag({118, 118}, {68, 68});
+    QCOMPARE(f.doc.Area(n).Bounds(), (core::Rect{45, 45, 95, 95}));
+    QCOMPARE(f.doc.UndoCaption(), std::string("Undo ReSize"));
+    using Editors = std::vector<std::tuple<int, core::EditorKind, bool>>;
+    const Editors expected = offered ? Editors{{n, core::EditorKind::Image, true}} : Editors{};
+    QCOMPARE(f.editors, expected);
   }
 
   void aRightClickOpensTheContextMenuAtThePoint() {
