@@ -244,13 +244,37 @@ TEST_F(MouseToolsTest, AreasBelowTheCanvasGrowIt) {
 }
 
 TEST_F(MouseToolsTest, AFullPageRefusesANewAreaWithAMessage) {
-  for (int i = 0; i < MaxAreas; ++i) b.Text({10 + (i % 16) * 60, 20 + (i / 16) * 30, 60 + (i % 16) * 60, 40 + (i / 16) * 30});
-  ASSERT_EQ(doc.AreaCount(), MaxAreas);
-  doc.SetTool(KindText, SubFormatted);
-  Drag({20, 500}, {100, 580});
-  EXPECT_EQ(doc.AreaCount(), MaxAreas);
-  ASSERT_EQ(prompter.Texts().size(), 1u);
-  EXPECT_EQ(prompter.Texts()[0], Document::kCapacityAreas);
+  struct Case {
+    const char* name;
+    uint8_t toolKind, toolSubKind;
+    KeyState keys;
+    Point from;  // free page for a creating tool, area 1 for the others
+  };
+  const Case cases[] = {
+      {"creating tool", KindText, SubFormatted, {}, {20, 500}},
+      {"select tool with Shift", 0, 0, {true, false}, {30, 30}},
+      {"clone tool", 0, 1, {}, {30, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document full;
+    DocumentBuilder fill{full};
+    for (int i = 0; i < MaxAreas; ++i)
+      fill.Text({10 + (i % 16) * 60, 20 + (i / 16) * 30, 60 + (i % 16) * 60, 40 + (i / 16) * 30});
+    ASSERT_EQ(full.AreaCount(), MaxAreas);
+    ScriptedPrompter told;
+    RecordingHost h{full};
+    MouseTools t{full, settings, told, measurer, h};
+    full.SetTool(c.toolKind, c.toolSubKind);
+    t.Press(MouseButton::Left, c.from, c.keys);
+    t.Move({c.from.X + 40, 520}, true, c.keys);
+    t.Move({c.from.X + 80, 580}, true, c.keys);
+    t.Release(MouseButton::Left, {c.from.X + 80, 580}, c.keys);
+    EXPECT_EQ(full.AreaCount(), MaxAreas);
+    ASSERT_EQ(told.Texts().size(), 1u);
+    EXPECT_EQ(told.Texts()[0], Document::kCapacityAreas);
+    EXPECT_EQ(full.Area(1).Bounds(), (Rect{10, 20, 60, 40}));  // the original stays
+  }
 }
 
 TEST_F(MouseToolsTest, AFixedHeightThatWouldReachTheAreaBelowCreatesNothing) {
