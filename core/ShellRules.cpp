@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Document.h"
+#include "core/Paths.h"
 #include "core/Strings.h"
 
 namespace corvina::core {
@@ -53,5 +54,11 @@ void ChooseTool(Document& doc, uint8_t kind, std::optional<uint8_t> subKind) {
 }
 
 std::string_view BoxesButtonHint(bool down) { return down ? "Hide bounding boxes" : "Show bounding boxes"; }
+
+std::string StoredBackgroundImage(std::string_view chosen, std::string_view documentPath,
+                                  std::string_view currentFolder, bool relativeCvd) {
+  if (!relativeCvd) return std::string(chosen);
+  return MakeRelativePath(chosen, documentPath, currentFolder);
+}
 
 }  // namespace corvina::core

@@ -58,4 +58,14 @@ void ChooseTool(Document& doc, uint8_t kind, std::optional<uint8_t> subKind);
 /// The hint of the "Show Bounding Boxes" button.
 std::string_view BoxesButtonHint(bool down);
 
+/// The open dialog of the Document menu's "&Load Image" (the page background).
+inline constexpr std::string_view kBackgroundImageTitle = "Load background image";
+inline constexpr std::string_view kBackgroundImageFilter =
+    "Images (*.gif;*.jpg;*.jpeg;*.jpe;*.bmp;*.pcx;*.tga)|*.gif;*.jpg;*.jpeg;*.jpe;*.bmp;*.pcx;*.tga|All files (*)|*";
+
+/// The background image as the document keeps it: with Config/"Relative-CVD" "Yes" the chosen
+/// file relative to the document (to `currentFolder` while it is untitled), otherwise as chosen.
+std::string StoredBackgroundImage(std::string_view chosen, std::string_view documentPath,
+                                  std::string_view currentFolder, bool relativeCvd);
+
 }  // namespace corvina::core

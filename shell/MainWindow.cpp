@@ -159,7 +159,7 @@ void MainWindow::BuildCommands() {
       {"LinkColor", "&Link Color...", "", "Colour of links.", std::nullopt, true},
       {"VisitedLinkColor", "&Visited Link Color...", "", "Colour of visited links.", std::nullopt, true},
       {"ActiveLinkColor", "&Active Link Color...", "", "Colour of active links.", std::nullopt, true},
-      {"BackgroundLoadImage", "&Load Image", "", "Tile an image in the page background.", std::nullopt, false},
+      {"BackgroundLoadImage", "&Load Image", "", "Tile an image in the page background.", std::nullopt, true},
       {"BackgroundClearImage", "&Clear Image", "", "Remove the background image.", std::nullopt, true},
       {"BackgroundColor", "&Select Color", "", "Colour of the page background.", std::nullopt, true},
       {"MarkTransparent", "Mark all text areas as transparent", "", "", std::nullopt, true},

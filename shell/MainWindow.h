@@ -112,6 +112,8 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void XLoad();
   void PageTitle();
   void MetaInformation();
+  /// "&Load Image" of the page background: the chosen picture, card 15.
+  void LoadBackgroundImage();
   /// Files dropped on the page at a page position: only the first is used.
   void DropFiles(const QStringList& paths, const QPoint& pagePoint);
   /// A file handed over by a second start; waits while a dialog is open.

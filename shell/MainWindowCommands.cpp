@@ -16,6 +16,7 @@
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/Strings.h"
 #include "platform/Cp1252.h"
 #include "shell/CardHost.h"
 #include "shell/ConfigDialog.h"
@@ -73,6 +74,7 @@ void MainWindow::ConnectCommands() {
     ChooseColor(&core::Document::SetBackgroundColor, m_s.doc.Page().BackgroundColor,
                 "Undo Document Background Color Change");
   });
+  on("BackgroundLoadImage", &MainWindow::LoadBackgroundImage);
   on("BackgroundClearImage", [this] { m_s.doc.SetBackgroundImage(""); });
   on("MarkTransparent", [this] {
     for (int n = 1; n <= m_s.doc.AreaCount(); ++n)
@@ -219,6 +221,17 @@ void MainWindow::MetaInformation() {
   MetaDialog dialog(m_s, this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (const auto meta = dialog.Values()) m_s.doc.SetMeta(*meta);
+}
+
+void MainWindow::LoadBackgroundImage() {
+  const core::FileRequest request{std::string(core::kBackgroundImageTitle), std::string(core::kBackgroundImageFilter),
+                                  "", core::ExtractFilePath(m_s.doc.DocumentFileName()), ""};
+  const auto chosen = m_s.prompter.ChooseOpenFile(request);
+  if (!chosen || core::Trim(*chosen).empty()) return;
+  m_s.doc.SetBackgroundImage(core::StoredBackgroundImage(*chosen, m_s.doc.DocumentFileName(), core::CurrentFolder(),
+                                                         m_s.settings.RelativeCvd()));
+  m_s.cards.ShowCard(15);
+  m_design->widget()->update();
 }
 
 // ---- configuration ----------------------------------------------------------------------------

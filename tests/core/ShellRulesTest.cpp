@@ -95,4 +95,30 @@ TEST(BoxesHint, FollowsTheButton) {
   EXPECT_EQ(BoxesButtonHint(false), "Show bounding boxes");
 }
 
+struct BackgroundCase {
+  const char* name;
+  const char* chosen;
+  const char* document;
+  bool relativeCvd;
+  const char* stored;
+};
+
+class BackgroundImages : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(BackgroundImages, AreStoredByTheRelativePathSetting) {
+  const auto& c = GetParam();
+  EXPECT_EQ(StoredBackgroundImage(c.chosen, c.document, "/work/untitled", c.relativeCvd), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundImages,
+    ::testing::Values(
+        BackgroundCase{"beside_the_document", "/site/pages/tile.gif", "/site/pages/index.cvd", true, "tile.gif"},
+        BackgroundCase{"in_a_sub_folder", "/site/pages/img/tile.gif", "/site/pages/index.cvd", true, "./img/tile.gif"},
+        BackgroundCase{"one_folder_up", "/site/tile.jpg", "/site/pages/index.cvd", true, "./../tile.jpg"},
+        BackgroundCase{"untitled_from_the_current_folder", "/work/untitled/tile.gif", "", true, "tile.gif"},
+        BackgroundCase{"absolute_when_relative_paths_are_off", "/site/pages/tile.gif", "/site/pages/index.cvd",
+                       false, "/site/pages/tile.gif"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

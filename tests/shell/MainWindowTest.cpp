@@ -1,6 +1,7 @@
 // The main window: menus, toolbars, status line, caption, hints, keys and the commands that
 // need no dialog of their own.
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/DocumentCommands.h"
+#include "core/FileIO.h"
 #include "shell/PageView.h"
 #include "shell/StatusLine.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -45,6 +47,7 @@ class MainWindowTest : public QObject {
   void saveFollowsTheAreas();
   void canvasCanReplaceThePageView();
   void helpItemsShowTheHelpPages();
+  void backgroundImageIsChosenStoredRelativeAndOffersItsCard();
 };
 
 void MainWindowTest::menuItemsHaveTheirCaptionsAndShortcuts_data() {
@@ -463,3 +466,43 @@ void MainWindowTest::helpItemsShowTheHelpPages() {
 
 QTEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"
+
+void MainWindowTest::backgroundImageIsChosenStoredRelativeAndOffersItsCard() {
+  ShellFixture f;
+  const std::string page = f.WriteDocument("page.cvd", 1);
+  (void)core::CreateDirectories(f.Work("img"));
+  QVERIFY(core::WriteFileAtomic(f.Work("img/tile.gif"), "GIF89a"));
+  QVERIFY(f.window->LoadFile(page, false).outcome == core::LoadOutcome::Loaded);
+  QVERIFY(f.settings.SetRelativeCvd(true));
+  QVERIFY(f.window->Command("BackgroundLoadImage")->isVisible());
+
+  f.answers.Push([&](QWidget* w) {
+    auto* files = qobject_cast<QFileDialog*>(w);
+    QVERIFY(files);
+    QCOMPARE(files->windowTitle(), QString("Load background image"));
+    QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
+    DialogAnswerer::ChooseFile(f.Work("img/tile.gif"))(w);
+  });
+  ClickMenu(*f.window, {"&Document", "&Background", "&Load Image"});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().BackgroundImage, std::string("./img/tile.gif"));
+  QVERIFY(f.doc.DocumentChanged());
+  QCOMPARE(f.cards.shown, std::vector<int>{15});
+
+  // A cancelled dialog keeps the picture and offers no card.
+  f.answers.Push([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  ClickMenu(*f.window, {"&Document", "&Background", "&Load Image"});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().BackgroundImage, std::string("./img/tile.gif"));
+  QCOMPARE(f.cards.shown, std::vector<int>{15});
+
+  // Without relative paths in documents the chosen path is kept whole.
+  QVERIFY(f.settings.SetRelativeCvd(false));
+  f.answers.Push(DialogAnswerer::ChooseFile(f.Work("img/tile.gif")));
+  ClickMenu(*f.window, {"&Document", "&Background", "&Load Image"});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().BackgroundImage, f.Work("img/tile.gif"));
+}
