@@ -100,7 +100,13 @@ Rect PlaceDroppedRect(const Document& doc, Rect r, int32_t dropX) {
 }
 
 Result<int> AddDroppedArea(Document& doc, area record, int32_t dropX) {
+  if (doc.AreaCount() >= MaxAreas) return MakeError(ErrorCode::Capacity, {}, std::string(Document::kCapacityAreas));
   record.SetBounds(PlaceDroppedRect(doc, record.Bounds(), dropX));
+  // The search for a free place stops at the end of the page: an area over another one
+  // would break the page's layout.
+  if (doc.MeetsAnyArea(record.Bounds()))
+    return MakeError(ErrorCode::Capacity, std::string(record.Payload.substr(0, record.Payload.find('|'))),
+                     std::string(kNoRoomForDrop));
   auto n = doc.AppendArea(record);
   if (!n) return n;
   if (record.Bottom > doc.Page().PageHeight)

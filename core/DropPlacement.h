@@ -42,8 +42,13 @@ area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t 
 /// or down along the axis where the edge to clear is nearer.  Never beyond kMaxPageExtent.
 Rect PlaceDroppedRect(const Document& doc, Rect r, int32_t dropX);
 
+/// Why a drop is refused when the page has no free place for the new area up to its end.
+inline constexpr std::string_view kNoRoomForDrop = "There is no free place on the page for this file.";
+
 /// Adds the dropped area: places it, appends it, grows the canvas when its bottom passes the
-/// page (height = bottom + 20).  The current area and the selection stay as they were.
+/// page (height = bottom + 20).  The current area and the selection stay as they were.  A
+/// full area table, or a page with no free place for it before the end of the page, refuses
+/// (ErrorCode::Capacity) and changes nothing.
 Result<int> AddDroppedArea(Document& doc, area record, int32_t dropX);
 
 }  // namespace corvina::core

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Document.h"
+#include "core/ShellRules.h"
 #include "tests/support/DocumentBuilder.h"
 
 using namespace corvina::core;
@@ -122,6 +123,21 @@ TEST(AddDroppedArea, FullPageRefusesAndChangesNothing) {
   ASSERT_FALSE(n);
   EXPECT_EQ(n.error().code, ErrorCode::Capacity);
   EXPECT_EQ(doc.AreaCount(), MaxAreas);
+}
+
+// An area that covers the page to its end leaves no free place: the search stops at the end
+// of the page, and an area laid over another one would break the page's layout.
+TEST(AddDroppedArea, NoFreePlaceBeforeTheEndOfThePageRefusesAndChangesNothing) {
+  Document doc;
+  DocumentBuilder(doc).Text({10, 14, kMaxPageExtent, kMaxPageExtent});
+  doc.ClearChanged();
+  const area record = DroppedAreaRecord(DropKind::Image, "/s/a.gif", 400, 500, doc.Page(), {40, 20});
+  auto n = AddDroppedArea(doc, record, 400);
+  ASSERT_FALSE(n);
+  EXPECT_EQ(n.error().code, ErrorCode::Capacity);
+  EXPECT_EQ(n.error().Message(), "/s/a.gif: " + std::string(kNoRoomForDrop));
+  EXPECT_EQ(doc.AreaCount(), 1);
+  EXPECT_FALSE(doc.DocumentChanged());
 }
 
 }  // namespace
