@@ -65,6 +65,7 @@ EditorsDialog::EditorsDialog(core::Settings& settings, core::Prompter& prompter,
     for (size_t row = 0; row < kExtensions.size(); ++row) Detect(row);
   });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("Ok");
   buttons->addButton(all, QDialogButtonBox::ActionRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -117,6 +117,7 @@ void EditorsTest::dialogShowsStoresAndCleansItsCommands() {
     auto* dialog = qobject_cast<shell::EditorsDialog*>(w);
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QString("Configure Editors"));
+    QCOMPARE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(), QString("Ok"));
     QCOMPARE(dialog->Edit(".gif")->text(), QString("/usr/bin/gimp"));
     QCOMPARE(dialog->Edit(".jpg")->toolTip(), QString("The command line for the associated program."));
     QLineEdit* tga = dialog->Edit(".tga");
