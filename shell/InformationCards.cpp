@@ -133,6 +133,9 @@ void InformationCards::SetAnchor(QWidget* anchor) { m_anchor = anchor; }
 
 void InformationCards::ShowCard(int n) {
   if (!core::CardOffered(m_settings, n, core::CardMode::Offered)) return;
+  // Some moments repeat on every mouse move (a picture scaled past its size): the card that is
+  // already up stays as it is instead of flashing again and again.
+  if (m_window && m_window->isVisible() && m_window->Number() == n) return;
   Show(n, CardWindow::Attention::Play);
 }
 

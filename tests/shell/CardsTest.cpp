@@ -53,6 +53,7 @@ class CardsTest : public QObject {
  private slots:
   void aCardThatAppearsByItselfFlashesBeforeItsTextShows();
   void theCardSitsAtTheRightEdgeJustAboveTheWindowsBottom();
+  void theCardAlreadyUpDoesNotFlashAgainButAnotherOneDoes();
   void aDismissedCardStaysAwayButTheForcedOneShowsItChecked();
   void theGlobalSwitchSilencesEveryCardButForcedOnes();
   void closeAndEscapeCloseTheCard();
@@ -78,6 +79,24 @@ void CardsTest::aCardThatAppearsByItselfFlashesBeforeItsTextShows() {
   QVERIFY(card->Text()->isReadOnly());
   QCOMPARE(card->DontShowAgain()->text(), QString("Don't show this card again."));
   QVERIFY(!card->DontShowAgain()->isChecked());
+}
+
+void CardsTest::theCardAlreadyUpDoesNotFlashAgainButAnotherOneDoes() {
+  CardsFixture f;
+  f.cards.ShowCard(30);
+  shell::CardWindow* card = f.Card();
+  QTRY_VERIFY(card->Text()->isVisible());
+  f.cards.ShowCard(30);  // the same moment again, as every mouse move of a limited scaling is
+  QVERIFY(!card->Animating());
+  QVERIFY(card->Text()->isVisible());
+  f.cards.ShowCard(24);
+  QVERIFY(f.Showing(24));
+  QVERIFY(card->Animating());
+  QTRY_VERIFY(!card->Animating());
+  card->close();
+  f.cards.ShowCard(24);  // closed: the moment brings it back with its animation
+  QVERIFY(f.Showing(24));
+  QVERIFY(card->Animating());
 }
 
 void CardsTest::theCardSitsAtTheRightEdgeJustAboveTheWindowsBottom() {
