@@ -311,6 +311,14 @@ class GridBuilder {
     }
   }
 
+  // `into` takes over the columns and the width of `cell`, which is left covered.
+  static void Absorb(GridCell& into, GridCell& cell) {
+    into.ColSpan += cell.ColSpan;
+    into.Width += cell.Width;
+    cell.ColSpan = 0;
+    cell.Width = 0;
+  }
+
   void MergeLeadingSpacers() {
     for (int r = 1; r <= g.RowCount; ++r) {
       if (g.Cell(r, 1).Owner != 0) continue;
@@ -318,13 +326,7 @@ class GridBuilder {
       while (end < g.MaxColumns && g.Cell(r, end + 1).Owner == 0) ++end;
       if (RunIsHeldBetweenAreas(r, end)) continue;
       GridCell& first = g.MutableCell(r, 1);
-      for (int c = 2; c <= end; ++c) {
-        GridCell& cell = g.MutableCell(r, c);
-        first.ColSpan += cell.ColSpan;
-        first.Width += cell.Width;
-        cell.ColSpan = 0;
-        cell.Width = 0;
-      }
+      for (int c = 2; c <= end; ++c) Absorb(first, g.MutableCell(r, c));
     }
   }
 
@@ -348,14 +350,7 @@ class GridBuilder {
       const int32_t next = NextEdgeX(g.Areas, ClampToInt32(edge), bandTop, bandBottom);
       // Merged unless exactly one edge of the band lies beyond the last occupied cell.
       if (next != kNone && next >= LastEdgeX(g.Areas, bandTop, bandBottom)) continue;
-      for (int c = g.MaxColumns; c >= last + 2; --c) {
-        GridCell& cell = g.MutableCell(r, c);
-        GridCell& left = g.MutableCell(r, c - 1);
-        left.ColSpan += cell.ColSpan;
-        left.Width += cell.Width;
-        cell.ColSpan = 0;
-        cell.Width = 0;
-      }
+      for (int c = g.MaxColumns; c >= last + 2; --c) Absorb(g.MutableCell(r, c - 1), g.MutableCell(r, c));
     }
   }
 
@@ -369,11 +364,7 @@ class GridBuilder {
         const bool mergeable = cell.Owner == 0 && left.Owner == 0 && left.RowSpan == cell.RowSpan &&
                                left.Height == cell.Height && cell.Width > 0 && cell.ColSpan > 0 &&
                                cell.Height > 0 && cell.RowSpan > 0;
-        if (!mergeable) continue;
-        left.ColSpan += cell.ColSpan;
-        left.Width += cell.Width;
-        cell.ColSpan = 0;
-        cell.Width = 0;
+        if (mergeable) Absorb(left, cell);
       }
     }
   }
