@@ -37,12 +37,7 @@ void ForEachArea(const EmitContext& context, const core::Rect& rect, uint8_t kin
 // The link element around an image: "<A href=...>" or nothing.
 std::string LinkPrefix(const EmitContext& context, int n) {
   const int link = context.Doc.FindLink(n, 0);
-  if (link == 0) return {};
-  const std::string& text = context.Doc.Link(link).Text;
-  std::string out = "<A href=\"" + RewritePath(BarField(text, 1), context.Options.Paths) + "\"";
-  if (const std::string target = BarField(text, 3); !target.empty()) out += " target=\"" + target + "\"";
-  if (const std::string events = BarField(text, 2); !events.empty()) out += " " + Sanitise(events);
-  return out + ">";
+  return link == 0 ? std::string() : LinkOpenTag(context.Doc.Link(link).Text, context.Options.Paths);
 }
 
 // The stored image name as a file here: relative names count from the document's folder.
@@ -200,6 +195,13 @@ std::string Sanitise(std::string_view script) {
   for (char& c : out)
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   return out;
+}
+
+std::string LinkOpenTag(std::string_view linkText, const PathOptions& paths) {
+  std::string out = "<A href=\"" + RewritePath(BarField(linkText, 1), paths) + "\"";
+  if (const std::string target = BarField(linkText, 3); !target.empty()) out += " target=\"" + target + "\"";
+  if (const std::string events = BarField(linkText, 2); !events.empty()) out += " " + Sanitise(events);
+  return out + ">";
 }
 
 std::string FormLabel(std::string_view desc, std::string_view descFont) {

@@ -18,6 +18,7 @@ class Document;
 namespace corvina::generate {
 
 struct PageOptions;
+struct PathOptions;
 
 /// What the emitters read besides the rectangle.
 struct EmitContext {
@@ -45,6 +46,10 @@ std::string FormLabel(std::string_view desc, std::string_view descFont);
 
 /// Script text made safe for a tag: CR, LF and NUL become blanks.
 std::string Sanitise(std::string_view script);
+
+/// The opening A element for the text of a link record (URL|events|target): the URL
+/// rewritten by `paths`, then the target when there is one, then the events sanitised.
+std::string LinkOpenTag(std::string_view linkText, const PathOptions& paths);
 
 /// True when the area's rectangle overlaps the interior of `rect`, or is `rect` itself (so
 /// an area one or two pixels thin still finds itself).

@@ -228,13 +228,8 @@ void AreaWriter::Tags(int i, int link) {
     if (!colorChanged && !sizeChanged) m_html += "<FONT>";
     InsertBeforeLast(" face=\"" + FontName(r.FontIndex) + "\"");
   }
-  if (link != m_prevLink && link >= 1 && link <= m_doc.LinkCount()) {
-    const std::string& t = m_doc.Link(link).Text;
-    m_html += "<A href=\"" + RewritePath(core::BarField(t, 1), m_options.Paths) + "\"";
-    if (const std::string target = core::BarField(t, 3); !target.empty()) m_html += " target=\"" + target + "\"";
-    if (const std::string events = core::BarField(t, 2); !events.empty()) m_html += " " + Sanitise(events);
-    m_html += ">";
-  }
+  if (link != m_prevLink && link >= 1 && link <= m_doc.LinkCount())
+    m_html += LinkOpenTag(m_doc.Link(link).Text, m_options.Paths);
   m_prevLink = link;
   if (has(kBold) && !m_bold) {
     m_html += "<B>";
