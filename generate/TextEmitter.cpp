@@ -21,7 +21,6 @@ namespace corvina::generate {
 
 namespace {
 
-constexpr uint8_t kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8;
 const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
 
 class AreaWriter {
@@ -49,8 +48,8 @@ class AreaWriter {
     return name;
   }
   core::FontSpec Spec(const core::CharFormatRecord& r) const {
-    return {FontName(r.FontIndex), r.PointSize, (r.Style & kBold) != 0, (r.Style & kItalic) != 0,
-            (r.Style & kUnderline) != 0, (r.Style & kStrike) != 0};
+    return {FontName(r.FontIndex), r.PointSize, (r.Style & text::StyleBold) != 0, (r.Style & text::StyleItalic) != 0,
+            (r.Style & text::StyleUnderline) != 0, (r.Style & text::StyleStrikeOut) != 0};
   }
   int CharWidth(const core::CharFormatRecord& r);
   int LineAdvance() const { return m_lineHeight + (m_lineHeight > 12 ? m_lineHeight / 6 : m_lineHeight / 5); }
@@ -196,21 +195,21 @@ void AreaWriter::Tags(int i, int link) {
   const bool inLink = link != 0;
   const core::Color color = inLink ? m_doc.Page().LinkColor : r.TextColor;
   const auto has = [&](uint8_t bit) { return (r.Style & bit) != 0; };
-  if (m_strike && !has(kStrike)) {
+  if (m_strike && !has(text::StyleStrikeOut)) {
     m_html += "</S>";
     m_strike = false;
   }
-  if (m_underline && (inLink || !has(kUnderline))) {
+  if (m_underline && (inLink || !has(text::StyleUnderline))) {
     m_html += "</U>";
     m_underline = false;
   }
   // Italic and bold close like underline, also inside a link; they reopen below, so a link
   // carries them character by character.
-  if (m_italic && (inLink || !has(kItalic))) {
+  if (m_italic && (inLink || !has(text::StyleItalic))) {
     m_html += "</I>";
     m_italic = false;
   }
-  if (m_bold && (inLink || !has(kBold))) {
+  if (m_bold && (inLink || !has(text::StyleBold))) {
     m_html += "</B>";
     m_bold = false;
   }
@@ -231,19 +230,19 @@ void AreaWriter::Tags(int i, int link) {
   if (link != m_prevLink && link >= 1 && link <= m_doc.LinkCount())
     m_html += LinkOpenTag(m_doc.Link(link).Text, m_options.Paths);
   m_prevLink = link;
-  if (has(kBold) && !m_bold) {
+  if (has(text::StyleBold) && !m_bold) {
     m_html += "<B>";
     m_bold = true;
   }
-  if (has(kItalic) && !m_italic) {
+  if (has(text::StyleItalic) && !m_italic) {
     m_html += "<I>";
     m_italic = true;
   }
-  if (has(kUnderline) && !inLink && !m_underline) {
+  if (has(text::StyleUnderline) && !inLink && !m_underline) {
     m_html += "<U>";
     m_underline = true;
   }
-  if (has(kStrike) && !m_strike) {
+  if (has(text::StyleStrikeOut) && !m_strike) {
     m_html += "<S>";
     m_strike = true;
   }
@@ -330,8 +329,7 @@ TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityT
 
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
-  if (a.IsCustomHTML()) return static_cast<int>(a.Payload.size());
-  if (!doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
+  if (a.IsCustomHTML() || !doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
   return text::LoadRichText(a.Payload).Length();
 }
 
