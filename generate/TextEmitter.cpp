@@ -52,7 +52,7 @@ class AreaWriter {
             (r.Style & text::StyleUnderline) != 0, (r.Style & text::StyleStrikeOut) != 0};
   }
   int CharWidth(const core::CharFormatRecord& r);
-  int LineAdvance() const { return m_lineHeight + (m_lineHeight > 12 ? m_lineHeight / 6 : m_lineHeight / 5); }
+  int LineAdvance() const { return text::LineAdvance(m_lineHeight); }
 
   bool Pass(int pass);
   void Tags(int i, int link);

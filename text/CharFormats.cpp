@@ -14,10 +14,6 @@ namespace {
 
 bool IsBreakChar(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\b'; }
 
-core::FontSpec SpecOf(const CharFormat& f) {
-  return {f.FontName, f.PointSize, f.Has(StyleBold), f.Has(StyleItalic), f.Has(StyleUnderline), f.Has(StyleStrikeOut)};
-}
-
 // Heights and font indexes per distinct format, so a text of one format asks once.
 class FormatCache {
  public:
@@ -27,7 +23,7 @@ class FormatCache {
     auto it = m_cache.find(key);
     if (it != m_cache.end()) return it->second;
     const int index = m_doc.UsedFontIndex(f.FontName, 0);
-    const int height = std::clamp(m_measurer.FontHeight(SpecOf(f)), 0, 65535);
+    const int height = std::clamp(m_measurer.FontHeight(FontSpecOf(f)), 0, 65535);
     return m_cache[key] = {static_cast<uint16_t>(index), static_cast<uint16_t>(height)};
   }
 
@@ -38,6 +34,12 @@ class FormatCache {
 };
 
 }  // namespace
+
+core::FontSpec FontSpecOf(const CharFormat& f) {
+  return {f.FontName, f.PointSize, f.Has(StyleBold), f.Has(StyleItalic), f.Has(StyleUnderline), f.Has(StyleStrikeOut)};
+}
+
+int LineAdvance(int height) { return height + (height > 12 ? height / 6 : height / 5); }
 
 core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer) {
   core::CharFormatTable table;

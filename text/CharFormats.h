@@ -6,10 +6,19 @@
 #include "text/RichText.h"
 
 namespace corvina::core {
+struct FontSpec;
 class TextMeasurer;
 }
 
 namespace corvina::text {
+
+/// The font the measurer is asked for to measure characters in format `f`.
+core::FontSpec FontSpecOf(const CharFormat& f);
+
+/// How far the top of the next line lies below the top of a line whose tallest character is
+/// `height` pixels: the height plus a sixth of it (a fifth up to 12 pixels).  The generated
+/// page and the fit check lay lines out alike.
+int LineAdvance(int height);
 
 /// Records 1..length, record k + 1 describing character k (0-based): the character (CR, LF,
 /// NUL and backspace as 0), the index of its font name in the document's used-font table

@@ -6,6 +6,7 @@
 #include "core/Document.h"
 #include "core/Prompter.h"
 #include "core/TextMeasurer.h"
+#include "text/CharFormats.h"
 #include "text/RichText.h"
 
 namespace corvina::text {
@@ -23,12 +24,6 @@ constexpr std::string_view kResized =
     "The area has been resized. Please note that this is only \r\nan approximation, and may still need to be "
     "manually resized.";
 
-core::FontSpec SpecOf(const CharFormat& f) {
-  return {f.FontName, f.PointSize, f.Has(StyleBold), f.Has(StyleItalic), f.Has(StyleUnderline), f.Has(StyleStrikeOut)};
-}
-
-int LineAdvance(int height) { return height + (height > 12 ? height / 6 : height / 5); }
-
 }  // namespace
 
 int LastCharacterTop(const RichText& text, int width, const core::TextMeasurer& measurer) {
@@ -40,16 +35,16 @@ int LastCharacterTop(const RichText& text, int width, const core::TextMeasurer& 
     int x = 0, height = 0, lastSpace = -1, i = lineStart;
     for (; i < length && s[static_cast<size_t>(i)] != '\r'; ++i) {
       const CharFormat& f = text.Format(i);
-      height = std::max(height, measurer.FontHeight(SpecOf(f)));
+      height = std::max(height, measurer.FontHeight(FontSpecOf(f)));
       const char c = s[static_cast<size_t>(i)];
-      const int w = measurer.Measure(std::string_view(&c, 1), SpecOf(f)).Width + (c == ' ' ? 1 : 0);
+      const int w = measurer.Measure(std::string_view(&c, 1), FontSpecOf(f)).Width + (c == ' ' ? 1 : 0);
       if (x + w > width && i > lineStart) break;
       if (c == ' ') lastSpace = i;
       x += w;
     }
     int next = i;
     if (i < length && s[static_cast<size_t>(i)] == '\r') {
-      if (i == lineStart) height = measurer.FontHeight(SpecOf(text.Format(i)));
+      if (i == lineStart) height = measurer.FontHeight(FontSpecOf(text.Format(i)));
       next = i + 2;
     } else if (i < length && lastSpace >= lineStart) {
       next = lastSpace + 1;
