@@ -3,7 +3,6 @@
 /// canvas, the emitters and headless generation agree.  Needs a QGuiApplication.
 
 #include <QFont>
-#include <QHash>
 
 #include "core/TextMeasurer.h"
 

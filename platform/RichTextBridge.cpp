@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Area.h"
 #include "core/TextMeasurer.h"
 #include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
@@ -17,22 +18,22 @@ namespace {
 
 QTextListFormat::Style ListStyle(uint8_t numbering) {
   switch (numbering) {
-    case 90: return QTextListFormat::ListDecimal;
-    case 91: return QTextListFormat::ListLowerRoman;
-    case 92: return QTextListFormat::ListUpperRoman;
-    case 93: return QTextListFormat::ListLowerAlpha;
-    case 94: return QTextListFormat::ListUpperAlpha;
+    case core::NumArabic: return QTextListFormat::ListDecimal;
+    case core::NumLowerRoman: return QTextListFormat::ListLowerRoman;
+    case core::NumUpperRoman: return QTextListFormat::ListUpperRoman;
+    case core::NumLowerAlpha: return QTextListFormat::ListLowerAlpha;
+    case core::NumUpperAlpha: return QTextListFormat::ListUpperAlpha;
     default: return QTextListFormat::ListDisc;
   }
 }
 
 uint8_t NumberingOf(QTextListFormat::Style style) {
   switch (style) {
-    case QTextListFormat::ListDecimal: return 90;
-    case QTextListFormat::ListLowerRoman: return 91;
-    case QTextListFormat::ListUpperRoman: return 92;
-    case QTextListFormat::ListLowerAlpha: return 93;
-    case QTextListFormat::ListUpperAlpha: return 94;
+    case QTextListFormat::ListDecimal: return core::NumArabic;
+    case QTextListFormat::ListLowerRoman: return core::NumLowerRoman;
+    case QTextListFormat::ListUpperRoman: return core::NumUpperRoman;
+    case QTextListFormat::ListLowerAlpha: return core::NumLowerAlpha;
+    case QTextListFormat::ListUpperAlpha: return core::NumUpperAlpha;
     default: return text::NumberingBullet;
   }
 }
