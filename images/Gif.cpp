@@ -43,6 +43,18 @@ core::Color MapColor(const ColorMapObject* map, int index) {
   return core::RGB(c.Red, c.Green, c.Blue);
 }
 
+// The rows of a picture in the order the stream holds them: top to bottom, or the four
+// interlace passes (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1).
+std::vector<int32_t> StreamRows(int32_t height, bool interlaced) {
+  std::vector<int32_t> rows;
+  rows.reserve(static_cast<size_t>(std::max(height, 0)));
+  static constexpr int32_t kOffset[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  const int passes = interlaced ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass)
+    for (int32_t y = interlaced ? kOffset[pass] : 0; y < height; y += interlaced ? kStep[pass] : 1) rows.push_back(y);
+  return rows;
+}
+
 constexpr int kMaxFrames = 10000;
 
 struct Pending {
@@ -64,14 +76,10 @@ bool ReadFrame(GifFileType* gif, const Pending& pending, GifFrame& frame) {
   if (pending.gcb.TransparentColor >= 0 && pending.gcb.TransparentColor < map->ColorCount)
     frame.transparent = MapColor(map, pending.gcb.TransparentColor);
 
-  static constexpr int kOffset[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
   std::vector<GifPixelType> line(static_cast<size_t>(w));
-  const int passes = d.Interlace ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int32_t y = d.Interlace ? kOffset[pass] : 0; y < h; y += d.Interlace ? kStep[pass] : 1) {
-      if (DGifGetLine(gif, line.data(), w) == GIF_ERROR) return false;
-      for (int32_t x = 0; x < w; ++x) frame.image.SetPixel(x, y, MapColor(map, line[x]));
-    }
+  for (const int32_t y : StreamRows(h, d.Interlace)) {
+    if (DGifGetLine(gif, line.data(), w) == GIF_ERROR) return false;
+    for (int32_t x = 0; x < w; ++x) frame.image.SetPixel(x, y, MapColor(map, line[x]));
   }
   return true;
 }
@@ -260,13 +268,9 @@ core::Result<std::string> EncodeGif(const Image& image, const GifEncodeOptions& 
   }
   if (EGifPutImageDesc(w.gif, 0, 0, image.width, image.height, options.interlaced, nullptr) == GIF_ERROR)
     return WriteError(w.gif->Error);
-  static constexpr int kOffset[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-  const int passes = options.interlaced ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int32_t y = options.interlaced ? kOffset[pass] : 0; y < image.height; y += options.interlaced ? kStep[pass] : 1) {
-      GifPixelType* row = indices.data() + static_cast<size_t>(y) * image.width;
-      if (EGifPutLine(w.gif, row, image.width) == GIF_ERROR) return WriteError(w.gif->Error);
-    }
+  for (const int32_t y : StreamRows(image.height, options.interlaced)) {
+    GifPixelType* row = indices.data() + static_cast<size_t>(y) * image.width;
+    if (EGifPutLine(w.gif, row, image.width) == GIF_ERROR) return WriteError(w.gif->Error);
   }
   const int closed = EGifCloseFile(w.gif, &error);
   w.gif = nullptr;
