@@ -17,6 +17,14 @@ namespace {
 
 int64_t RoundHalfAway(double v) { return static_cast<int64_t>(std::llround(v)); }
 
+// The other side of a proportional resize: the source side `side` becomes `value`, so the side
+// `other` scales alike; limited to 1..9999 as the size fields are (`value` when `side` is empty).
+int32_t OtherSide(int32_t side, int32_t other, int32_t value) {
+  if (side <= 0) return std::clamp(value, MinTargetSide, MaxTargetSide);
+  const int64_t v = RoundHalfAway(static_cast<double>(other) / side * value);
+  return static_cast<int32_t>(std::clamp<int64_t>(v, MinTargetSide, MaxTargetSide));
+}
+
 Image SourcePicture(const OptimizerSource& source, int frame) {
   if (frame <= 0 || source.frames.empty()) return source.picture;
   const size_t k = std::min(static_cast<size_t>(frame), source.frames.size()) - 1;
@@ -116,15 +124,11 @@ TargetSize ClampTarget(int64_t width, int64_t height) {
 }
 
 int32_t ProportionalHeight(int32_t sourceWidth, int32_t sourceHeight, int32_t width) {
-  if (sourceWidth <= 0) return std::clamp(width, MinTargetSide, MaxTargetSide);
-  const int64_t h = RoundHalfAway(static_cast<double>(sourceHeight) / sourceWidth * width);
-  return static_cast<int32_t>(std::clamp<int64_t>(h, MinTargetSide, MaxTargetSide));
+  return OtherSide(sourceWidth, sourceHeight, width);
 }
 
 int32_t ProportionalWidth(int32_t sourceWidth, int32_t sourceHeight, int32_t height) {
-  if (sourceHeight <= 0) return std::clamp(height, MinTargetSide, MaxTargetSide);
-  const int64_t w = RoundHalfAway(static_cast<double>(sourceWidth) / sourceHeight * height);
-  return static_cast<int32_t>(std::clamp<int64_t>(w, MinTargetSide, MaxTargetSide));
+  return OtherSide(sourceHeight, sourceWidth, height);
 }
 
 PresetResult PresetSize(int32_t sourceWidth, int32_t sourceHeight, std::string_view entry) {
