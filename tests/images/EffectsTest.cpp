@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "images/Effects.h"
+#include "tests/images/Fixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace corvina::images {
@@ -142,11 +143,7 @@ TEST(DropShadow, BlurSoftensOnlyTheShadowUnlessBlurMore) {
 }
 
 TEST(RenderTextEffects, BackgroundIsTiledFromTheOriginThenFilteredWhenNotOnlyOnText) {
-  Image tile = Image::Create(2, 2);
-  tile.SetPixel(0, 0, RGB(1, 1, 1));
-  tile.SetPixel(1, 0, RGB(2, 2, 2));
-  tile.SetPixel(0, 1, RGB(3, 3, 3));
-  tile.SetPixel(1, 1, RGB(4, 4, 4));
+  const Image tile = testing::ImageOf(2, 2, {RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3), RGB(4, 4, 4)});
   TextEffects e;
   e.background = kPage;
   e.dropShadow = false;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "images/Resample.h"
+#include "tests/images/Fixtures.h"
 
 namespace corvina::images {
 namespace {
@@ -247,12 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Stretch, EachPixelTakesTheSourcePixelUnderItsCentre) {
-  Image src = Image::Create(2, 2);
-  src.SetPixel(0, 0, RGB(10, 0, 0));
-  src.SetPixel(1, 0, RGB(20, 0, 0));
-  src.SetPixel(0, 1, RGB(30, 0, 0));
-  src.SetPixel(1, 1, RGB(40, 0, 0));
-  src.palette = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
+  const std::vector<core::Color> colours = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
+  Image src = testing::ImageOf(2, 2, colours);
+  src.palette = colours;
   const Image big = Stretch(src, 4, 3);
   EXPECT_EQ(big.palette, src.palette);
   const uint8_t expected[3][4] = {{10, 10, 20, 20}, {30, 30, 40, 40}, {30, 30, 40, 40}};
