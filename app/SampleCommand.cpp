@@ -79,11 +79,7 @@ class RichBuilder {
   /// Ends the paragraph with this alignment and numbering.
   RichBuilder& EndParagraph(uint8_t alignment = text::AlignLeft, uint8_t numbering = text::NumberingNone,
                             const text::CharFormat& breakFormat = Font(12)) {
-    text::ParaFormat& p = m_text.LastParagraph();
-    p.Alignment = alignment;
-    p.Numbering = numbering;
-    if (numbering != text::NumberingNone) p.LeftIndent = 18;
-    m_starts.push_back(m_paragraphStart);
+    Finish(alignment, numbering);
     m_text.Append("\r\n", breakFormat);
     m_paragraphStart = m_text.Length();
     return *this;
@@ -316,10 +312,9 @@ core::Status Welcome(Site& site) {
   auto sound = AddPlain(doc, {20, 450, 220, 490}, core::KindEmbed, 1, "chime.wav|Your browser cannot play the chime.");
   doc.ModifyArea(sound, [](core::area& a) { a.KindFlag2 = 0; });
 
-  const int custom = AddPlain(doc, {240, 450, 780, 510}, core::KindText, core::SubCustomHTML,
-                              "<CENTER><FONT FACE=\"Arial\" COLOR=\"#123454\"><B>This area is custom HTML: "
-                              "Corvina writes it into the page as it stands.</B></FONT></CENTER>");
-  (void)custom;
+  AddPlain(doc, {240, 450, 780, 510}, core::KindText, core::SubCustomHTML,
+           "<CENTER><FONT FACE=\"Arial\" COLOR=\"#123454\"><B>This area is custom HTML: "
+           "Corvina writes it into the page as it stands.</B></FONT></CENTER>");
 
   const int target = AddPlain(doc, {20, 530, 40, 545}, core::KindTarget, 0, "");
   if (auto named = doc.SetTargetName(target, "form", site.prompter); !named) return named;
