@@ -14,13 +14,21 @@ namespace {
 // Program names and arguments are file names or words of a setting: local 8-bit text.
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
-void Prepare(QProcess& process, const core::ProgramLaunch& launch, const std::string& workingFolder) {
+// Fills the process from the launch; false, with the reason in `outcome`, when no program is
+// named.
+bool Prepare(QProcess& process, const core::ProgramLaunch& launch, const std::string& workingFolder,
+             LaunchOutcome& outcome) {
+  if (launch.Program.empty()) {
+    outcome.error = "No program is named.";
+    return false;
+  }
   process.setProgram(Local(launch.Program));
   QStringList arguments;
   for (const std::string& a : launch.Arguments) arguments << Local(a);
   process.setArguments(arguments);
   if (!workingFolder.empty()) process.setWorkingDirectory(Local(workingFolder));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
+  return true;
 }
 
 }  // namespace
@@ -42,26 +50,17 @@ bool IsStartableProgram(const std::string& candidate) {
 
 LaunchOutcome StartProgram(const core::ProgramLaunch& launch, const std::string& workingFolder) {
   LaunchOutcome outcome;
-  if (launch.Program.empty()) {
-    outcome.error = "No program is named.";
-    return outcome;
-  }
   QProcess process;
-  Prepare(process, launch, workingFolder);
-  qint64 pid = 0;
-  outcome.started = process.startDetached(&pid);
+  if (!Prepare(process, launch, workingFolder, outcome)) return outcome;
+  outcome.started = process.startDetached();
   if (!outcome.started) outcome.error = process.errorString();
   return outcome;
 }
 
 LaunchOutcome RunProgramAndWait(const core::ProgramLaunch& launch, const std::string& workingFolder) {
   LaunchOutcome outcome;
-  if (launch.Program.empty()) {
-    outcome.error = "No program is named.";
-    return outcome;
-  }
   QProcess process;
-  Prepare(process, launch, workingFolder);
+  if (!Prepare(process, launch, workingFolder, outcome)) return outcome;
   QEventLoop loop;
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   process.start();
