@@ -38,6 +38,43 @@ const char* const kLayoutCaptions[core::kLayoutChoices] = {
     "Auto : Expand page to fill any resolution (EXPERIMENTAL)",
 };
 
+// The check boxes, each bound to its key and to its field of the values, in the order in
+// which Load sets them (a box whose rule clears another comes before it).
+const struct {
+  const char* key;
+  bool core::ConfigValues::*field;
+} kCheckBoxes[] = {
+    {"Config/Size-in-ALT", &core::ConfigValues::SizeInAlt},
+    {"Config/Auto-detect", &core::ConfigValues::AutoDetect},
+    {"Config/Assist scaling", &core::ConfigValues::AssistScaling},
+    {"Config/Auto-Thumb", &core::ConfigValues::AutoThumb},
+    {"Config/Un-Animate", &core::ConfigValues::UnAnimate},
+    {"Config/Un-path", &core::ConfigValues::UnPath},
+    {"Config/Unix-ize", &core::ConfigValues::UnixIze},
+    {"Config/Relative-CVD", &core::ConfigValues::RelativeCvd},
+    {"Config/Relative paths", &core::ConfigValues::RelativePaths},
+    {"Config/Convert chars", &core::ConfigValues::ConvertChars},
+    {"Config/Fancy HTML", &core::ConfigValues::FancyHTML},
+    {"Config/LF only", &core::ConfigValues::LFOnly},
+    {"Config/No CRLF", &core::ConfigValues::NoCRLF},
+    {"Config/Auto-load", &core::ConfigValues::AutoLoad},
+    {"Config/Auto-save", &core::ConfigValues::AutoSave},
+    {"Config/Confirm-Del", &core::ConfigValues::ConfirmDel},
+    {"Config/Backup", &core::ConfigValues::Backup},
+    {"Config/Auto-Select", &core::ConfigValues::AutoSelect},
+    {"Config/Ins-Name", &core::ConfigValues::InsName},
+    {"Config/Ins-Mail", &core::ConfigValues::InsMail},
+    {"Config/Use-Mailto", &core::ConfigValues::UseMailto},
+    {"Config/Auto-Activate", &core::ConfigValues::AutoActivate},
+    {"Config/No-AutoShadows", &core::ConfigValues::NoAutoShadows},
+    {"Config/No-Invert", &core::ConfigValues::NoInvert},
+    {"Config/Animated-Menus", &core::ConfigValues::AnimatedMenus},
+    {"Config/Grid", &core::ConfigValues::Grid},
+    {"Config/Sync-Scroll", &core::ConfigValues::SyncScroll},
+    {"Config/Nav-Looks", &core::ConfigValues::NavLooks},
+    {"Config/No cards", &core::ConfigValues::NoCards},
+};
+
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
   for (QWidget* w : widgets) row->addWidget(w);
@@ -345,101 +382,43 @@ void ConfigDialog::ApplyRules() {
 
 void ConfigDialog::Load(const core::ConfigValues& v) {
   m_loading = true;
-  auto set = [this](const char* key, bool on) { static_cast<QAbstractButton*>(m_controls.at(key))->setChecked(on); };
-  set("Config/Size-in-ALT", v.SizeInAlt);
-  set("Config/Auto-detect", v.AutoDetect);
-  set("Config/Assist scaling", v.AssistScaling);
-  set("Config/Auto-Thumb", v.AutoThumb);
+  for (const auto& box : kCheckBoxes) static_cast<QAbstractButton*>(m_controls.at(box.key))->setChecked(v.*box.field);
   m_threshold->setText(QString::number(v.ThumbThreshold));
   m_thumbWidth->setText(QString::number(v.ThumbnailWidth));
   m_thumbHeight->setText(QString::number(v.ThumbnailHeight));
-  set("Config/Un-Animate", v.UnAnimate);
-  set("Config/Un-path", v.UnPath);
-  set("Config/Unix-ize", v.UnixIze);
-  set("Config/Relative-CVD", v.RelativeCvd);
-  set("Config/Relative paths", v.RelativePaths);
-  set("Config/Convert chars", v.ConvertChars);
-  set("Config/Fancy HTML", v.FancyHTML);
-  set("Config/LF only", v.LFOnly);
-  set("Config/No CRLF", v.NoCRLF);
   m_convertFiles->setChecked(v.CapFile || v.LowFile);
   if (v.CapFile) m_upper->setChecked(true);
   else if (v.LowFile) m_lower->setChecked(true);
-  set("Config/Auto-load", v.AutoLoad);
-  set("Config/Auto-save", v.AutoSave);
   m_saveTime->setValue(v.SaveTime);
-  set("Config/Confirm-Del", v.ConfirmDel);
-  set("Config/Backup", v.Backup);
-  set("Config/Auto-Select", v.AutoSelect);
   m_textSize->setValue(v.DefaultTextSize);
   m_author->setText(FromCp1252(v.AuthorName));
   m_mail->setText(FromCp1252(v.MailTo));
-  set("Config/Ins-Name", v.InsName);
-  set("Config/Ins-Mail", v.InsMail);
-  set("Config/Use-Mailto", v.UseMailto);
   SetSwatch(m_footerSwatch, v.FooterColor);
   m_browser->setText(FromCp1252(v.Browser));
-  set("Config/Auto-Activate", v.AutoActivate);
   if (QAbstractButton* choice = m_layout->button(v.Layout)) choice->setChecked(true);
-  set("Config/No-AutoShadows", v.NoAutoShadows);
   SetSwatch(m_shadowSwatch, v.ShadowColor);
-  set("Config/No-Invert", v.NoInvert);
-  set("Config/Animated-Menus", v.AnimatedMenus);
-  set("Config/Grid", v.Grid);
   m_gridSize->setValue(core::ClampGridSize(v.GridSize));
-  set("Config/Sync-Scroll", v.SyncScroll);
-  set("Config/Nav-Looks", v.NavLooks);
-  set("Config/No cards", v.NoCards);
   ApplyRules();
   m_loading = false;
 }
 
 core::ConfigValues ConfigDialog::Values() const {
-  auto on = [this](const char* key) { return static_cast<QAbstractButton*>(m_controls.at(key))->isChecked(); };
   core::ConfigValues v;
-  v.SizeInAlt = on("Config/Size-in-ALT");
-  v.AutoDetect = on("Config/Auto-detect");
-  v.AssistScaling = on("Config/Assist scaling");
-  v.AutoThumb = on("Config/Auto-Thumb");
+  for (const auto& box : kCheckBoxes) v.*box.field = static_cast<QAbstractButton*>(m_controls.at(box.key))->isChecked();
   v.ThumbThreshold = core::ClampThumbThreshold(m_threshold->text().toStdString());
   v.ThumbnailWidth = core::ClampThumbnailSize(m_thumbWidth->text().toStdString());
   v.ThumbnailHeight = core::ClampThumbnailSize(m_thumbHeight->text().toStdString());
-  v.UnAnimate = on("Config/Un-Animate");
-  v.UnPath = on("Config/Un-path");
-  v.UnixIze = on("Config/Unix-ize");
-  v.RelativeCvd = on("Config/Relative-CVD");
-  v.RelativePaths = on("Config/Relative paths");
-  v.ConvertChars = on("Config/Convert chars");
-  v.FancyHTML = on("Config/Fancy HTML");
-  v.LFOnly = on("Config/LF only");
-  v.NoCRLF = on("Config/No CRLF");
   v.CapFile = m_upper->isChecked();
   v.LowFile = m_lower->isChecked();
-  v.AutoLoad = on("Config/Auto-load");
-  v.AutoSave = on("Config/Auto-save");
   v.SaveTime = m_saveTime->value();
-  v.ConfirmDel = on("Config/Confirm-Del");
-  v.Backup = on("Config/Backup");
-  v.AutoSelect = on("Config/Auto-Select");
   v.DefaultTextSize = m_textSize->value();
   v.AuthorName = Cp1252Or(m_author->text());
   v.MailTo = Cp1252Or(m_mail->text());
-  v.InsName = on("Config/Ins-Name");
-  v.InsMail = on("Config/Ins-Mail");
-  v.UseMailto = on("Config/Use-Mailto");
   v.FooterColor = static_cast<core::Color>(m_footerSwatch->property("color").toUInt());
   v.Browser = Cp1252Or(m_browser->text().trimmed());
-  v.AutoActivate = on("Config/Auto-Activate");
   v.Layout = std::max(0, m_layout->checkedId());
-  v.NoAutoShadows = on("Config/No-AutoShadows");
   v.ShadowColor = static_cast<core::Color>(m_shadowSwatch->property("color").toUInt());
-  v.NoInvert = on("Config/No-Invert");
-  v.AnimatedMenus = on("Config/Animated-Menus");
-  v.Grid = on("Config/Grid");
   v.GridSize = m_gridSize->value();
-  v.SyncScroll = on("Config/Sync-Scroll");
-  v.NavLooks = on("Config/Nav-Looks");
-  v.NoCards = on("Config/No cards");
   return v;
 }
 
