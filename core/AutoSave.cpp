@@ -5,7 +5,6 @@
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
 #include "core/Paths.h"
-#include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/StatusSink.h"
 
@@ -41,13 +40,13 @@ Status SaveScratchCopy(Document& doc, const FileContext& ctxIn) {
   FileContext ctx = ctxIn;
   ctx.hooks.afterSave = nullptr;  // a scratch copy is never a project's file
   ctx.hooks.rewriteLink = nullptr;
-  const std::string folder = ctx.programFolder.empty() ? ProgramFolder() : ctx.programFolder;
+  const std::string folder = ctx.ProgramFolderInUse();
   const std::string realName = doc.DocumentFileName();
   // The folder recovery puts the document back into: its own folder (the program does not
   // follow the open dialog into other folders), the current folder while it is untitled.
   std::string current = ExtractFilePath(realName);
   if (!current.empty() && current.size() > 1 && current.back() == '/') current.pop_back();
-  if (current.empty()) current = ctx.currentFolder.empty() ? CurrentFolder() : ctx.currentFolder;
+  if (current.empty()) current = ctx.CurrentFolderInUse();
   const std::string caption = doc.Caption();
   const std::string scratch = ScratchCopyPath(doc, ctx);
 

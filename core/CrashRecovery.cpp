@@ -8,7 +8,6 @@
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
 #include "core/Paths.h"
-#include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/ShellRules.h"
 #include "core/Strings.h"
@@ -39,14 +38,10 @@ std::string ReadLastDir(std::string_view programFolder) {
 
 namespace {
 
-std::string ProgramFolderOf(const FileContext& ctx) {
-  return ctx.programFolder.empty() ? ProgramFolder() : ctx.programFolder;
-}
-
 // The folder the recovered document belongs to: the one of "last.dir" when it exists, which
 // also becomes the current folder; otherwise the current folder stays.
 std::string EnterRecoveredFolder(FileContext& ctx) {
-  const std::string lastDir = ReadLastDir(ProgramFolderOf(ctx));
+  const std::string lastDir = ReadLastDir(ctx.ProgramFolderInUse());
   if (!lastDir.empty() && DirectoryExists(lastDir)) {
     if (!ctx.currentFolder.empty()) {
       ctx.currentFolder = lastDir;
@@ -56,13 +51,13 @@ std::string EnterRecoveredFolder(FileContext& ctx) {
     }
     return lastDir;
   }
-  return ctx.currentFolder.empty() ? CurrentFolder() : ctx.currentFolder;
+  return ctx.CurrentFolderInUse();
 }
 
 }  // namespace
 
 RecoveryOutcome TryCrashRecovery(Document& doc, FileContext& ctx) {
-  const std::vector<std::string> copies = FindScratchCopies(ProgramFolderOf(ctx));
+  const std::vector<std::string> copies = FindScratchCopies(ctx.ProgramFolderInUse());
   if (copies.empty()) return RecoveryOutcome::NothingFound;
   const std::string& scratch = copies.front();
   if (ctx.prompter.AskYesNo(RecoverDialogText(), kRecoverCaption) != Answer::Yes) {

@@ -23,7 +23,7 @@ int32_t SizeOrView(std::string_view text, int32_t view) {
 std::string FolderOfDocument(const Document& doc, const FileContext& ctx) {
   const std::string folder = ExtractFilePath(doc.DocumentFileName());
   if (!folder.empty()) return folder;
-  return ctx.currentFolder.empty() ? CurrentFolder() : ctx.currentFolder;
+  return ctx.CurrentFolderInUse();
 }
 
 }  // namespace

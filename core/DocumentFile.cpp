@@ -342,13 +342,6 @@ bool KeepLink(const link_type& l, const std::vector<area>& areas) {
 
 bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
 
-std::string ProgramFolderOf(const FileContext& ctx) {
-  return ctx.programFolder.empty() ? ProgramFolder() : ctx.programFolder;
-}
-std::string CurrentFolderOf(const FileContext& ctx) {
-  return ctx.currentFolder.empty() ? CurrentFolder() : ctx.currentFolder;
-}
-
 void TellError(FileContext& ctx, const Error& e) {
   ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
 }
@@ -622,9 +615,13 @@ std::string HigherVersionText() {
 
 // ---- save -------------------------------------------------------------------------------
 
+std::string FileContext::ProgramFolderInUse() const { return programFolder.empty() ? ProgramFolder() : programFolder; }
+
+std::string FileContext::CurrentFolderInUse() const { return currentFolder.empty() ? CurrentFolder() : currentFolder; }
+
 std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
   const std::string name = doc.DocumentFileName().empty() ? "Untitled.cvd" : ExtractFileName(doc.DocumentFileName());
-  return ProgramFolderOf(ctx) + ChangeFileExt(name, ".cvz");
+  return ctx.ProgramFolderInUse() + ChangeFileExt(name, ".cvz");
 }
 
 bool AskToSave(Document& doc, FileContext& ctx) {
@@ -646,7 +643,7 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   if (path.empty()) {
     FileRequest request{"Save document as...",
                         "Corvina HyperText Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt",
-                        "Untitled", CurrentFolderOf(ctx), ".cvd"};
+                        "Untitled", ctx.CurrentFolderInUse(), ".cvd"};
     auto chosen = ctx.prompter.ChooseSaveFile(request);
     if (!chosen || Trim(*chosen).empty()) return MakeError(ErrorCode::Cancelled, {}, "cancelled");
     path = *chosen;
@@ -776,7 +773,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
 
 Status SaveSelectedAreas(const Document& doc, FileContext& ctx) {
   ctx.status.SetStatus(" Saving area...");
-  const std::string path = JoinPath(CurrentFolderOf(ctx), kArea51File);
+  const std::string path = JoinPath(ctx.CurrentFolderInUse(), kArea51File);
   auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc)));
   ctx.status.SetStatus(" ");
   if (!written) TellError(ctx, written.error());
@@ -786,8 +783,8 @@ Status SaveSelectedAreas(const Document& doc, FileContext& ctx) {
 MergeReport MergeAreas(Document& doc, FileContext& ctx) {
   MergeReport report;
   // XSave writes "Area51.cvd"; a file written as "area51.cvd" elsewhere is found too.
-  std::string path = JoinPath(CurrentFolderOf(ctx), kArea51File);
-  if (!FileExists(path)) path = JoinPath(CurrentFolderOf(ctx), "area51.cvd");
+  std::string path = JoinPath(ctx.CurrentFolderInUse(), kArea51File);
+  if (!FileExists(path)) path = JoinPath(ctx.CurrentFolderInUse(), "area51.cvd");
   if (!FileExists(path)) return report;
   ctx.status.SetStatus(" Loading areas... ");
   auto data = ReadForLoad(path, ctx);

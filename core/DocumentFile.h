@@ -83,6 +83,11 @@ struct FileContext {
   DocumentHooks hooks{};
   std::string programFolder{};  ///< where scratch copies live; empty: ProgramFolder()
   std::string currentFolder{};  ///< for Area51.cvd and untitled documents; empty: the process's
+
+  /// The program folder in use: `programFolder`, or ProgramFolder() when it is empty.
+  std::string ProgramFolderInUse() const;
+  /// The current folder in use: `currentFolder`, or the process's when it is empty.
+  std::string CurrentFolderInUse() const;
 };
 
 /// The scratch copy of a document: program folder + its file name (or "Untitled.cvd") with
