@@ -185,10 +185,10 @@ int TextWeight(unsigned char p) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool HasExtension(std::string_view file, std::initializer_list<std::string_view> extensions) {
-  const size_t dot = file.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view ext = file.substr(dot + 1);
-  return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view e) { return EqualsIgnoreCase(ext, e); });
+  const std::string ext = ExtractFileExt(file);
+  if (ext.empty()) return false;
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](std::string_view e) { return EqualsIgnoreCase(std::string_view(ext).substr(1), e); });
 }
 
 // Custom HTML opens with a known tag (or a comment or doctype) somewhere before its first ">".
