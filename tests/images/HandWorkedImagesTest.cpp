@@ -9,13 +9,13 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/FileIO.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "images/Bmp.h"
@@ -60,9 +60,11 @@ std::vector<uint8_t> GreyValues(const Image& image) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(core::WriteFileAtomic(path, bytes).ok()) << path;
 }
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadBytes(const std::string& path) { return core::ReadFile(path).value_or(std::string()); }
 
 // ---- Resampling: pictures of pseudo-random pixels, expected bytes from single-precision
 // weights with the mirrored edges, avoiding sums that land on a half. ----
@@ -595,16 +597,9 @@ TEST(Conversion, TransparentColourIsTheNearestOfThePicture) {
   s.transparentColor = 0xFFFFFF;
   auto result = Analyse(*source, s, dir.Path());
   ASSERT_TRUE(result.ok()) << result.error().Message();
-  std::ifstream in(result->workingFile, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto gif = DecodeGif(bytes);
+  auto gif = DecodeGif(ReadBytes(result->workingFile));
   ASSERT_TRUE(gif.ok());
   EXPECT_EQ(gif->frames.at(0).transparent, RGB(250, 250, 250));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The flags byte of the first image descriptor, found by walking past the global colour table
