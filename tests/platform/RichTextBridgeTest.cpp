@@ -32,7 +32,7 @@ text::RichText Sample() {
   t.MutableParagraph(2) = {text::AlignLeft, text::NumberingBullet, 20};
   t.MutableParagraph(3) = {text::AlignLeft, text::NumberingBullet, 20};
   t.MutableParagraph(4) = {text::AlignLeft, 0, 3};
-  t.MutableParagraph(5) = {text::AlignLeft, 91, 1};
+  t.MutableParagraph(5) = {text::AlignLeft, core::NumLowerRoman, 1};
   t.Append("end", {});
   return t;
 }
