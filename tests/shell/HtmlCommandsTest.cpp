@@ -69,6 +69,16 @@ std::string SetRecordingBrowser(ServicesFixture& f, const std::string& record) {
   return program;
 }
 
+// An unchanged page the optimizer has work on: rules with left edges 100 and 103 in one band
+// (the picture spans both rules); area 2 starts at 103.
+void BuildPageToOptimize(ServicesFixture& f) {
+  DocumentBuilder b(f.doc);
+  b.Rule({100, 40, 200, 44});
+  b.Rule({103, 70, 300, 74});
+  b.Image({350, 30, 450, 100}, "");
+  f.doc.ClearChanged();
+}
+
 QString FileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromLocal8Bit(path)).toString(QUrl::FullyEncoded); }
 
 }  // namespace
@@ -286,12 +296,7 @@ void HtmlCommandsTest::previewOfAnUntitledDocumentShowsUntitledHtm() {
 
 void HtmlCommandsTest::optimizeSnapsEdgesAndHoldsItsStatusUntilTheMouseMoves() {
   ServicesFixture f;
-  // Left edges 100 and 103 in one band (the picture spans both rules).
-  DocumentBuilder b(f.doc);
-  b.Rule({100, 40, 200, 44});
-  b.Rule({103, 70, 300, 74});
-  b.Image({350, 30, 450, 100}, "");
-  f.doc.ClearChanged();
+  BuildPageToOptimize(f);
   QSignalSpy refreshed(f.window->Command("Refresh"), &QAction::triggered);
   QVERIFY(f.window->Command("Optimize")->isEnabled());
   f.answers.Push([](QWidget* dialog) {
@@ -362,11 +367,7 @@ void HtmlCommandsTest::optimizerThresholdEditKeepsItsLimits() {
 
 void HtmlCommandsTest::optimizerRefusesAThresholdThatIsNotANumber() {
   ServicesFixture f;
-  DocumentBuilder b(f.doc);
-  b.Rule({100, 40, 200, 44});
-  b.Rule({103, 70, 300, 74});
-  b.Image({350, 30, 450, 100}, "");
-  f.doc.ClearChanged();
+  BuildPageToOptimize(f);
   f.answers.Push([](QWidget* dialog) {
     auto* edit = dialog->findChild<QLineEdit*>("Threshold");
     edit->selectAll();
