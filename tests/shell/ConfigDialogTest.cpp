@@ -69,18 +69,13 @@ void Spin(QWidget* dialog, const QString& name, int value) {
   QCOMPARE(spin->value(), value);
 }
 
-void PressOk(QWidget* dialog) {
-  auto* buttons = dialog->findChild<QDialogButtonBox*>();
-  QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
-
 // Answers the colour dialog of a swatch.
 DialogAnswerer::Answer PickColor(QColor color) {
   return [color](QWidget* w) {
     auto* dialog = qobject_cast<QColorDialog*>(w);
     QVERIFY(dialog);
     dialog->setCurrentColor(color);
-    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    PressDialogOk(dialog);
   };
 }
 
@@ -180,7 +175,7 @@ void ConfigDialogTest::everySettingLandsUnderItsKeyAndReadsBack() {
     for (const char* key : {"Config/Animated-Menus", "Config/Grid", "Config/Sync-Scroll", "Config/No cards"})
       Click(d, key);
     Spin(d, "Config/Grid-Size", 16);
-    PressOk(d);
+    PressDialogOk(d);
   });
   ClickMenu(*f.window, {"&Misc", "&Configure Corvina..."});
   QTRY_VERIFY(f.answers.Done());
@@ -381,7 +376,7 @@ void ConfigDialogTest::okAppliesTheStartupCopiesAtOnce() {
     Click(d, "Config/Sync-Scroll");
     ShowPage(d, "Effects");
     Click(d, "Config/No-AutoShadows");
-    PressOk(d);
+    PressDialogOk(d);
   });
   QVERIFY(f.window->ConfigureCorvina());
   QVERIFY(f.window->Copies().Grid);

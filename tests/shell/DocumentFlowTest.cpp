@@ -1,7 +1,6 @@
 // The document commands through their real dialogs: New Page, Open, Save, Save As, Revert,
 // Exit, and the question before every load.
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QToolBar>
 #include <QLineEdit>
@@ -35,8 +34,7 @@ DialogAnswerer::Answer FillNewPage(const QString& title, const QString& width, c
     set("Title", title);
     set("PageWidth", width);
     set("PageHeight", height);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    PressDialogOk(dialog);
   };
 }
 

@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
 #include <QStringList>
@@ -51,13 +50,6 @@ inline void ClickButton(QWidget* dialog, const char* name) {
   QVERIFY2(button, name);
   QVERIFY2(button->isEnabled(), name);
   QTest::mouseClick(button, Qt::LeftButton);
-}
-
-/// Presses a dialog's OK button of its button box.
-inline void PressDialogOk(QWidget* dialog) {
-  auto* buttons = dialog->findChild<QDialogButtonBox*>();
-  QVERIFY(buttons);
-  QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 }  // namespace corvina::testing

@@ -9,10 +9,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -207,12 +211,12 @@ inline void Trigger(shell::MainWindow& window, const char* name) {
   action->trigger();
 }
 
-}  // namespace corvina::testing
-
-#include <QMenu>
-#include <QMenuBar>
-
-namespace corvina::testing {
+/// Presses the OK button of a dialog's button box, with the mouse.
+inline void PressDialogOk(QWidget* dialog) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QVERIFY(buttons);
+  QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
 
 /// Opens menus of the menu bar with the mouse and clicks the item at the end of the path
 /// (captions as shown, with their "&").
