@@ -139,8 +139,7 @@ void OptimizeAreas(AreaTable& areas, int threshold, int pageHeight, core::Status
 OptimizeResult Optimize(core::Document& doc, int threshold, core::StatusSink& status, GenerationState* state) {
   status.SetStatus("Optimizing... 0%");
   status.SetProgress(0);
-  AreaTable before;
-  for (int n = 1; n <= doc.AreaCount(); ++n) before.push_back(doc.Area(n));
+  const AreaTable before = WorkingAreas(doc);
   AreaTable after = before;
   OptimizeAreas(after, threshold, doc.Page().PageHeight, status);
   status.HideProgress();

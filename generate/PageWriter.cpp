@@ -204,14 +204,14 @@ class PageWriter {
   std::string m_out;
 };
 
+}  // namespace
+
 AreaTable WorkingAreas(const core::Document& doc) {
   AreaTable areas;
   areas.reserve(static_cast<size_t>(doc.AreaCount()) + 8);
   for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
   return areas;
 }
-
-}  // namespace
 
 int64_t RoundHalfEven(int64_t num, int64_t den) {
   int64_t q = num / den;

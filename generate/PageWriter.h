@@ -32,6 +32,10 @@ struct GenerationState {
 /// untitled document.
 std::string HtmlFileNameFor(std::string_view documentFileName);
 
+/// A working copy of the document's area table (area n as element n - 1), which the grid
+/// may extend with filler areas and the optimizer may move, leaving the document alone.
+AreaTable WorkingAreas(const core::Document& doc);
+
 /// The grid's inputs for the document: its two generation switches, the "Layout" option
 /// and the page colour.
 LayoutInput LayoutInputFor(const core::Document& doc, const PageOptions& options);

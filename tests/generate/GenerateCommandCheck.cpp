@@ -89,9 +89,9 @@ class GenerateCommand : public ::testing::Test {
     o.Measurer = &measurer;
     o.Paths.DocumentFileName = path;
     o.Paths.CurrentFolder = dir.Path() + "/";
-    generate::AreaTable areas;
-    for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
-    return generate::WritePageHTML(doc, generate::BuildLayoutGrid(areas, generate::LayoutInputFor(doc, o)), o, nullptr);
+    const generate::LayoutGrid grid =
+        generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, o));
+    return generate::WritePageHTML(doc, grid, o, nullptr);
   }
 
   corvina::testing::TempDir dir;

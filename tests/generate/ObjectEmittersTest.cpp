@@ -6,6 +6,7 @@
 
 #include "core/Document.h"
 #include "generate/PageOptions.h"
+#include "generate/PageWriter.h"
 #include "tests/generate/Support.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
@@ -19,15 +20,10 @@ class Emitters : public ::testing::Test {
  protected:
   Emitters() { o.SizeInAlt = false; }
 
-  generate::AreaTable Areas() const {
-    generate::AreaTable areas;
-    for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
-    return areas;
-  }
   using Emitter = void (*)(const EmitContext&, const core::Rect&, std::string&);
   // The HTML of the emitter for area n's rectangle.
   std::string Emit(Emitter emitter, int n) {
-    const generate::AreaTable areas = Areas();
+    const generate::AreaTable areas = generate::WorkingAreas(doc);
     const EmitContext context{areas, doc, o};
     std::string html;
     emitter(context, doc.Area(n).Bounds(), html);

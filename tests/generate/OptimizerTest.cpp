@@ -18,8 +18,7 @@ class Optimizing : public ::testing::Test {
  protected:
   Rect At(int n) const { return doc.Area(n).Bounds(); }
   int ColumnEdges(int32_t top, int32_t bottom) const {
-    generate::AreaTable areas;
-    for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
+    const generate::AreaTable areas = generate::WorkingAreas(doc);
     int count = 0;
     for (int32_t x = generate::NextEdgeX(areas, 0, top, bottom); x != -1; x = generate::NextEdgeX(areas, x, top, bottom))
       ++count;

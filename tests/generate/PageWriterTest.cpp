@@ -30,9 +30,8 @@ constexpr const char* kHeadCrLf =
 class PageWriting : public ::testing::Test {
  protected:
   std::string Page(generate::TextAreaEmitter* emitter = nullptr) {
-    generate::AreaTable areas;
-    for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
-    const generate::LayoutGrid grid = generate::BuildLayoutGrid(areas, generate::LayoutInputFor(doc, o));
+    const generate::LayoutGrid grid =
+        generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, o));
     return generate::WritePageHTML(doc, grid, o, emitter);
   }
   void SetEffects(int n, core::Color border, int code) {
