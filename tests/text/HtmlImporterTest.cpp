@@ -12,6 +12,7 @@ using namespace corvina::text;
 using corvina::testing::DescribeParagraphs;
 using corvina::testing::DescribeRuns;
 using corvina::testing::Plain;
+using corvina::testing::PointSizeOf;
 
 namespace {
 
@@ -25,12 +26,6 @@ const EntityTable& Shipped() {
 }
 
 HtmlImport Import(std::string_view html, HtmlImportOptions options = {}) { return ImportHtml(html, options, Shipped()); }
-
-// The point size of the first occurrence of `marker` in the imported text.
-int SizeOf(const HtmlImport& h, char marker) {
-  const size_t at = h.Text.Text().find(marker);
-  return at == std::string::npos ? -1 : h.Text.Format(static_cast<int>(at)).PointSize;
-}
 
 }  // namespace
 
@@ -46,18 +41,18 @@ TEST(HtmlImport, FontSizeArithmetic) {
   for (const Case& c : cases) {
     const std::string start = c.before == 12 ? "" : "<FONT SIZE=" + std::to_string(8 - (c.before == 24 ? 2 : c.before == 36 ? 1 : 7)) + ">";
     const HtmlImport h = Import(start + "<FONT SIZE=" + c.size + ">X</FONT>y");
-    EXPECT_EQ(SizeOf(h, 'X'), c.points) << c.size << " in " << c.before << " pt";
+    EXPECT_EQ(PointSizeOf(h.Text, 'X'), c.points) << c.size << " in " << c.before << " pt";
   }
-  EXPECT_EQ(SizeOf(Import("<FONT SIZE=+1>X</FONT>y"), 'y'), 12) << "the end tag restores the size";
+  EXPECT_EQ(PointSizeOf(Import("<FONT SIZE=+1>X</FONT>y").Text, 'y'), 12) << "the end tag restores the size";
 }
 
 TEST(HtmlImport, HeadingStandsOnItsOwnLineAndTheSizeReturns) {
   const HtmlImport h = Import("x<H2>Word</H2>more");
   EXPECT_EQ(Plain(h.Text), "/x//Word/more");
-  EXPECT_EQ(SizeOf(h, 'W'), 24);
-  EXPECT_EQ(SizeOf(h, 'm'), 12);
-  EXPECT_EQ(SizeOf(Import("<H1>A</H1>"), 'A'), 36);
-  EXPECT_EQ(SizeOf(Import("<H6>A</H6>"), 'A'), 10);
+  EXPECT_EQ(PointSizeOf(h.Text, 'W'), 24);
+  EXPECT_EQ(PointSizeOf(h.Text, 'm'), 12);
+  EXPECT_EQ(PointSizeOf(Import("<H1>A</H1>").Text, 'A'), 36);
+  EXPECT_EQ(PointSizeOf(Import("<H6>A</H6>").Text, 'A'), 10);
 }
 
 TEST(HtmlImport, PreformattedTextKeepsItsBreaksInCourierOneSizeSmaller) {

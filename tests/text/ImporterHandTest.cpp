@@ -21,6 +21,7 @@ using namespace corvina::text;
 using corvina::testing::DescribeParagraphs;
 using corvina::testing::DescribeRuns;
 using corvina::testing::Plain;
+using corvina::testing::PointSizeOf;
 
 namespace {
 
@@ -32,12 +33,6 @@ HtmlImport Import(std::string_view html, const EntityTable& entities, HtmlImport
 HtmlImport Import(std::string_view html, HtmlImportOptions options = {}) {
   static const EntityTable builtIn;
   return ImportHtml(html, options, builtIn);
-}
-
-// The point size of the first occurrence of `marker`.
-int SizeOf(const HtmlImport& h, char marker) {
-  const size_t at = h.Text.Text().find(marker);
-  return at == std::string::npos ? -1 : h.Text.Format(static_cast<int>(at)).PointSize;
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ TEST(ImporterHand, FontSizeArithmetic) {
   };
   for (const Case& c : cases) {
     const HtmlImport h = Import(std::string(c.before) + "<FONT SIZE=" + c.size + ">X</FONT>y");
-    EXPECT_EQ(SizeOf(h, 'X'), c.points) << c.before << "SIZE=" << c.size;
+    EXPECT_EQ(PointSizeOf(h.Text, 'X'), c.points) << c.before << "SIZE=" << c.size;
   }
 }
 
@@ -94,10 +89,10 @@ TEST(ImporterHand, HeadingsStandOnTheirOwnLinesInTheirSizes) {
     const std::string level = std::to_string(n);
     const HtmlImport h = Import("<H" + level + ">W</H" + level + ">m");
     EXPECT_EQ(Plain(h.Text), "///W/m") << "H" << n;
-    EXPECT_EQ(SizeOf(h, 'W'), sizes[n - 1]) << "H" << n;
-    EXPECT_EQ(SizeOf(h, 'm'), 12) << "H" << n;
+    EXPECT_EQ(PointSizeOf(h.Text, 'W'), sizes[n - 1]) << "H" << n;
+    EXPECT_EQ(PointSizeOf(h.Text, 'm'), 12) << "H" << n;
   }
-  EXPECT_EQ(SizeOf(Import("<h3>x</h3>"), 'x'), 18) << "tags are compared in upper case";
+  EXPECT_EQ(PointSizeOf(Import("<h3>x</h3>").Text, 'x'), 18) << "tags are compared in upper case";
   EXPECT_EQ(Plain(Import("a<HR>b").Text), "/a/b") << "any four-character tag starting <H wraps the text before it";
 }
 

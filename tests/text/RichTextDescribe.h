@@ -9,6 +9,12 @@
 
 namespace corvina::testing {
 
+/// The point size of the first occurrence of `marker` in the text; -1 when it does not occur.
+inline int PointSizeOf(const text::RichText& t, char marker) {
+  const size_t at = t.Text().find(marker);
+  return at == std::string::npos ? -1 : t.Format(static_cast<int>(at)).PointSize;
+}
+
 /// Every run of one format as "{Font size RRGGBB biusx}text", line breaks shown as "/".
 inline std::string DescribeRuns(const text::RichText& t) {
   std::string out;
