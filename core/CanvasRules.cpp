@@ -191,7 +191,7 @@ bool ImageLabelInLinkColor(const Document& doc, int n, bool navLooks) {
   return !BarField(doc.Area(n).Payload, 4).empty();
 }
 
-std::string EmbedFileOf(std::string_view payload) { return std::string(payload.substr(0, payload.find('|'))); }
+std::string EmbedFileOf(std::string_view payload) { return BarField(payload, 1); }
 
 std::string EmbedCaption(std::string_view payload) {
   return " Embedded : [ " + ExtractFileName(EmbedFileOf(payload)) + " ]";

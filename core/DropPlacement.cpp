@@ -105,8 +105,7 @@ Result<int> AddDroppedArea(Document& doc, area record, int32_t dropX) {
   // The search for a free place stops at the end of the page: an area over another one
   // would break the page's layout.
   if (doc.MeetsAnyArea(record.Bounds()))
-    return MakeError(ErrorCode::Capacity, std::string(record.Payload.substr(0, record.Payload.find('|'))),
-                     std::string(kNoRoomForDrop));
+    return MakeError(ErrorCode::Capacity, BarField(record.Payload, 1), std::string(kNoRoomForDrop));
   auto n = doc.AppendArea(record);
   if (!n) return n;
   if (record.Bottom > doc.Page().PageHeight)

@@ -21,10 +21,7 @@ std::vector<std::string> SplitHistoryList(std::string_view list) {
   return entries;
 }
 
-std::string HistoryEntryPath(std::string_view entry) {
-  const size_t bar = entry.find('|');
-  return Trim(bar == std::string_view::npos ? entry : entry.substr(0, bar));
-}
+std::string HistoryEntryPath(std::string_view entry) { return Trim(BarField(entry, 1)); }
 
 std::string AutoLoadPath(const Settings& settings) {
   if (!settings.AutoLoad()) return {};
