@@ -396,7 +396,7 @@ void MouseTools::Release(MouseButton button, Point, KeyState keys, int control) 
     if (a.Kind == KindForm && (a.SubKind == FormMultiLine || a.SubKind == FormButton))
       m_host.SetControlEnabled(control, true);
   }
-  if (button == MouseButton::Left) ReleaseLeft(keys, control, noDragAtPress);
+  if (button == MouseButton::Left) ReleaseLeft(keys, noDragAtPress);
   if (button == MouseButton::Left && !m_draggedSincePress) OpenForTyping(control);
   m_state.MovedSinceDown = true;
 }
@@ -412,7 +412,7 @@ void MouseTools::OpenForTyping(int control) {
   m_host.FocusControl(control);
 }
 
-void MouseTools::ReleaseLeft(KeyState keys, int, bool noDragAtPress) {
+void MouseTools::ReleaseLeft(KeyState keys, bool noDragAtPress) {
   if (m_state.RubberMode) {
     m_host.ShowOutlines({}, OutlineStyle::Band);
     m_state.RubberMode = false;

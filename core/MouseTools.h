@@ -183,7 +183,7 @@ class MouseTools {
   void PressLeft(Point raw, KeyState keys);
   void PressRight(Point p, int control);
   void TakeOverTypedValue(int e);
-  void ReleaseLeft(KeyState keys, int control, bool noDragAtPress);
+  void ReleaseLeft(KeyState keys, bool noDragAtPress);
   void OpenForTyping(int control);
   void FinishBand(const Rect& r);
   void CreateArea(const Rect& r);
