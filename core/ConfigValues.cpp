@@ -1,6 +1,7 @@
 #include "core/ConfigValues.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Settings.h"
 #include "core/Strings.h"
@@ -55,53 +56,56 @@ ConfigValues ReadConfigValues(const Settings& s) {
   return v;
 }
 
-namespace {
-
-// Runs the writes in order and keeps the first failure.
-class WriteChain {
- public:
-  template <class F>
-  WriteChain& operator()(F&& write) {
-    if (m_status) m_status = write();
-    return *this;
-  }
-  Status Take() { return std::move(m_status); }
-
- private:
-  Status m_status;
-};
-
-}  // namespace
-
 Status WriteConfigValues(Settings& s, const ConfigValues& v) {
-  WriteChain w;
-  w([&] { return s.SetSizeInAlt(v.SizeInAlt); })([&] { return s.SetAutoDetect(v.AutoDetect); })(
-      [&] { return s.SetAssistScaling(v.AssistScaling); })([&] { return s.SetAutoThumb(v.AutoThumb); })(
-      [&] { return s.SetThumbThreshold(std::clamp(v.ThumbThreshold, 10, 100)); })(
-      [&] { return s.SetThumbnailWidth(std::clamp(v.ThumbnailWidth, 1, 64)); })(
-      [&] { return s.SetThumbnailHeight(std::clamp(v.ThumbnailHeight, 1, 64)); })(
-      [&] { return s.SetUnAnimate(v.UnAnimate); });
-  w([&] { return s.SetUnPath(v.UnPath); })([&] { return s.SetUnixIze(v.UnixIze); })(
-      [&] { return s.SetRelativeCvd(v.RelativeCvd); })([&] { return s.SetRelativePaths(v.RelativePaths); })(
-      [&] { return s.SetConvertChars(v.ConvertChars); })([&] { return s.SetFancyHTML(v.FancyHTML); })(
-      [&] { return s.SetLFOnly(v.LFOnly); })([&] { return s.SetNoCRLF(v.NoCRLF); })(
-      [&] { return s.SetCapFile(v.CapFile); })([&] { return s.SetLowFile(v.LowFile); });
-  w([&] { return s.SetAutoLoad(v.AutoLoad); })([&] { return s.SetAutoSave(v.AutoSave); })(
-      [&] { return s.SetSaveTime(std::max(1, v.SaveTime)); })([&] { return s.SetConfirmDel(v.ConfirmDel); })(
-      [&] { return s.SetBackup(v.Backup); })([&] { return s.SetAutoSelect(v.AutoSelect); })(
-      [&] { return s.SetDefaultTextSize(std::clamp(v.DefaultTextSize, 1, 7)); });
-  w([&] { return s.SetAuthorName(std::string_view(v.AuthorName).substr(0, kMaxAuthorName)); })(
-      [&] { return s.SetMailTo(v.MailTo); })([&] { return s.SetInsName(v.InsName); })(
-      [&] { return s.SetInsMail(v.InsMail); })([&] { return s.SetUseMailto(v.InsMail && v.UseMailto); })(
-      [&] { return s.SetFooterColor(v.FooterColor); });
-  w([&] { return s.SetEditor(".htm", v.Browser); })([&] { return s.SetAutoActivate(v.AutoActivate); })(
-      [&] { return s.SetLayout(std::clamp(v.Layout, 0, kLayoutChoices - 1)); });
-  w([&] { return s.SetNoAutoShadows(v.NoAutoShadows); })([&] { return s.SetShadowColor(v.ShadowColor); })(
-      [&] { return s.SetNoInvert(v.NoInvert); });
-  w([&] { return s.SetAnimatedMenus(v.AnimatedMenus); })([&] { return s.SetGrid(v.Grid); })(
-      [&] { return s.SetGridSize(ClampGridSize(v.GridSize)); })([&] { return s.SetSyncScroll(v.SyncScroll); })(
-      [&] { return s.SetNavLooks(v.NavLooks); })([&] { return s.SetNoCards(v.NoCards); });
-  return w.Take();
+  // In the order of the dialog's pages; the first key that cannot be written ends the step.
+  const std::function<Status()> writes[] = {
+      [&] { return s.SetSizeInAlt(v.SizeInAlt); },
+      [&] { return s.SetAutoDetect(v.AutoDetect); },
+      [&] { return s.SetAssistScaling(v.AssistScaling); },
+      [&] { return s.SetAutoThumb(v.AutoThumb); },
+      [&] { return s.SetThumbThreshold(std::clamp(v.ThumbThreshold, 10, 100)); },
+      [&] { return s.SetThumbnailWidth(std::clamp(v.ThumbnailWidth, 1, 64)); },
+      [&] { return s.SetThumbnailHeight(std::clamp(v.ThumbnailHeight, 1, 64)); },
+      [&] { return s.SetUnAnimate(v.UnAnimate); },
+      [&] { return s.SetUnPath(v.UnPath); },
+      [&] { return s.SetUnixIze(v.UnixIze); },
+      [&] { return s.SetRelativeCvd(v.RelativeCvd); },
+      [&] { return s.SetRelativePaths(v.RelativePaths); },
+      [&] { return s.SetConvertChars(v.ConvertChars); },
+      [&] { return s.SetFancyHTML(v.FancyHTML); },
+      [&] { return s.SetLFOnly(v.LFOnly); },
+      [&] { return s.SetNoCRLF(v.NoCRLF); },
+      [&] { return s.SetCapFile(v.CapFile); },
+      [&] { return s.SetLowFile(v.LowFile); },
+      [&] { return s.SetAutoLoad(v.AutoLoad); },
+      [&] { return s.SetAutoSave(v.AutoSave); },
+      [&] { return s.SetSaveTime(std::max(1, v.SaveTime)); },
+      [&] { return s.SetConfirmDel(v.ConfirmDel); },
+      [&] { return s.SetBackup(v.Backup); },
+      [&] { return s.SetAutoSelect(v.AutoSelect); },
+      [&] { return s.SetDefaultTextSize(std::clamp(v.DefaultTextSize, 1, 7)); },
+      [&] { return s.SetAuthorName(std::string_view(v.AuthorName).substr(0, kMaxAuthorName)); },
+      [&] { return s.SetMailTo(v.MailTo); },
+      [&] { return s.SetInsName(v.InsName); },
+      [&] { return s.SetInsMail(v.InsMail); },
+      [&] { return s.SetUseMailto(v.InsMail && v.UseMailto); },
+      [&] { return s.SetFooterColor(v.FooterColor); },
+      [&] { return s.SetEditor(".htm", v.Browser); },
+      [&] { return s.SetAutoActivate(v.AutoActivate); },
+      [&] { return s.SetLayout(std::clamp(v.Layout, 0, kLayoutChoices - 1)); },
+      [&] { return s.SetNoAutoShadows(v.NoAutoShadows); },
+      [&] { return s.SetShadowColor(v.ShadowColor); },
+      [&] { return s.SetNoInvert(v.NoInvert); },
+      [&] { return s.SetAnimatedMenus(v.AnimatedMenus); },
+      [&] { return s.SetGrid(v.Grid); },
+      [&] { return s.SetGridSize(ClampGridSize(v.GridSize)); },
+      [&] { return s.SetSyncScroll(v.SyncScroll); },
+      [&] { return s.SetNavLooks(v.NavLooks); },
+      [&] { return s.SetNoCards(v.NoCards); },
+  };
+  for (const auto& write : writes)
+    if (Status written = write(); !written) return written;
+  return {};
 }
 
 int ClampThumbnailSize(std::string_view text) {
