@@ -22,11 +22,11 @@ using corvina::testing::TempDir;
 
 namespace {
 
-// Writes files byte by byte from the file description alone, as another program would,
+// Writes files byte by byte from the file layout alone, as another program would,
 // so that the reader is tested against the layout rather than against our own writer.
-class SpecFile {
+class LayoutFile {
  public:
-  SpecFile(int version, int areaCount, std::string title) {
+  LayoutFile(int version, int areaCount, std::string title) {
     out += "VQ";
     U8(version);
     U8(areaCount);
@@ -109,7 +109,7 @@ struct Env {
 
 // A version 11 file (unscrambled) with links, paragraph records, meta and both switches.
 std::string ForeignV11() {
-  SpecFile f(11, 3, "Foreign page|tile.gif");
+  LayoutFile f(11, 3, "Foreign page|tile.gif");
   f.Colors(0x00FFFF, 0x000080, 0x0000FF, 0x800080, 0xFF0000, 900, 780);
   f.Area(0, 0, 0, 0, 0, 0x80, 0, 0, "Ann|kw|x=y|005next.htm|Desc", 1, 1, {}, {}, 0);
   f.Area(20, 30, 220, 130, 0xFFFFFF, 1, 2, 0, "{\\rtf1 numbered}", 1, 0, kOne, kOne, 0);
@@ -230,7 +230,7 @@ TEST(DocumentFile, RoundTripIsFieldForFieldAndByteIdentical) {
 
 TEST(DocumentFile, PayloadsOfOtherWritersScrambledWithAnotherValueAreRead) {
   for (uint8_t key : {uint8_t{0x00}, uint8_t{0x5A}, uint8_t{0xA7}, uint8_t{0xFF}}) {
-    SpecFile f(12, 2, "K|");
+    LayoutFile f(12, 2, "K|");
     f.Colors(0, 0, 0, 0, 0, 100, 100);
     f.Area(0, 0, 0, 0, 0, 0x80, 0, 0, "Author||||", 0, 0, {}, {}, key);
     f.Area(20, 30, 60, 60, 0, 1, 0, 0, "{\\rtf1\\ansi hello}", 0, 0, kOne, kOne, key);
@@ -258,7 +258,7 @@ TEST(DocumentFile, OurFilesNameTheirScramblingValueWhateverThePayloads) {
 
 TEST(DocumentFile, HigherVersionIsRefusedAndTheDocumentStays) {
   Env env;
-  SpecFile f(13, 0, "New|");
+  LayoutFile f(13, 0, "New|");
   f.Colors(0, 0, 0, 0, 0, 100, 100);
   const std::string path = env.Write("new.cvd", f.out);
   Document doc;
@@ -360,7 +360,7 @@ class MarginRepair : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(MarginRepair, ShiftsAreasIntoThePage) {
   const auto& c = GetParam();
-  SpecFile f(11, 2, "M|");
+  LayoutFile f(11, 2, "M|");
   f.Colors(0, 0, 0, 0, 0, 100, 100);
   f.Area(c.left, c.top, c.left + 50, c.top + 50, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
   f.Area(c.left + 100, c.top + 100, c.left + 150, c.top + 150, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
@@ -392,7 +392,7 @@ class LinkValidation : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkValidation, KeepsOnlySoundRecords) {
   const auto& c = GetParam();
-  SpecFile f(11, 3, "L|");
+  LayoutFile f(11, 3, "L|");
   f.Colors(0, 0, 0, 0, 0, 100, 100);
   f.Area(20, 30, 60, 60, 0, 1, 0, 0, "{\\rtf1 x}", 0, 0, kOne, kOne, 0);  // 1 text
   f.Area(70, 30, 90, 60, 0, 2, 0, 0, "a.gif", 0, 0, kOne, kOne, 0);     // 2 image
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LinkValidation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentFile, ParagraphRecordsStopAt255) {
-  SpecFile f(11, 1, "P|");
+  LayoutFile f(11, 1, "P|");
   f.Colors(0, 0, 0, 0, 0, 100, 100);
   f.Area(20, 30, 60, 60, 0, 1, 2, 0, "{\\rtf1 x}", 0, 0, kOne, kOne, 0);
   f.Link("", 0, 0, 0, 0, 0);
