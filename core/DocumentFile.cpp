@@ -313,17 +313,16 @@ uint8_t FindScrambleKey(const std::vector<RawArea>& areas) {
   for (const auto& a : areas)
     for (unsigned char c : a.scrambled) ++histogram[c];
   std::array<KeyScore, 256> scores;
-  KeyScore top = ScoreKey(areas, histogram, kScrambleKey);
-  for (int k = 0; k < 256; ++k) {
-    scores[static_cast<size_t>(k)] = ScoreKey(areas, histogram, static_cast<uint8_t>(k));
-    if (scores[static_cast<size_t>(k)].Beats(top)) top = scores[static_cast<size_t>(k)];
-  }
+  for (size_t k = 0; k < scores.size(); ++k) scores[k] = ScoreKey(areas, histogram, static_cast<uint8_t>(k));
   const KeyScore& ours = scores[kScrambleKey];
+  KeyScore top = ours;
+  for (const KeyScore& s : scores)
+    if (s.Beats(top)) top = s;
   if (!top.Beats(ours) || !top.plausible) return kScrambleKey;
   uint8_t best = kScrambleKey;
   size_t bestWeight = 0;
-  for (int k = 0; k < 256; ++k) {
-    const KeyScore& s = scores[static_cast<size_t>(k)];
+  for (size_t k = 0; k < scores.size(); ++k) {
+    const KeyScore& s = scores[k];
     if (top.Beats(s) || s.weight <= bestWeight) continue;  // weaker evidence, or no better text
     best = static_cast<uint8_t>(k);
     bestWeight = s.weight;
