@@ -12,6 +12,7 @@
 #include "core/StatusSink.h"
 #include "core/Strings.h"
 #include "text/EntityTable.h"
+#include "text/LinkLook.h"
 #include "text/SizeTable.h"
 
 namespace corvina::text {
@@ -386,12 +387,7 @@ core::Status AddImportedLinks(HtmlImport& import, core::Document& doc, int n) {
     record.End = link.End;
     auto added = doc.AppendLink(record);
     if (!added) return added.error();
-    const int end = std::min(link.End, import.Text.Length());
-    for (int i = std::max(link.Start, 0); i < end; ++i) {
-      CharFormat& f = import.Text.MutableFormat(i);
-      f.TextColor = linkColor;
-      f.Set(StyleUnderline, true);
-    }
+    ShowAsLink(import.Text, link.Start, link.End, linkColor);
   }
   return {};
 }
