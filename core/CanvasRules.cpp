@@ -36,12 +36,18 @@ Color GridDotColor(Color pageColor) {
 
 // ---- rectangles and hit tests -----------------------------------------------------------
 
+Rect OrderedRect(const Rect& r) {
+  return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
+
 Rect NormaliseRect(const Rect& r) {
-  Rect n{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+  Rect n = OrderedRect(r);
   if (n.Right == n.Left) ++n.Right;
   if (n.Bottom == n.Top) ++n.Bottom;
   return n;
 }
+
+Rect OffsetRect(const Rect& r, int32_t dx, int32_t dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
 Rect GrowRect(const Rect& r, int32_t d) { return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
 

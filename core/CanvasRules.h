@@ -65,8 +65,12 @@ Color GridDotColor(Color pageColor);
 
 // ---- rectangles and hit tests -----------------------------------------------------------
 
-/// Left <= Right and Top <= Bottom; a zero width or height made 1.
+/// Left <= Right and Top <= Bottom, sizes as they are (a zero width or height stays).
+Rect OrderedRect(const Rect& r);
+/// OrderedRect with a zero width or height made 1.
 Rect NormaliseRect(const Rect& r);
+/// The rectangle moved by `dx` right and `dy` down.
+Rect OffsetRect(const Rect& r, int32_t dx, int32_t dy);
 /// The rectangle grown by `d` pixels on every side (shrunk for a negative d).
 Rect GrowRect(const Rect& r, int32_t d);
 /// Grown by `right` to the right and `down` downwards.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/CanvasRules.h"
 #include "core/Document.h"
 #include "core/Paths.h"
 #include "core/Real48.h"
@@ -94,7 +95,7 @@ Rect PlaceDroppedRect(const Document& doc, Rect r, int32_t dropX) {
     const bool right = c.right <= c.down;
     const int32_t dx = right ? 5 : 0, dy = right ? 0 : 5;
     if (r.Right + dx > kMaxPageExtent || r.Bottom + dy > kMaxPageExtent) break;
-    r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    r = OffsetRect(r, dx, dy);
   }
   return r;
 }

@@ -26,13 +26,6 @@ constexpr std::string_view kHintDragMove =
 constexpr std::string_view kHintDragClone = "Move area to desired location, then leave mouse button create a clone.";
 constexpr std::string_view kHintDragResize = "Modify the size/shape of this area, the release the mouse-button";
 
-// Left <= Right and Top <= Bottom, sizes as they are (a rubber band may be thinner than 1).
-Rect Ordered(const Rect& r) {
-  return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
-}
-
-Rect Offset(const Rect& r, int32_t dx, int32_t dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
-
 // The rectangle after dragging handle h by (dx, dy); 0 moves all four edges.
 Rect ApplyHandle(Rect r, int h, int32_t dx, int32_t dy) {
   const bool left = h == 0 || h == 1 || h == 4 || h == 6;
@@ -113,7 +106,7 @@ void MouseTools::RedrawSelected() {
 }
 
 bool MouseTools::Placeable(const Rect& r, int except) const {
-  const Rect placed = Ordered(r);
+  const Rect placed = OrderedRect(r);
   return placed.Left >= kMarginLeft && placed.Top >= kMarginTop && AreaAt(m_doc, r, except) == 0;
 }
 
@@ -238,7 +231,7 @@ std::optional<Rect> MouseTools::MoveOneArea(int c, int h, int32_t dx, int32_t dy
     const AspectFitResult fit = AspectFit(a.KindFlag1 != 0, a.KindFlag2 != 0, picture->first, picture->second, r);
     if (fit.Limited) m_host.ShowCard(30);
     r = fit.Rectangle;
-    if (a.KindFlag1 == 0) r = Offset(r, -dx / 2, -dy / 2);
+    if (a.KindFlag1 == 0) r = OffsetRect(r, -dx / 2, -dy / 2);
   }
   if (!Placeable(r, c)) return std::nullopt;
   return r;
@@ -249,7 +242,7 @@ bool MouseTools::MoveGroup(int32_t dx, int32_t dy) {
   std::vector<Rect> outlines;
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
     if (!m_doc.IsSelected(n)) continue;
-    const Rect moved = Offset(m_doc.UndoRect(n), dx, dy);
+    const Rect moved = OffsetRect(m_doc.UndoRect(n), dx, dy);
     if (m_doc.Area(n).Bounds() != moved) m_doc.SetAreaRect(n, moved);
     m_state.GroupMin.X = std::min(m_state.GroupMin.X, moved.Left);
     m_state.GroupMin.Y = std::min(m_state.GroupMin.Y, moved.Top);
@@ -263,7 +256,7 @@ bool MouseTools::MoveGroup(int32_t dx, int32_t dy) {
   if (!legal) {
     // Back to where the press found them, at once.
     for (int n = 1; n <= m_doc.AreaCount(); ++n)
-      if (m_doc.IsSelected(n)) m_doc.SetAreaRect(n, Offset(m_doc.Area(n).Bounds(), m_state.GroupRevert.X, m_state.GroupRevert.Y));
+      if (m_doc.IsSelected(n)) m_doc.SetAreaRect(n, OffsetRect(m_doc.Area(n).Bounds(), m_state.GroupRevert.X, m_state.GroupRevert.Y));
     m_state.GroupRevert = {0, 0};
     m_state.RubberRect = m_doc.UndoRect(c);
     m_host.ShowOutlines({}, OutlineStyle::Moving);
@@ -416,7 +409,7 @@ void MouseTools::ReleaseLeft(KeyState keys, bool noDragAtPress) {
   if (m_state.RubberMode) {
     m_host.ShowOutlines({}, OutlineStyle::Band);
     m_state.RubberMode = false;
-    const Rect r = Ordered(m_state.RubberRect);
+    const Rect r = OrderedRect(m_state.RubberRect);
     if (r.Width() < 3 || r.Height() < 3) return;
     if (SelectTool()) FinishBand(r);
     else if (CreatingTool()) CreateArea(r);
@@ -483,7 +476,7 @@ void MouseTools::AskFirstFormDetails() {
 void MouseTools::FinishDrag(KeyState keys) {
   const int c = m_doc.CurrentArea();
   m_host.ShowOutlines({}, OutlineStyle::Moving);
-  Rect n = Ordered(m_state.RubberRect);
+  Rect n = OrderedRect(m_state.RubberRect);
   const int selected = m_doc.SelectedCount();
   GrowCanvasForDrop(n);
 
