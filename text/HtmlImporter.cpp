@@ -55,6 +55,14 @@ std::string ReadValue(std::string_view tag, size_t start, std::string_view stops
   return std::string(tag.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // The size-table level of a point size, as the FONT tag's relative sizes count from it.
 int SizeLevel(int pointSize) { return NormalisationRow(pointSize) + 1; }
 
@@ -162,8 +170,8 @@ int Importer::EntityCode(const std::string& entity) const {
   if (digits.empty() || digits.size() > 7) return 0;
   long value = 0;
   for (const char d : digits) {
-    const int v = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
-    if (v < 0) return 0;
+    const int v = HexDigit(d);
+    if (v < 0 || v >= (hex ? 16 : 10)) return 0;
     value = value * (hex ? 16 : 10) + v;
   }
   if (value < 1 || value > 0x10FFFF) return 0;
@@ -354,8 +362,7 @@ core::Color ReadHtmlColor(std::string_view value) {
   for (int i = 0; i < 3; ++i) {
     int byte = 0;
     for (int k = 0; k < 2; ++k) {
-      const char h = value[static_cast<size_t>(i * 2 + k)];
-      const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+      const int d = HexDigit(value[static_cast<size_t>(i * 2 + k)]);
       if (d < 0) return 0;
       byte = byte * 16 + d;
     }
