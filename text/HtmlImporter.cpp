@@ -83,6 +83,7 @@ class Importer {
   void Tag(std::string tag);
   bool StyleTag(const std::string& name);
   void FontTag(const std::string& upper, const std::string& tag);
+  void RestoreSavedFont();
   void BodyTag(const std::string& upper);
   void LinkTag(const std::string& upper, const std::string& tag);
   void SetNumbering(uint8_t numbering);
@@ -245,10 +246,7 @@ void Importer::Tag(std::string tag) {
     name = "FONT";
     m_pre = true;
   } else if (name == "/PRE") {
-    Flush();
-    m_format.FontName = m_savedFont;
-    m_format.PointSize = m_savedSize;
-    m_format.TextColor = m_savedColor;
+    RestoreSavedFont();
     m_pre = false;
   }
   if (name.size() == 2 && name[0] == 'H') {
@@ -264,12 +262,7 @@ void Importer::Tag(std::string tag) {
     m_pending = std::string(kBreak) + m_pending + std::string(kBreak);
     name = "/FONT";
   }
-  if (name == "/FONT") {
-    Flush();
-    m_format.FontName = m_savedFont;
-    m_format.PointSize = m_savedSize;
-    m_format.TextColor = m_savedColor;
-  }
+  if (name == "/FONT") RestoreSavedFont();
   if (name == "P") m_pending += std::string(kBreak) + std::string(kBreak);
   if (name == "BR" || name == "/TR" || name == "OL" || name == "UL") m_pending += kBreak;
   if (name == "/TD") m_pending += ' ';
@@ -283,6 +276,15 @@ void Importer::Tag(std::string tag) {
   }
   LinkTag(upper, tag);
   if (name == "IMG" && m_options.KeepImages) m_pending += "[IMAGE]";
+}
+
+// The end of a FONT, PRE or heading: the text so far keeps its font; what follows returns to
+// the face, size and colour saved by the tags that changed them.
+void Importer::RestoreSavedFont() {
+  Flush();
+  m_format.FontName = m_savedFont;
+  m_format.PointSize = m_savedSize;
+  m_format.TextColor = m_savedColor;
 }
 
 void Importer::BodyTag(const std::string& upper) {
