@@ -121,8 +121,7 @@ BENCHMARK(BM_GeneratePage)->Unit(benchmark::kMicrosecond);
 void BM_BuildLayoutGrid(benchmark::State& state) {
   core::Document doc;
   TheFixture().Load(doc);
-  generate::AreaTable areas;
-  for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
+  const generate::AreaTable areas = generate::WorkingAreas(doc);
   for (auto _ : state) benchmark::DoNotOptimize(generate::BuildLayoutGrid(areas, {}).RowCount);
 }
 BENCHMARK(BM_BuildLayoutGrid)->Unit(benchmark::kMicrosecond);
@@ -133,8 +132,7 @@ void BM_WritePageHTML(benchmark::State& state) {
   const core::FixedWidthMeasurer measurer;
   generate::PageOptions options;
   options.Measurer = &measurer;
-  generate::AreaTable areas;
-  for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
+  const generate::AreaTable areas = generate::WorkingAreas(doc);
   const generate::LayoutGrid grid = generate::BuildLayoutGrid(areas, {});
   for (auto _ : state) benchmark::DoNotOptimize(generate::WritePageHTML(doc, grid, options, nullptr).size());
 }

@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.Paths.CapFile = size & 32;
   o.Shadows.NoInvert = size & 64;
 
-  generate::AreaTable areas;
-  for (int n = 1; n <= doc.AreaCount(); ++n) areas.push_back(doc.Area(n));
+  generate::AreaTable areas = generate::WorkingAreas(doc);
   for (const bool errorControl : {false, true}) {
     generate::LayoutInput in = generate::LayoutInputFor(doc, o);
     in.ErrorControl = in.ErrorControl || errorControl;
