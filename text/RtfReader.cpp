@@ -56,7 +56,7 @@ struct GroupState {
 // The numbering a \pn group describes.
 struct PnState {
   enum Level { None, Bullet, Numbered, Continued } level = None;
-  uint8_t style = 90;
+  uint8_t style = core::NumArabic;
 };
 
 struct ListDef {
@@ -72,11 +72,11 @@ struct ColorEntry {
 // The paragraph numbering value for a list level's number format.
 uint8_t NumberingForLevelFormat(int nfc) {
   switch (nfc) {
-    case 0: return 90;  // 1, 2, 3
-    case 1: return 92;  // I, II, III
-    case 2: return 91;  // i, ii, iii
-    case 3: return 94;  // A, B, C
-    case 4: return 93;  // a, b, c
+    case 0: return core::NumArabic;
+    case 1: return core::NumUpperRoman;
+    case 2: return core::NumLowerRoman;
+    case 3: return core::NumUpperAlpha;
+    case 4: return core::NumLowerAlpha;
     case 255: return NumberingNone;
     default: return NumberingBullet;  // bullets, and the number styles a text area cannot show
   }
@@ -461,11 +461,11 @@ void Reader::PnWord(std::string_view word) {
   if (word == "pnlvlblt") pn.level = PnState::Bullet;
   if (word == "pnlvlbody" || word == "pnlvl") pn.level = PnState::Numbered;
   if (word == "pnlvlcont") pn.level = PnState::Continued;
-  if (word == "pndec" || word == "pncard" || word == "pnord" || word == "pnordt") pn.style = 90;
-  if (word == "pnlcrm") pn.style = 91;
-  if (word == "pnucrm") pn.style = 92;
-  if (word == "pnlcltr") pn.style = 93;
-  if (word == "pnucltr") pn.style = 94;
+  if (word == "pndec" || word == "pncard" || word == "pnord" || word == "pnordt") pn.style = core::NumArabic;
+  if (word == "pnlcrm") pn.style = core::NumLowerRoman;
+  if (word == "pnucrm") pn.style = core::NumUpperRoman;
+  if (word == "pnlcltr") pn.style = core::NumLowerAlpha;
+  if (word == "pnucltr") pn.style = core::NumUpperAlpha;
 }
 
 void Reader::Char(char c, bool literal) {

@@ -56,10 +56,10 @@ std::string RomanNumeral(int n) {
 // The number text of item `n` in a numbered style, as readers without \pn support show it.
 std::string ItemText(uint8_t style, int n) {
   switch (style) {
-    case 91: return RomanNumeral(n) + ".";
-    case 92: return core::ToUpper(RomanNumeral(n)) + ".";
-    case 93: return std::string(1, static_cast<char>('a' + (n - 1) % 26)) + ".";
-    case 94: return std::string(1, static_cast<char>('A' + (n - 1) % 26)) + ".";
+    case core::NumLowerRoman: return RomanNumeral(n) + ".";
+    case core::NumUpperRoman: return core::ToUpper(RomanNumeral(n)) + ".";
+    case core::NumLowerAlpha: return std::string(1, static_cast<char>('a' + (n - 1) % 26)) + ".";
+    case core::NumUpperAlpha: return std::string(1, static_cast<char>('A' + (n - 1) % 26)) + ".";
     default: return std::to_string(n) + ".";
   }
 }
@@ -68,20 +68,20 @@ std::string ItemText(uint8_t style, int n) {
 int LevelFormat(uint8_t numbering) {
   switch (numbering) {
     case NumberingBullet: return 23;
-    case 91: return 2;
-    case 92: return 1;
-    case 93: return 4;
-    case 94: return 3;
+    case core::NumLowerRoman: return 2;
+    case core::NumUpperRoman: return 1;
+    case core::NumLowerAlpha: return 4;
+    case core::NumUpperAlpha: return 3;
     default: return 0;
   }
 }
 
 std::string_view PnStyleWord(uint8_t style) {
   switch (style) {
-    case 91: return "\\pnlcrm";
-    case 92: return "\\pnucrm";
-    case 93: return "\\pnlcltr";
-    case 94: return "\\pnucltr";
+    case core::NumLowerRoman: return "\\pnlcrm";
+    case core::NumUpperRoman: return "\\pnucrm";
+    case core::NumLowerAlpha: return "\\pnlcltr";
+    case core::NumUpperAlpha: return "\\pnucltr";
     default: return "\\pndec";
   }
 }
