@@ -44,8 +44,7 @@ Status SaveScratchCopy(Document& doc, const FileContext& ctxIn) {
   const std::string realName = doc.DocumentFileName();
   // The folder recovery puts the document back into: its own folder (the program does not
   // follow the open dialog into other folders), the current folder while it is untitled.
-  std::string current = ExtractFilePath(realName);
-  if (!current.empty() && current.size() > 1 && current.back() == '/') current.pop_back();
+  std::string current = ExtractFileDir(realName);
   if (current.empty()) current = ctx.CurrentFolderInUse();
   const std::string caption = doc.Caption();
   const std::string scratch = ScratchCopyPath(doc, ctx);

@@ -29,6 +29,12 @@ std::string ExtractFilePath(std::string_view path) {
   return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
 }
 
+std::string ExtractFileDir(std::string_view path) {
+  std::string folder = ExtractFilePath(path);
+  if (folder.size() > 1) folder.pop_back();
+  return folder;
+}
+
 std::string ExtractFileExt(std::string_view path) {
   const std::string name = ExtractFileName(path);
   const size_t dot = name.rfind('.');

@@ -17,6 +17,9 @@ bool IsPathSeparator(char c);
 std::string ExtractFileName(std::string_view path);
 /// Everything up to and including the last separator ("" when there is none).
 std::string ExtractFilePath(std::string_view path);
+/// ExtractFilePath without its closing separator, except for the root ("/a/b" -> "/a",
+/// "/b" -> "/", "b" -> "").
+std::string ExtractFileDir(std::string_view path);
 /// The extension with its dot ("" when the name has none).
 std::string ExtractFileExt(std::string_view path);
 /// The path with its extension replaced (ext includes the dot, may be empty).

@@ -38,12 +38,6 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::string FolderOf(const std::string& fullPath) {
-  std::string folder = ExtractFilePath(fullPath);
-  if (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
-  return folder;
-}
-
 }  // namespace
 
 std::optional<PluginRun> PluginRunFor(const Plugin& plugin, std::string_view documentPath, std::string_view projectPath,
@@ -60,7 +54,7 @@ std::optional<PluginRun> PluginRunFor(const Plugin& plugin, std::string_view doc
     if (FileExists(beside)) run.Program = beside;
   }
   run.Arguments = {full(documentPath), full(projectPath)};
-  run.WorkingFolder = FolderOf(run.Arguments[0].empty() ? run.Arguments[1] : run.Arguments[0]);
+  run.WorkingFolder = ExtractFileDir(run.Arguments[0].empty() ? run.Arguments[1] : run.Arguments[0]);
   run.CommandLine = Quoted(run.Program) + " " + Quoted(run.Arguments[0]) + " " + Quoted(run.Arguments[1]);
   return run;
 }

@@ -52,6 +52,9 @@ TEST(Paths, FileNameParts) {
   EXPECT_EQ(ExtractFileName("/a/b/page.cvd"), "page.cvd");
   EXPECT_EQ(ExtractFileName("C:\\Web\\page.cvd"), "page.cvd");
   EXPECT_EQ(ExtractFilePath("/a/b/page.cvd"), "/a/b/");
+  EXPECT_EQ(ExtractFileDir("/a/b/page.cvd"), "/a/b");
+  EXPECT_EQ(ExtractFileDir("/page.cvd"), "/");
+  EXPECT_EQ(ExtractFileDir("page.cvd"), "");
   EXPECT_EQ(ExtractFileExt("/a/b.c/page"), "");
   EXPECT_EQ(ChangeFileExt("/a/page.cvd", ".bak"), "/a/page.bak");
   EXPECT_EQ(ChangeFileExt("/a.b/page", ".htm"), "/a.b/page.htm");
