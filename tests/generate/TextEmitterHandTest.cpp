@@ -9,15 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Document.h"
-#include "core/TextMeasurer.h"
-#include "generate/PageOptions.h"
-#include "generate/TextEmitter.h"
-#include "tests/generate/Support.h"
-#include "tests/support/DocumentBuilder.h"
-#include "text/EntityTable.h"
-#include "text/RichText.h"
-#include "text/Rtf.h"
+#include "tests/generate/TextPage.h"
 
 using namespace corvina;
 using text::CharFormat;
@@ -72,25 +64,7 @@ text::ParaFormat Item(int indent, uint8_t numbering = text::NumberingBullet) {
 const std::string kFont = "<FONT size=\"3\" face=\"Times New Roman\">";
 const std::string kUrl = "http://corvina.test/a.htm";
 
-// One page under test: the document, its options and entity table.
-struct Page {
-  core::Document doc;
-  corvina::testing::DocumentBuilder b{doc};
-  core::FixedWidthMeasurer measurer{8};
-  text::EntityTable entities;
-  generate::PageOptions options = corvina::testing::DefaultOptions(measurer);
-
-  int Area(core::Rect r, const RichText& t, uint8_t subKind = core::SubFormatted) {
-    return b.Add(core::KindText, subKind, r, text::WriteRtf(t));
-  }
-  std::string Emit(const core::Rect& rect) {
-    generate::TextEmitter emitter{measurer, entities};
-    for (int k = 1; k <= doc.AreaCount(); ++k) emitter.Analyse(doc, k);
-    std::string html;
-    emitter.EmitText(doc, rect, options, html);
-    return html;
-  }
-};
+using Page = corvina::testing::TextPage;
 
 struct HandCase {
   const char* name;

@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Document.h"
-#include "core/TextMeasurer.h"
-#include "generate/PageOptions.h"
-#include "tests/generate/Support.h"
-#include "tests/support/DocumentBuilder.h"
-#include "text/EntityTable.h"
-#include "text/RichText.h"
-#include "text/Rtf.h"
+#include "tests/generate/TextPage.h"
 
 using namespace corvina;
 using text::CharFormat;
@@ -19,26 +12,11 @@ namespace {
 
 // Every character 8 pixels wide (a blank counts 9), 12 pt lines 18 pixels high, so a line
 // advances 21 pixels.
-class TextEmitterTest : public ::testing::Test {
+class TextEmitterTest : public ::testing::Test, public corvina::testing::TextPage {
  protected:
-  core::Document doc;
-  corvina::testing::DocumentBuilder b{doc};
-  core::FixedWidthMeasurer measurer{8};
-  text::EntityTable entities;
-  generate::PageOptions options = corvina::testing::DefaultOptions(measurer);
-  generate::TextEmitter emitter{measurer, entities};
-
-  int Area(core::Rect r, const RichText& t, uint8_t subKind = core::SubFormatted) {
-    return b.Add(core::KindText, subKind, r, text::WriteRtf(t));
-  }
+  using TextPage::Emit;
   // Analyses every area, then emits the cell of area n.
   std::string Emit(int n) { return Emit(doc.Area(n).Bounds()); }
-  std::string Emit(const core::Rect& rect) {
-    for (int k = 1; k <= doc.AreaCount(); ++k) emitter.Analyse(doc, k);
-    std::string html;
-    emitter.EmitText(doc, rect, options, html);
-    return html;
-  }
 };
 
 CharFormat Styled(uint8_t style) {
