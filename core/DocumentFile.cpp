@@ -618,6 +618,8 @@ std::string FileContext::ProgramFolderInUse() const { return programFolder.empty
 
 std::string FileContext::CurrentFolderInUse() const { return currentFolder.empty() ? CurrentFolder() : currentFolder; }
 
+std::string DocumentCaption(std::string_view path) { return " - " + ExtractFileName(path); }
+
 std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
   const std::string name = doc.DocumentFileName().empty() ? "Untitled.cvd" : ExtractFileName(doc.DocumentFileName());
   return ctx.ProgramFolderInUse() + ChangeFileExt(name, ".cvz");
@@ -689,7 +691,7 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   ctx.status.HideProgress();
   doc.SetDocumentFileName(path);
   doc.ClearChanged();
-  doc.SetCaption(" - " + ExtractFileName(path));
+  doc.SetCaption(DocumentCaption(path));
   ctx.status.SetStatus(" ");
   if (IsExtension(path, ".cvd")) (void)RemoveFile(ScratchCopyPath(doc, ctx));
   if (ctx.hooks.afterSave) ctx.hooks.afterSave(path);
@@ -750,7 +752,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   doc.SetHideImages(false);
   doc.SetShowBoxes(false);
   doc.SetDocumentFileName(isTemplate ? std::string() : path);
-  doc.SetCaption(isTemplate ? " - [untitled.cvd]" : " - " + ExtractFileName(path));
+  doc.SetCaption(isTemplate ? " - [untitled.cvd]" : DocumentCaption(path));
   ctx.status.SetStatus(" Formatting...");
 
   CommandState commands = doc.Commands();

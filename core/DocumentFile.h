@@ -90,6 +90,9 @@ struct FileContext {
   std::string CurrentFolderInUse() const;
 };
 
+/// The caption of a document that has a file: " - " + the file's name.
+std::string DocumentCaption(std::string_view path);
+
 /// The scratch copy of a document: program folder + its file name (or "Untitled.cvd") with
 /// extension ".cvz".
 std::string ScratchCopyPath(const Document& doc, const FileContext& ctx);

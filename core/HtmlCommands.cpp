@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DocumentFile.h"
 #include "core/Paths.h"
 #include "core/Strings.h"
 
@@ -11,7 +12,7 @@ std::string GeneratingTitle(std::string_view htmlFileName) {
   return "Corvina - Generating " + ExtractFileName(htmlFileName) + "...";
 }
 
-std::string GeneratedCaption(std::string_view documentFileName) { return " - " + ExtractFileName(documentFileName); }
+std::string GeneratedCaption(std::string_view documentFileName) { return DocumentCaption(documentFileName); }
 
 std::string ThresholdAfterTyping(std::string_view text) {
   const auto value = ParseInt(text);
