@@ -25,12 +25,6 @@ int32_t OtherSide(int32_t side, int32_t other, int32_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, MinTargetSide, MaxTargetSide));
 }
 
-Image SourcePicture(const OptimizerSource& source, int frame) {
-  if (frame <= 0 || source.frames.empty()) return source.picture;
-  const size_t k = std::min(static_cast<size_t>(frame), source.frames.size()) - 1;
-  return source.frames[k].image;
-}
-
 core::Result<Image> MakeWorking(const Image& picture, const OptimizerSettings& s) {
   const TargetSize t = ClampTarget(s.target.width, s.target.height);
   if (!s.resample) return Stretch(picture, t.width, t.height);
@@ -205,7 +199,8 @@ FrameView SelectFrame(const OptimizerSource& source, int frame) {
 
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder) {
-  const Image picture = SourcePicture(source, settings.frame);
+  // Frame 0 converts the picture the source view shows (a GIF's first frame on its screen).
+  const Image picture = settings.frame <= 0 ? source.picture : SelectFrame(source, settings.frame).picture;
   auto working = MakeWorking(picture, settings);
   if (!working) return NamedError(working.error(), source.path);
   AnalyseResult r;
