@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "core/Strings.h"
 #include "core/TextMeasurer.h"
 #include "generate/Optimizer.h"
 #include "generate/PageOptions.h"
@@ -27,14 +28,8 @@ namespace {
 
 using core::Rect;
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string Expand(const std::string& page, const std::string& lineBreak, const std::string& indent) {
-  return Replace(Replace(page, "$N", lineBreak), "$T", indent);
+  return core::ReplaceAll(core::ReplaceAll(page, "$N", lineBreak), "$T", indent);
 }
 
 // ---- the fixed pieces of every page ----------------------------------------------------
@@ -91,7 +86,7 @@ class HandWorkedPages : public ::testing::Test {
     return bytes.ok() ? *bytes : std::string();
   }
 
-  /// Compares line by line first, so a difference names its line, then byte for byte.
+  /// Compares byte for byte; a difference names its offset and shows the text around it.
   void ExpectPage(const std::string& expected, const std::string& lineBreak = "\r\n",
                   const std::string& indent = "\t") {
     const std::string want = Expand(expected, lineBreak, indent);
@@ -104,7 +99,7 @@ class HandWorkedPages : public ::testing::Test {
   }
 
   static std::string Visible(const std::string& s) {
-    return Replace(Replace(Replace(s, "\r", "\\r"), "\n", "\\n"), "\t", "\\t");
+    return core::ReplaceAll(core::ReplaceAll(core::ReplaceAll(s, "\r", "\\r"), "\n", "\\n"), "\t", "\\t");
   }
 
   testing::TempDir tmp;
@@ -392,7 +387,7 @@ TEST_P(PagePaths, BackgroundImagesAndLowResolutionFiles) {
   build.Image({20, 20, 120, 70}, site + "/img/a.gif||" + site + "/low.gif||");
   build.Image({20, 90, 120, 140}, "C:\\Web\\Pics\\b.gif");
   build.Image({20, 160, 120, 210}, "http://example.com/c.gif");
-  const auto path = [&](const char* p) { return Replace(p, "@", site); };
+  const auto path = [&](const char* p) { return core::ReplaceAll(p, "@", site); };
   // Three images of 100 x 50 in bands of their own; the size of a file that cannot be read
   // is empty, so its alternative text is ", ".
   const std::string page =
@@ -507,7 +502,7 @@ TEST_P(EffectBoxes, BordersAndShadowsAroundTheContent) {
     first = false;
     bands += Table("113") + kTr + Td("width=11 height=40") + Td("width=101 height=41", *content) + kTrEnd + "</TABLE>";
   }
-  ExpectPage(Replace(Head() + Body("1080FF") + bands + "$N" + kEnd, "{S}", c.shadow));
+  ExpectPage(core::ReplaceAll(Head() + Body("1080FF") + bands + "$N" + kEnd, "{S}", c.shadow));
 }
 
 INSTANTIATE_TEST_SUITE_P(HandShadows, EffectBoxes, ::testing::ValuesIn(kShadowCases),
