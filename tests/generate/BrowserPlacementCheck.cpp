@@ -12,6 +12,7 @@
 #include "core/TextMeasurer.h"
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
+#include "tests/generate/Support.h"
 #include "tests/support/TempDir.h"
 
 using namespace corvina;
@@ -79,10 +80,7 @@ class BrowserPlacementCheck : public QObject {
     if (errorControl) QVERIFY(doc.SetErrorControl(true));
     doc.SetDocumentFileName(dir.File("page.cvd"));
     core::FixedWidthMeasurer measurer;
-    generate::PageOptions options;
-    options.Measurer = &measurer;
-    options.Paths.DocumentFileName = doc.DocumentFileName();
-    options.Paths.CurrentFolder = dir.Path() + "/";
+    const generate::PageOptions options = corvina::testing::DefaultOptions(measurer, doc.DocumentFileName());
     core::NullStatusSink status;
     generate::GenerationState state;
     const auto page = generate::GeneratePage(doc, options, nullptr, status, state);
