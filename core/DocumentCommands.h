@@ -20,9 +20,7 @@ class Settings;
 inline constexpr std::string_view kOpenTitle = "Open Corvina document or template";
 inline constexpr std::string_view kOpenFilter =
     "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
-inline constexpr std::string_view kSaveAsTitle = "Save document as...";
-inline constexpr std::string_view kSaveAsFilter =
-    "Corvina HyperText Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
+/// The filter of kSaveAsFilter that saves a template.
 inline constexpr int kTemplateFilter = 1;
 inline constexpr std::string_view kRevertQuestion =
     "This will loose all changes.\n\rAre you sure you want to revert to last saved version?";

@@ -642,9 +642,8 @@ bool AskToSave(Document& doc, FileContext& ctx) {
 Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   std::string path = Trim(pathIn);
   if (path.empty()) {
-    FileRequest request{"Save document as...",
-                        "Corvina HyperText Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt",
-                        "Untitled", ctx.CurrentFolderInUse(), ".cvd"};
+    FileRequest request{std::string(kSaveAsTitle), std::string(kSaveAsFilter), "Untitled", ctx.CurrentFolderInUse(),
+                        ".cvd"};
     auto chosen = ctx.prompter.ChooseSaveFile(request);
     if (!chosen || Trim(*chosen).empty()) return MakeError(ErrorCode::Cancelled, {}, "cancelled");
     path = *chosen;

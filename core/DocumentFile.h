@@ -90,6 +90,11 @@ struct FileContext {
   std::string CurrentFolderInUse() const;
 };
 
+/// The save dialog of Save As, and of a save that has no name yet.
+inline constexpr std::string_view kSaveAsTitle = "Save document as...";
+inline constexpr std::string_view kSaveAsFilter =
+    "Corvina HyperText Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
+
 /// The caption of a document that has a file: " - " + the file's name.
 std::string DocumentCaption(std::string_view path);
 
