@@ -21,7 +21,7 @@
 #include "design/CompanionWidgets.h"
 #include "design/Conversions.h"
 #include "images/Optimizer.h"
-#include "platform/Cp1252.h"
+#include "shell/PageDialogs.h"
 
 namespace corvina::design {
 
@@ -352,15 +352,7 @@ std::optional<std::string> Canvas::ControlText(int n) const {
     return std::nullopt;
   const std::optional<QString> typed = TypedText(c->control);
   if (!typed) return std::nullopt;
-  QChar bad;
-  const std::optional<std::string> cp1252 = platform::ToCp1252(*typed, &bad);
-  if (!cp1252) {
-    const QString message = platform::Cp1252RefusalMessage(bad);
-    m_prompter.Tell(platform::ToCp1252(message).value_or(message.toLatin1().toStdString()), core::kAppTitle,
-                    core::MessageKind::Warning);
-    return std::nullopt;
-  }
-  return cp1252;
+  return shell::FieldText(*typed, m_prompter);
 }
 
 void Canvas::SetControlEnabled(int n, bool on) {

@@ -248,6 +248,28 @@ class DesignToolsTest : public QObject {
     QCOMPARE(f.doc.Area(entry).Payload, std::string("text|name||onChange"));
   }
 
+  // A value is kept only when the document can hold every character of it.
+  void aTypedCharacterTheDocumentCannotHoldIsRefusedWithAMessage() {
+    CanvasFixture f;
+    const int entry = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "|name|Ann|");
+    auto* edit = qobject_cast<QLineEdit*>(f.canvas->Control(entry));
+    QVERIFY(edit);
+    f.area.activateWindow();
+    f.Press({40, 10}, {}, Qt::LeftButton, edit);
+    f.Release({40, 10}, {}, Qt::LeftButton, edit);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->end(false);
+    // A key whose text the ASCII key helpers cannot type.
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("\u03A9"), Qt::NoModifier);
+    QCOMPARE(edit->text(), QString::fromUtf8("Ann\u03A9"));
+    QCOMPARE(f.doc.Area(entry).Payload, std::string("|name|Ann|"));
+    const auto& told = f.prompter.Requests();
+    QCOMPARE(told.size(), size_t(1));
+    QVERIFY(told[0].type == core::ScriptedPrompter::RequestType::Tell);
+    QVERIFY(told[0].kind == core::MessageKind::Warning);
+    QVERIFY2(told[0].text.find("(U+03A9) cannot be stored") != std::string::npos, told[0].text.c_str());
+  }
+
   void aClickedMultiLineAreaTakesTypedText() {
     CanvasFixture f;
     const int n = f.b.Form(core::FormMultiLine, {20, 20, 200, 100}, "|notes||");
