@@ -251,10 +251,12 @@ class Canvas::Painting {
     }
   }
 
+  // The raised edge; while images are hidden, also the link icon and the alternative text (a
+  // shown image area gets here only without its picture, and says " Can't Load Image").
   void Placeholder(int n) {
     const core::area& a = doc.Area(n);
     for (const core::ShadedLine& line : core::PlaceholderEdge(a.Bounds())) Polyline(line);
-    if (!doc.HideImages() && !c.HasPicture(n)) return;
+    if (!doc.HideImages()) return;
     p.save();
     p.setClipRect(ToQRect(a.Bounds()));
     if (core::NavImageFits(a.Bounds())) p.drawPixmap(a.Left + 3, a.Top + 5, NavImage());
