@@ -32,6 +32,22 @@
 
 namespace corvina::design {
 
+namespace {
+
+// Pictures named ".GIF" (extension in any case) go through the GIF decoder, which keeps their
+// frames and transparent colour; others through LoadImageFile.
+bool IsGifName(const std::string& path) { return core::ToUpper(core::ExtractFileExt(path)) == ".GIF"; }
+
+std::optional<images::GifPicture> ReadGif(const std::string& path) {
+  const auto bytes = core::ReadFile(path);
+  if (!bytes) return std::nullopt;
+  auto gif = images::DecodeGif(*bytes);
+  if (!gif) return std::nullopt;
+  return std::move(gif).value();
+}
+
+}  // namespace
+
 Canvas::Companions::Companions() = default;
 Canvas::Companions::~Companions() = default;
 Canvas::Companions::Companions(Companions&&) noexcept = default;
@@ -314,10 +330,8 @@ Canvas::PictureCompanion& Canvas::EnsurePicture(int n) {
   if (file.isEmpty() || !QFileInfo::exists(file)) return pic;
   setCursor(Qt::BusyCursor);
   const std::string path = file.toStdString();
-  if (core::ToUpper(core::ExtractFileExt(path)) == ".GIF") {
-    if (const auto bytes = core::ReadFile(path)) {
-      if (const auto gif = images::DecodeGif(*bytes)) pic.animation = AnimatedPicture::FromGif(*gif);
-    }
+  if (IsGifName(path)) {
+    if (const auto gif = ReadGif(path)) pic.animation = AnimatedPicture::FromGif(*gif);
     if (pic.animation) {
       connect(pic.animation.get(), &AnimatedPicture::FrameChanged, this, [this, n] { RepaintArea(n); });
       if (!m_display.UnAnimate && !m_doc.HideImages()) pic.animation->Start();
@@ -373,10 +387,8 @@ const QPixmap* Canvas::BackgroundPicture() {
   if (stored.empty()) return nullptr;
   const std::string path = DocumentFile(stored).toStdString();
   QImage picture;
-  if (core::ToUpper(core::ExtractFileExt(path)) == ".GIF") {
-    const auto bytes = core::ReadFile(path);
-    const auto gif = bytes ? images::DecodeGif(*bytes) : core::Result<images::GifPicture>(core::Error{});
-    if (gif) {
+  if (IsGifName(path)) {
+    if (const auto gif = ReadGif(path)) {
       picture = ToQImage(images::FirstFrameImage(*gif));
       if (gif->frames.front().transparent) ReplaceColour(picture, *gif->frames.front().transparent, m_doc.Page().BackgroundColor);
     }
