@@ -26,6 +26,7 @@
 #include "core/MouseTools.h"
 #include "platform/QtTextMeasurer.h"
 
+class QPainter;
 class QTextDocument;
 
 namespace corvina::core {
@@ -195,6 +196,9 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   void DiscardAllTransparent();
   PictureCompanion& EnsurePicture(int n);
   void ShowImages(bool on);
+  /// Paints into `target` the page background (tiled picture or page colour) as it lies
+  /// under the page rectangle `page`.
+  void PaintPageBackground(QPainter& p, const QRect& target, const QRect& page);
   QPixmap PageBackgroundUnder(const QRect& r);
   const QPixmap* BackgroundPicture();
   void ApplyPageColour();

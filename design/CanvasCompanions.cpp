@@ -400,16 +400,21 @@ const QPixmap* Canvas::BackgroundPicture() {
   return m_background->isNull() ? nullptr : &*m_background;
 }
 
+void Canvas::PaintPageBackground(QPainter& p, const QRect& target, const QRect& page) {
+  const QPixmap* tile = m_doc.HideImages() ? nullptr : BackgroundPicture();
+  if (!tile) {
+    p.fillRect(target, ToQColor(m_doc.Page().BackgroundColor));
+    return;
+  }
+  // Tiles line up with the page origin wherever the painted part begins.
+  p.drawTiledPixmap(target, *tile, QPoint(page.left() % tile->width(), page.top() % tile->height()));
+}
+
 QPixmap Canvas::PageBackgroundUnder(const QRect& r) {
   QPixmap out(r.size().expandedTo(QSize(1, 1)));
   if (out.isNull()) return out;
   QPainter p(&out);
-  const QPixmap* tile = m_doc.HideImages() ? nullptr : BackgroundPicture();
-  if (!tile) {
-    p.fillRect(out.rect(), ToQColor(m_doc.Page().BackgroundColor));
-    return out;
-  }
-  p.drawTiledPixmap(out.rect(), *tile, QPoint(r.left() % tile->width(), r.top() % tile->height()));
+  PaintPageBackground(p, out.rect(), r);
   return out;
 }
 

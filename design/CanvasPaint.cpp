@@ -61,9 +61,7 @@ class Canvas::Painting {
   void Erase(const core::Rect& region) {
     const core::Rect r = core::GrowRect(region, 3);
     const QRect q = ToQRect(r);
-    const QPixmap* tile = doc.HideImages() ? nullptr : c.BackgroundPicture();
-    if (tile) p.drawTiledPixmap(q, *tile, QPoint(q.left() % tile->width(), q.top() % tile->height()));
-    else p.fillRect(q, ToQColor(page));
+    c.PaintPageBackground(p, q, q);
     if (!c.BoxesShown()) return;
     WidthMarks(r);
     const core::GridState grid = c.Grid();
