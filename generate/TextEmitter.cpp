@@ -99,7 +99,7 @@ int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
     const char c = static_cast<char>(r.Char);
     it = m_widths.emplace(key, m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width).first;
   }
-  return it->second + (r.Char == ' ' ? 1 : 0);
+  return text::LaidOutWidth(static_cast<char>(r.Char), it->second);
 }
 
 std::string AreaWriter::Run() {

@@ -39,6 +39,8 @@ core::FontSpec FontSpecOf(const CharFormat& f) {
   return {f.FontName, f.PointSize, f.Has(StyleBold), f.Has(StyleItalic), f.Has(StyleUnderline), f.Has(StyleStrikeOut)};
 }
 
+int LaidOutWidth(char c, int measuredWidth) { return measuredWidth + (c == ' ' ? 1 : 0); }
+
 int LineAdvance(int height) { return height + (height > 12 ? height / 6 : height / 5); }
 
 core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer) {

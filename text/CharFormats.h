@@ -15,9 +15,13 @@ namespace corvina::text {
 /// The font the measurer is asked for to measure characters in format `f`.
 core::FontSpec FontSpecOf(const CharFormat& f);
 
+/// The width character `c` takes in a laid-out line: its measured width, a blank one pixel
+/// more.
+int LaidOutWidth(char c, int measuredWidth);
+
 /// How far the top of the next line lies below the top of a line whose tallest character is
 /// `height` pixels: the height plus a sixth of it (a fifth up to 12 pixels).  The generated
-/// page and the fit check lay lines out alike.
+/// page and the fit check lay lines out alike, with LaidOutWidth.
 int LineAdvance(int height);
 
 /// Records 1..length, record k + 1 describing character k (0-based): the character (CR, LF,

@@ -37,7 +37,7 @@ int LastCharacterTop(const RichText& text, int width, const core::TextMeasurer& 
       const CharFormat& f = text.Format(i);
       height = std::max(height, measurer.FontHeight(FontSpecOf(f)));
       const char c = s[static_cast<size_t>(i)];
-      const int w = measurer.Measure(std::string_view(&c, 1), FontSpecOf(f)).Width + (c == ' ' ? 1 : 0);
+      const int w = LaidOutWidth(c, measurer.Measure(std::string_view(&c, 1), FontSpecOf(f)).Width);
       if (x + w > width && i > lineStart) break;
       if (c == ' ') lastSpace = i;
       x += w;
