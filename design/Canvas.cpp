@@ -48,7 +48,6 @@ Canvas::Canvas(core::Document& doc, const core::Settings& settings, core::Prompt
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   m_hideImagesShown = m_doc.HideImages();
-  m_boxesShown = m_doc.ShowBoxes();
   m_doc.AddObserver(this);
   FollowPageSize();
   for (int n = 1; n <= m_doc.AreaCount(); ++n) SyncControls(n);
@@ -256,7 +255,6 @@ void Canvas::ViewChanged() {
     m_hideImagesShown = m_doc.HideImages();
     ShowImages(!m_hideImagesShown);
   }
-  m_boxesShown = m_doc.ShowBoxes();
   UpdateAllBoxes();
   update();
 }

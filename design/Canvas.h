@@ -84,8 +84,6 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   // ---- the pipeline ------------------------------------------------------------------------
   void RepaintRegion(const core::Rect& r) override;
   void RefreshRegion(const core::Rect& r) override;
-  /// Background, grid dots and width marks only.
-  void EraseRegion(const core::Rect& r);
   /// The "&Refresh" command: restores a minimised window, repaints the whole canvas, restarts
   /// every animation, redraws radio buttons and check boxes and every `AreaBox`.
   void Refresh();
@@ -234,7 +232,6 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   std::array<bool, core::MaxAreas + 1> m_wasSelected{};
   bool m_paintInProgress = false;
   bool m_hideImagesShown = false;
-  bool m_boxesShown = false;
   QPointer<QWidget> m_viewport;
   QPointer<QWidget> m_window;
   int m_scrollY = 0;

@@ -319,11 +319,6 @@ void Canvas::paintEvent(QPaintEvent* event) {
   m_paintInProgress = false;
 }
 
-void Canvas::EraseRegion(const core::Rect& r) {
-  // Painting happens in paint events; erasing a region there redraws it from the model.
-  UpdatePage(r);
-}
-
 core::Color ShadowColor(core::Color pageColor, const DisplayState& display) {
   if (!display.AutoShadows) return display.ConfiguredShadow;
   return images::ShadeColor(pageColor, core::kAutoShadowShade,
