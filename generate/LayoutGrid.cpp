@@ -303,7 +303,7 @@ class GridBuilder {
   void CorrectMargins() {
     for (int c = 1; c <= g.MaxColumns; ++c) {
       GridCell& cell = g.MutableCell(1, c);
-      if (cell.Owner != -1 && g.RowCount >= 1) cell.Height -= 14;
+      if (cell.Owner != -1) cell.Height -= 14;
     }
     for (int r = 1; r <= g.RowCount; ++r) {
       GridCell& cell = g.MutableCell(r, 1);
