@@ -11,6 +11,7 @@
 #include "core/TextMeasurer.h"
 #include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
+#include "text/CharFormats.h"
 
 namespace corvina::platform {
 
@@ -41,10 +42,8 @@ uint8_t NumberingOf(QTextListFormat::Style style) {
 QColor ColorOf(core::Color c) { return QColor(core::RedOf(c), core::GreenOf(c), core::BlueOf(c)); }
 
 QTextCharFormat CharFormatOf(const text::CharFormat& f) {
-  core::FontSpec spec{f.FontName, f.PointSize, f.Has(text::StyleBold), f.Has(text::StyleItalic),
-                      f.Has(text::StyleUnderline), f.Has(text::StyleStrikeOut)};
   QTextCharFormat out;
-  out.setFont(FontFor(spec));
+  out.setFont(FontFor(text::FontSpecOf(f)));
   out.setForeground(ColorOf(f.TextColor));
   return out;
 }
