@@ -62,14 +62,7 @@ Status RunSaveAs(Document& doc, FileContext& ctx) {
   return SaveDocument(doc, path, ctx);
 }
 
-Status RunSave(Document& doc, FileContext& ctx) {
-  // An untitled document saved under a name leaves its "Untitled" scratch copy behind, which
-  // the next start would offer to recover.
-  const std::string oldScratch = ScratchCopyPath(doc, ctx);
-  Status saved = SaveDocument(doc, doc.DocumentFileName(), ctx);
-  if (saved) (void)RemoveFile(oldScratch);
-  return saved;
-}
+Status RunSave(Document& doc, FileContext& ctx) { return SaveDocument(doc, doc.DocumentFileName(), ctx); }
 
 LoadReport RunRevert(Document& doc, FileContext& ctx) {
   // Untitled, or its file gone: there is nothing to revert to, and clearing the changed

@@ -626,20 +626,21 @@ std::string ScratchCopyPath(const Document& doc, const FileContext& ctx) {
 }
 
 bool AskToSave(Document& doc, FileContext& ctx) {
-  // Saving an untitled document names it; its "Untitled" scratch copy must go as well.
-  const std::string scratch = ScratchCopyPath(doc, ctx);
   if (doc.DocumentChanged() &&
       ctx.prompter.AskYesNo("Document has changed.\n\rDo you want to save changes?", kAppTitle) == Answer::Yes) {
     // The user wants the changes kept: when they could not be saved, the scratch copy is
     // all that is left of them.
     if (!SaveDocument(doc, doc.DocumentFileName(), ctx)) return false;
   }
-  (void)RemoveFile(scratch);
   (void)RemoveFile(ScratchCopyPath(doc, ctx));
   return true;
 }
 
 Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
+  // Once saved, under its name or another, the document's scratch copy is out of date; an
+  // untitled document's "Untitled" copy would otherwise be offered for recovery at the next
+  // start.
+  const std::string oldScratch = ScratchCopyPath(doc, ctx);
   std::string path = Trim(pathIn);
   if (path.empty()) {
     FileRequest request{std::string(kSaveAsTitle), std::string(kSaveAsFilter), "Untitled", ctx.CurrentFolderInUse(),
@@ -692,6 +693,7 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   doc.ClearChanged();
   doc.SetCaption(DocumentCaption(path));
   ctx.status.SetStatus(" ");
+  if (path != oldScratch) (void)RemoveFile(oldScratch);
   if (IsExtension(path, ".cvd")) (void)RemoveFile(ScratchCopyPath(doc, ctx));
   if (ctx.hooks.afterSave) ctx.hooks.afterSave(path);
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);

@@ -110,7 +110,9 @@ bool AskToSave(Document& doc, FileContext& ctx);
 
 /// Saves to `path` (asking for a name first when empty); the document takes that name.
 /// Keeps a ".bak" unless Config/"Backup" is "No".  The write is atomic: a failure leaves
-/// the previous file intact and names the file and the reason.
+/// the previous file intact and names the file and the reason.  After a successful save the
+/// scratch copy of the name the document had ("Untitled.cvz" while untitled) is deleted,
+/// unless it is the file just written, and so is the scratch copy of a new ".cvd" name.
 Status SaveDocument(Document& doc, std::string_view path, FileContext& ctx);
 
 enum class LoadOutcome {

@@ -570,6 +570,18 @@ TEST(DocumentFile, SavingADocumentRemovesItsScratchCopy) {
   EXPECT_TRUE(env.history.empty());
 }
 
+TEST(DocumentFile, SavingAnUntitledDocumentRemovesItsUntitledScratchCopyOnlyOnceWritten) {
+  Env env;
+  Document doc;
+  DocumentBuilder(doc).Rule({20, 30, 200, 40});
+  const std::string untitled = env.ctx.programFolder + "Untitled.cvz";
+  std::ofstream(untitled) << "scratch";
+  EXPECT_FALSE(SaveDocument(doc, env.dir.File("no such folder/page.cvd"), env.ctx));
+  EXPECT_TRUE(FileExists(untitled)) << "a failed save keeps the only copy of the changes";
+  ASSERT_TRUE(SaveDocument(doc, env.dir.File("page.cvt"), env.ctx));
+  EXPECT_FALSE(FileExists(untitled)) << "whatever the new name's extension";
+}
+
 TEST(DocumentFile, LoadAsksToSaveAChangedDocumentFirst) {
   Env env;
   Document source;
