@@ -1,5 +1,5 @@
 // Repainting the whole design canvas of a full page (192 areas of every kind: rich and custom
-// text, transparent text over a tiled background, pictures and an animated GIF, rules, embedded
+// text, transparent text over a tiled background, a bitmap and a single-frame GIF, rules, embedded
 // objects, every form element, targets, borders and shadows, grid and width marks) against the
 // frame budget of a 60 Hz screen, 16.7 ms.  The same run repaints the empty page as a peer, and
 // times the first repaint, which builds every cache.
