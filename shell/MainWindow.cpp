@@ -23,6 +23,7 @@
 #include "shell/Icons.h"
 #include "shell/PageView.h"
 #include "shell/StatusLine.h"
+#include "shell/ToolCommands.h"
 
 namespace corvina::shell {
 
@@ -196,10 +197,7 @@ void MainWindow::BuildCommands() {
   };
   for (const auto& spec : specs) AddCommand(spec);
   m_toolGroup = new QActionGroup(this);
-  for (const char* tool : {"ToolSelect", "ToolClone", "ToolText", "ToolUList", "ToolOList", "ToolImage", "ToolRule",
-                           "ToolEmbed", "ToolRadio", "ToolEntry", "ToolButton", "ToolTextArea", "ToolListBox",
-                           "ToolCheck", "ToolTarget", "ToolCustom"})
-    m_toolGroup->addAction(m_commands[tool]);
+  for (const ToolCommand& t : kToolCommands) m_toolGroup->addAction(m_commands[t.name]);
   m_showImages = m_commands["ShowImages"];
 }
 
@@ -403,20 +401,10 @@ void MainWindow::SyncSwitches() {
 }
 
 void MainWindow::SyncTools() {
-  struct ToolName {
-    uint8_t kind;
-    int sub;  // -1: any
-    const char* name;
-  };
-  static const ToolName tools[] = {
-      {0, 0, "ToolSelect"}, {0, 1, "ToolClone"}, {1, 0, "ToolText"}, {1, 1, "ToolUList"}, {1, 2, "ToolOList"},
-      {1, 3, "ToolCustom"}, {2, -1, "ToolImage"}, {3, -1, "ToolRule"}, {4, -1, "ToolEmbed"}, {5, 1, "ToolRadio"},
-      {5, 2, "ToolEntry"}, {5, 3, "ToolButton"}, {5, 4, "ToolTextArea"}, {5, 5, "ToolListBox"}, {5, 6, "ToolCheck"},
-      {6, -1, "ToolTarget"},
-  };
   m_syncing = true;
-  for (const auto& t : tools)
-    if (t.kind == m_s.doc.ToolKind() && (t.sub < 0 || t.sub == m_s.doc.ToolSubKind())) m_commands.at(t.name)->setChecked(true);
+  for (const ToolCommand& t : kToolCommands)
+    if (t.kind == m_s.doc.ToolKind() && (!t.subKind || *t.subKind == m_s.doc.ToolSubKind()))
+      m_commands.at(t.name)->setChecked(true);
   const bool select = m_s.doc.ToolKind() == 0 && m_s.doc.ToolSubKind() == 0;
   m_commands.at("ShowBoxes")->setEnabled(!select);
   m_syncing = false;

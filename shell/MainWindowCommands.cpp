@@ -26,6 +26,7 @@
 #include "shell/PageDialogs.h"
 #include "shell/PageView.h"
 #include "shell/StatusLine.h"
+#include "shell/ToolCommands.h"
 #include "text/LinkLook.h"
 
 namespace corvina::shell {
@@ -46,18 +47,7 @@ void MainWindow::ConnectCommands() {
   on("SelectAll", &MainWindow::SelectAll);
   on("SelectNone", &MainWindow::SelectNone);
 
-  struct Tool {
-    const char* name;
-    uint8_t kind;
-    std::optional<uint8_t> sub;
-  };
-  static const Tool tools[] = {
-      {"ToolSelect", 0, 0},      {"ToolClone", 0, 1},   {"ToolText", 1, 0},     {"ToolUList", 1, 1},
-      {"ToolOList", 1, 2},       {"ToolCustom", 1, 3},  {"ToolImage", 2, {}},   {"ToolRule", 3, {}},
-      {"ToolEmbed", 4, {}},      {"ToolRadio", 5, 1},   {"ToolEntry", 5, 2},    {"ToolButton", 5, 3},
-      {"ToolTextArea", 5, 4},    {"ToolListBox", 5, 5}, {"ToolCheck", 5, 6},    {"ToolTarget", 6, {}},
-  };
-  for (const auto& t : tools) on(t.name, [this, t] { ChooseTool(t.kind, t.sub); });
+  for (const ToolCommand& t : kToolCommands) on(t.name, [this, t] { ChooseTool(t.kind, t.subKind); });
 
   on("DocumentTitle", &MainWindow::PageTitle);
   on("MetaInformation", &MainWindow::MetaInformation);
