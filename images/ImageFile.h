@@ -1,6 +1,6 @@
 #pragma once
-/// Picture files by name: the loader shared by the optimizer, the canvas, the image map editor
-/// and the project views.
+/// Picture files by name: the one loader the program reads and writes pictures through (the
+/// optimizer, the canvas, dropped files).
 
 #include <optional>
 #include <string_view>
