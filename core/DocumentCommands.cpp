@@ -56,7 +56,6 @@ Status RunSaveAs(Document& doc, FileContext& ctx) {
                       FolderOfDocument(doc, ctx), ".cvd"};
   const auto chosen = ctx.prompter.ChooseSaveFileAndFilter(request);
   if (!chosen || Trim(chosen->path).empty()) return MakeError(ErrorCode::Cancelled, {}, "cancelled");
-  (void)RemoveFile(ScratchCopyPath(doc, ctx));
   std::string path = chosen->path;
   if (chosen->filterIndex == kTemplateFilter) path = ChangeFileExt(path, ".cvt");
   return SaveDocument(doc, path, ctx);

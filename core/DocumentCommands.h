@@ -54,9 +54,10 @@ void ApplyNewPage(Document& doc, const NewPageValues& values, int32_t viewWidth,
 /// is loaded with the changed flag cleared.  Templates open untitled.
 LoadReport RunOpen(Document& doc, FileContext& ctx);
 
-/// Save As: the save dialog proposing the current name (or "Untitled"); on OK the scratch copy
-/// of the current name is deleted, a name chosen under the template filter gets ".cvt", and
-/// the document is saved.  Cancelled: ErrorCode::Cancelled, nothing written.
+/// Save As: the save dialog proposing the current name (or "Untitled"); on OK a name chosen
+/// under the template filter gets ".cvt", and the document is saved (which deletes the
+/// scratch copy of the current name; a failed save keeps it).  Cancelled:
+/// ErrorCode::Cancelled, nothing written.
 Status RunSaveAs(Document& doc, FileContext& ctx);
 
 /// Save: saves under the document's name, asking for one first when it is untitled; the

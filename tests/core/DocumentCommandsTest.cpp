@@ -134,6 +134,18 @@ TEST(SaveAs, TemplateFilterGivesTheCvtExtensionAndTheOldScratchCopyGoes) {
   EXPECT_FALSE(f.doc.DocumentChanged());
 }
 
+TEST(SaveAs, AFailedSaveKeepsTheScratchCopy) {
+  ShellFixture f;
+  DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
+  auto ctx = f.Context();
+  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(FileExists(f.Home("Untitled.cvz")));
+  f.prompter.QueueFile(f.Work("no such folder/page.cvd"));
+  EXPECT_FALSE(RunSaveAs(f.doc, ctx));
+  EXPECT_TRUE(FileExists(f.Home("Untitled.cvz"))) << "it holds the only copy of the changes";
+  EXPECT_TRUE(f.doc.DocumentChanged());
+}
+
 TEST(SaveAs, UntitledProposesUntitledAndCancelWritesNothing) {
   ShellFixture f;
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
