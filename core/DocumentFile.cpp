@@ -52,8 +52,9 @@ class Reader {
   explicit Reader(std::string_view data) : m_data(data) {}
   size_t Remaining() const { return m_data.size() - m_pos; }
   bool AtEnd() const { return m_pos >= m_data.size(); }
+  std::string_view Peek(size_t n) const { return m_data.substr(m_pos, n); }
   std::string_view Take(size_t n) {
-    const std::string_view s = m_data.substr(m_pos, n);
+    const std::string_view s = Peek(n);
     m_pos += s.size();
     return s;
   }
@@ -375,7 +376,7 @@ Result<DocumentData> DecodeDocument(std::string_view bytes) {
   // The page record leads the area section.  It is read even when the header counts no
   // areas, or a page without areas would lose its meta information and switches.
   if (in.Remaining() >= kAreaRecordSize) {
-    const std::string_view peek = bytes.substr(bytes.size() - in.Remaining(), kAreaRecordSize);
+    const std::string_view peek = in.Peek(kAreaRecordSize);
     const uint32_t length = U32At(peek, 23);
     if (U8At(peek, 20) == KindPageRecord && in.Remaining() - kAreaRecordSize >= length) {
       in.Take(kAreaRecordSize);
