@@ -2,7 +2,6 @@
 // Generate command writes it, with the options of the settings store.
 
 #include <cstdio>
-#include <memory>
 
 #include "app/Commands.h"
 #include "core/Document.h"
@@ -15,7 +14,6 @@
 #include "core/StatusSink.h"
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
-#include "generate/TextAreaEmitter.h"
 #include "generate/TextEmitter.h"
 #include "platform/QtTextMeasurer.h"
 #include "text/EntityTable.h"
@@ -25,11 +23,6 @@ namespace corvina::app {
 namespace {
 
 constexpr const char* kName = "generate";
-
-// The text emitter of the rich-text library, converting characters through the entity table.
-std::unique_ptr<generate::TextAreaEmitter> MakeTextEmitter(const core::TextMeasurer& measurer, int defaultTextSize) {
-  return std::make_unique<generate::TextEmitter>(measurer, text::CharacterEntities(), defaultTextSize);
-}
 
 // Loads the document as the program opens it; an empty text when it was loaded.
 std::string Load(core::Document& doc, const std::string& path, core::FileContext& ctx) {
@@ -59,9 +52,10 @@ int GenerateOne(const std::string& argument, core::Settings& settings, const cor
   }
   const generate::PageOptions options =
       generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
-  const auto emitter = MakeTextEmitter(measurer, settings.DefaultTextSize());
+  // Text areas are written by the rich-text library, characters through the entity table.
+  generate::TextEmitter emitter(measurer, text::CharacterEntities(), settings.DefaultTextSize());
   generate::GenerationState state;
-  const auto written = generate::GeneratePage(doc, options, emitter.get(), status, state);
+  const auto written = generate::GeneratePage(doc, options, &emitter, status, state);
   if (!written) {
     PrintError(kName, written.error().Message());
     return 1;
