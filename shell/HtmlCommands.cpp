@@ -135,9 +135,7 @@ void HtmlCommands::Preview() {
     outcome = StartProgram(launch, core::ExtractFilePath(file));
   }
   if (!outcome.started) {
-    const std::string text = "The browser could not be started: " + DescribeLaunch(launch).toStdString() + "\r" +
-                             outcome.error.toStdString();
-    m_s.prompter.Tell(text, core::kAppTitle, core::MessageKind::Error);
+    m_s.prompter.Tell(LaunchFailureText("browser", launch, outcome), core::kAppTitle, core::MessageKind::Error);
   }
 }
 

@@ -75,10 +75,12 @@ LaunchOutcome RunProgramAndWait(const core::ProgramLaunch& launch, const std::st
   return outcome;
 }
 
-QString DescribeLaunch(const core::ProgramLaunch& launch) {
-  QString text = "\"" + Local(launch.Program) + "\"";
+std::string LaunchFailureText(std::string_view what, const core::ProgramLaunch& launch, const LaunchOutcome& outcome) {
+  QString text = "The " + platform::FromCp1252(what) + " could not be started: \"" + Local(launch.Program) + "\"";
   for (const std::string& a : launch.Arguments) text += " \"" + Local(a) + "\"";
-  return text;
+  text += "\r" + outcome.error;
+  // A name the message cannot show in cp1252 is kept as its bytes rather than lost.
+  return platform::ToCp1252(text).value_or(text.toStdString());
 }
 
 }  // namespace corvina::shell

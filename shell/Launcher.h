@@ -32,7 +32,8 @@ LaunchOutcome StartProgram(const core::ProgramLaunch& launch, const std::string&
 /// meanwhile.
 LaunchOutcome RunProgramAndWait(const core::ProgramLaunch& launch, const std::string& workingFolder);
 
-/// "program" "argument" ... for messages.
-QString DescribeLaunch(const core::ProgramLaunch& launch);
+/// The message for a start that failed, in the prompter's cp1252: "The <what> could not be
+/// started: "program" "argument" ...", then the reason on its own line.
+std::string LaunchFailureText(std::string_view what, const core::ProgramLaunch& launch, const LaunchOutcome& outcome);
 
 }  // namespace corvina::shell

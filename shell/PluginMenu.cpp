@@ -99,9 +99,7 @@ void PluginMenu::Run(int index) {
   m_running = false;
   Rebuild();
   if (!outcome.started) {
-    m_s.prompter.Tell("The plug-in could not be started: " + DescribeLaunch(launch).toStdString() + "\r" +
-                          outcome.error.toStdString(),
-                      core::kPluginsCaption, core::MessageKind::Error);
+    m_s.prompter.Tell(LaunchFailureText("plug-in", launch, outcome), core::kPluginsCaption, core::MessageKind::Error);
     emit Finished(false);
     return;
   }

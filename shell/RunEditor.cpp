@@ -55,9 +55,7 @@ bool RunEditor(Services& services, const std::string& file, QWidget* parent, con
   const LaunchOutcome outcome = RunProgramAndWait(launch, core::ExtractFilePath(full));
   waiting.hide();
   if (!outcome.started) {
-    const std::string text = "The editor could not be started: " + DescribeLaunch(launch).toStdString() + "\r" +
-                             outcome.error.toStdString();
-    services.prompter.Tell(text, core::kAppTitle, core::MessageKind::Error);
+    services.prompter.Tell(LaunchFailureText("editor", launch, outcome), core::kAppTitle, core::MessageKind::Error);
   }
   return outcome.started;
 }

@@ -101,11 +101,14 @@ void EditorsTest::noEditorShowsTheDialogAndFails() {
 
 void EditorsTest::anEditorThatCannotStartFails() {
   ServicesFixture f;
-  (void)f.settings.SetEditor(".bmp", "/nonexistent/paint");
+  (void)f.settings.SetEditor(".bmp", "/nonexistent/p\xE9int");  // the setting is cp1252
   f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
   QVERIFY(!shell::RunEditor(f.services, f.Work("x.bmp"), f.window.get()));
   QTRY_VERIFY(f.answers.Done());
   QVERIFY(f.answers.Seen().front().text.startsWith("The editor could not be started"));
+  // The program is named as the user wrote it.
+  QVERIFY2(f.answers.Seen().front().text.contains(QString::fromUtf8("\"/nonexistent/p\u00E9int\"")),
+           qPrintable(f.answers.Seen().front().text));
   for (QWidget* w : QApplication::topLevelWidgets())
     QVERIFY(!(w->objectName() == "EditorWaiting" && w->isVisible()));
 }
