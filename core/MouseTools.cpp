@@ -39,6 +39,11 @@ Rect ApplyHandle(Rect r, int h, int32_t dx, int32_t dy) {
   return r;
 }
 
+// Entry fields and multi-line areas: the form elements whose control takes a typed value.
+bool TakesTypedValue(const area& a) {
+  return a.Kind == KindForm && (a.SubKind == FormEntry || a.SubKind == FormMultiLine);
+}
+
 Point ClampDrag(Point p, bool capBottom) {
   p.X = std::max(p.X, kMarginLeft);
   p.Y = std::max(p.Y, kMarginTop);
@@ -368,7 +373,7 @@ void MouseTools::ValueTyped(int n) { TakeOverTypedValue(n); }
 void MouseTools::TakeOverTypedValue(int e) {
   if (e < 1 || e > m_doc.AreaCount()) return;
   const area& a = m_doc.Area(e);
-  if (a.Kind != KindForm || (a.SubKind != FormEntry && a.SubKind != FormMultiLine)) return;
+  if (!TakesTypedValue(a)) return;
   const std::optional<std::string> typed = m_host.ControlText(e);
   if (!typed) return;
   const std::string payload = std::string(a.SubKind == FormEntry ? "text|" : "area|") + BarField(a.Payload, 2) + "|" +
@@ -399,7 +404,7 @@ void MouseTools::OpenForTyping(int control) {
   // field or multi-line area means "edit the value", as its hint says.
   if (control < 1 || control > m_doc.AreaCount()) return;
   const area& a = m_doc.Area(control);
-  if (a.Kind != KindForm || (a.SubKind != FormEntry && a.SubKind != FormMultiLine)) return;
+  if (!TakesTypedValue(a)) return;
   m_typingControl = control;
   if (m_disabledControl == control) m_disabledControl = 0;
   m_host.FocusControl(control);
@@ -640,7 +645,7 @@ void MouseTools::EditArea(int n, bool fromProgram) {
   }
   if (!fromProgram) m_state.SkipNextDown = true;
   const area& a = m_doc.Area(n);
-  if (a.Kind == KindForm && (a.SubKind == FormEntry || a.SubKind == FormMultiLine)) m_doc.MarkChanged();
+  if (TakesTypedValue(a)) m_doc.MarkChanged();
   m_host.OpenEditor(n, EditorFor(a), fromProgram);
   if (n <= m_doc.AreaCount()) m_host.RepaintRegion(DrawnRect(m_doc.Area(n)));
   m_doc.SetCurrentArea(0);
