@@ -58,7 +58,7 @@ core::Result<Image> ReadImageFile(std::string_view path) {
 
 core::Status WriteImageFile(std::string_view path, const Image& image, const GifEncodeOptions& gif) {
   if (image.Empty()) return core::MakeError(core::ErrorCode::InvalidArgument, std::string(path), "empty picture");
-  if (core::ToUpper(core::ExtractFileExt(path)) != ".GIF") return core::WriteFileAtomic(path, EncodeBmp(image));
+  if (!core::EqualsIgnoreCase(core::ExtractFileExt(path), ".GIF")) return core::WriteFileAtomic(path, EncodeBmp(image));
   auto bytes = EncodeGif(image, gif);
   if (!bytes) {
     core::Error e = bytes.error();

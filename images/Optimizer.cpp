@@ -149,7 +149,7 @@ bool OffersThumbnailOptimizer(const core::Rect& area, int32_t pictureWidth, int3
 core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
   OptimizerSource s;
   s.path = std::string(path);
-  s.isGif = core::ToUpper(core::ExtractFileExt(path)) == ".GIF";
+  s.isGif = core::EqualsIgnoreCase(core::ExtractFileExt(path), ".GIF");
   if (s.isGif) {
     auto bytes = core::ReadFile(path);
     if (!bytes) return bytes.error();
