@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/Prompter.h"
+
 namespace corvina::core {
 
 class Document;
 
-/// The application title.
-inline constexpr std::string_view kApplicationTitle = "Corvina";
+/// The application title (the caption of the program's own message boxes too).
+inline constexpr std::string_view kApplicationTitle = kAppTitle;
 
 /// The window title for a document caption: the application title followed by the caption
 /// (" - page.cvd", " - [untitled]"); a caption that names the program itself (the recovered
