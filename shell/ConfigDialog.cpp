@@ -300,10 +300,7 @@ QWidget* ConfigDialog::BuildBrowser() {
   auto* browse = new QPushButton("...");
   browse->setObjectName("BrowseBrowser");
   browse->setFixedWidth(32);
-  connect(browse, &QPushButton::clicked, this, [this] {
-    core::FileRequest request{"Select Program", "Program Files|*", "", "/usr/bin", ""};
-    if (auto program = m_s.prompter.ChooseOpenFile(request)) m_browser->setText(QString::fromLocal8Bit(*program));
-  });
+  connect(browse, &QPushButton::clicked, this, [this] { ChooseProgramInto(m_browser, m_s.prompter); });
   auto* placement = new QGroupBox("Page placement");
   placement->setObjectName("Config/Layout");
   m_controls["Config/Layout"] = placement;

@@ -91,10 +91,7 @@ void EditorsDialog::Detect(size_t row) {
   m_edits[row]->setText(platform::FromCp1252(core::BrowserFromAssociation(command)));
 }
 
-void EditorsDialog::Browse(size_t row) {
-  const core::FileRequest request{"Select Program", "Program Files|*", "", "/usr/bin", ""};
-  if (auto program = m_prompter.ChooseOpenFile(request)) m_edits[row]->setText(QString::fromLocal8Bit(*program));
-}
+void EditorsDialog::Browse(size_t row) { ChooseProgramInto(m_edits[row], m_prompter); }
 
 void EditorsDialog::accept() {
   for (size_t row = 0; row < kExtensions.size(); ++row) {

@@ -44,6 +44,11 @@ std::optional<std::string> FieldText(const QString& text, core::Prompter& prompt
   return std::nullopt;
 }
 
+void ChooseProgramInto(QLineEdit* edit, core::Prompter& prompter) {
+  const core::FileRequest request{"Select Program", "Program Files|*", "", "/usr/bin", ""};
+  if (auto program = prompter.ChooseOpenFile(request)) edit->setText(QString::fromLocal8Bit(*program));
+}
+
 PageTitleDialog::PageTitleDialog(const QString& title, QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(title)) {
   setObjectName("PageTitleDialog");
   setWindowTitle("Document/Page Title");
