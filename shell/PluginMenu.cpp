@@ -27,15 +27,18 @@ PluginMenu::PluginMenu(MainWindow& window, Services& services, QObject* parent)
 
 QMenu* PluginMenu::Menu() const { return m_window.Menu(MenuId::Plugins); }
 
-std::string PluginMenu::ListPath() const {
-  const std::string folder = m_s.programFolder.empty() ? core::ProgramFolder() : m_s.programFolder;
-  return core::JoinPath(folder, core::kPluginListFile);
+namespace {
+
+// The list and the result file lie in the program's folder, or in the one the services name.
+std::string InProgramFolder(const Services& services, std::string_view name) {
+  return core::JoinPath(services.programFolder.empty() ? core::ProgramFolder() : services.programFolder, name);
 }
 
-std::string PluginMenu::ResultPath() const {
-  const std::string folder = m_s.programFolder.empty() ? core::ProgramFolder() : m_s.programFolder;
-  return core::JoinPath(folder, core::kPluginResultFile);
-}
+}  // namespace
+
+std::string PluginMenu::ListPath() const { return InProgramFolder(m_s, core::kPluginListFile); }
+
+std::string PluginMenu::ResultPath() const { return InProgramFolder(m_s, core::kPluginResultFile); }
 
 void PluginMenu::Watch() {
   const QString folder = QString::fromLocal8Bit(core::ExtractFilePath(ListPath()));
@@ -53,7 +56,7 @@ void PluginMenu::Rebuild() {
     menu->removeAction(old);
     old->deleteLater();
   }
-  const auto text = core::FileExists(ListPath()) ? core::ReadFile(ListPath()) : core::Result<std::string>(core::Error{});
+  const auto text = core::ReadFile(ListPath());
   if (!text) {
     menu->menuAction()->setVisible(false);
     return;
