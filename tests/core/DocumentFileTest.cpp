@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "tests/core/FileEnv.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -87,25 +88,7 @@ class LayoutFile {
 constexpr std::array<uint8_t, 6> kOne{129, 0, 0, 0, 0, 0};
 constexpr std::array<uint8_t, 6> kMinusOne{129, 0, 0, 0, 0, 128};
 
-struct Env {
-  TempDir dir;
-  SettingsStore store{dir.File("corvina.ini")};
-  Settings settings{store};
-  ScriptedPrompter prompter;
-  NullStatusSink status;
-  FileContext ctx{prompter, status, settings};
-  std::vector<std::string> history;
-  Env() {
-    (void)CreateDirectories(dir.File("home"));
-    ctx.programFolder = dir.File("home") + "/";
-    ctx.currentFolder = dir.Path();
-    ctx.hooks.addHistory = [this](const std::string& p, const std::string&) { history.push_back(p); };
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir.File(name), std::ios::binary) << bytes;
-    return dir.File(name);
-  }
-};
+using Env = corvina::testing::FileEnv;
 
 // A version 11 file (unscrambled) with links, paragraph records, meta and both switches.
 std::string ForeignV11() {

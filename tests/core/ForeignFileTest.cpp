@@ -28,6 +28,7 @@
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
 #include "core/Strings.h"
+#include "tests/core/FileEnv.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -294,23 +295,7 @@ void ExpectContents(const DocumentContents& c, const Foreign& f) {
   }
 }
 
-struct Env {
-  TempDir dir;
-  SettingsStore store{dir.File("corvina.ini")};
-  Settings settings{store};
-  ScriptedPrompter prompter;
-  NullStatusSink status;
-  FileContext ctx{prompter, status, settings};
-  Env() {
-    (void)CreateDirectories(dir.File("home"));
-    ctx.programFolder = dir.File("home") + "/";
-    ctx.currentFolder = dir.Path();
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir.File(name), std::ios::binary) << bytes;
-    return dir.File(name);
-  }
-};
+using Env = corvina::testing::FileEnv;
 
 /// A document with something in it, to see that a refused file leaves it alone.
 void FillCurrent(Document& doc) {
