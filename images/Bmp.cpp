@@ -10,9 +10,8 @@ namespace corvina::images {
 
 namespace {
 
+using detail::Bad;
 using detail::ByteReader;
-
-core::Error Bad(const char* detail) { return core::MakeError(core::ErrorCode::BadFormat, "", detail); }
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 

@@ -1,12 +1,18 @@
 #pragma once
-// Bounds-checked little-endian reading of file bytes, shared by the decoders.
+// Bounds-checked little-endian reading of file bytes, and the error a decoder refuses a file
+// with, shared by the decoders.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/Result.h"
+
 namespace corvina::images::detail {
+
+/// A file the decoder cannot read: BadFormat naming no file (the callers add it).
+inline core::Error Bad(const char* detail) { return core::MakeError(core::ErrorCode::BadFormat, "", detail); }
 
 class ByteReader {
  public:

@@ -9,9 +9,8 @@ namespace corvina::images {
 
 namespace {
 
+using detail::Bad;
 using detail::ByteReader;
-
-core::Error Bad(const char* detail) { return core::MakeError(core::ErrorCode::BadFormat, "", detail); }
 
 constexpr size_t kHeaderSize = 18;
 
