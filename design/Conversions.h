@@ -1,6 +1,6 @@
 #pragma once
-/// Conversions between the model's values and Qt's: colours (0x00BBGGRR), rectangles (half-open
-/// page rectangles), pictures of the image library and cp1252 texts.
+/// Conversions between the model's values and Qt's: colours (the shell's), rectangles
+/// (half-open page rectangles), pictures of the image library and cp1252 texts.
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Area.h"
+#include "shell/QtColors.h"
 
 namespace corvina::core {
 struct FontSpec;
@@ -20,12 +21,8 @@ struct Image;
 
 namespace corvina::design {
 
-/// A Qt colour for a model colour; the flag byte is ignored (a true-colour screen shows
-/// palette-relative colours as they are).
-inline QColor ToQColor(core::Color c) { return QColor(core::RedOf(c), core::GreenOf(c), core::BlueOf(c)); }
-inline core::Color FromQColor(const QColor& c) {
-  return core::RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
-}
+using shell::FromQColor;
+using shell::ToQColor;
 
 /// A half-open page rectangle as a QRect (empty for an inverted one).
 inline QRect ToQRect(const core::Rect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }

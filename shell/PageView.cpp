@@ -8,12 +8,6 @@
 
 namespace corvina::shell {
 
-QColor ToQColor(core::Color c) { return QColor(core::RedOf(c), core::GreenOf(c), core::BlueOf(c)); }
-
-core::Color FromQColor(const QColor& c) {
-  return core::RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
-}
-
 PageWidget::PageWidget(core::Document& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
   setObjectName("Page");
   setAutoFillBackground(false);

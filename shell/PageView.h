@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/Document.h"
+#include "shell/QtColors.h"
 
 namespace corvina::shell {
 
@@ -51,10 +52,5 @@ class DesignArea final : public QScrollArea {
   /// Drag and drop reach the viewport (positions in viewport coordinates).
   bool viewportEvent(QEvent* event) override;
 };
-
-/// A Qt colour for a model colour (0x00BBGGRR).
-QColor ToQColor(core::Color c);
-/// A model colour for a Qt colour.
-core::Color FromQColor(const QColor& c);
 
 }  // namespace corvina::shell
