@@ -4,13 +4,18 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <iterator>
+
+#include "core/CanvasRules.h"
 
 namespace corvina::shell {
 
 namespace {
 constexpr int kHeight = 24;
-constexpr int kMarkX[3] = {640, 800, 1024};
+// The status bar's marks stand at the page's screen-width marks, with labels of their own.
 const char* const kMarkText[3] = {"640", "800", "1024 -->"};
+static_assert(core::kWidthMarks.size() == std::size(kMarkText));
+int MarkX(size_t i) { return core::kWidthMarks[i].X; }
 }  // namespace
 
 StatusLine::StatusLine(QWidget* parent)
@@ -35,9 +40,9 @@ StatusLine::StatusLine(QWidget* parent)
   m_progress->setRange(0, 100);
   m_progress->setTextVisible(false);
   m_progress->hide();
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < std::size(m_marks); ++i) {
     m_marks[i] = new QLabel(kMarkText[i], this);
-    m_marks[i]->setObjectName(QString("Mark%1").arg(kMarkX[i]));
+    m_marks[i]->setObjectName(QString("Mark%1").arg(MarkX(i)));
   }
 }
 
@@ -53,15 +58,15 @@ void StatusLine::resizeEvent(QResizeEvent* event) {
   m_panel->setGeometry(0, 1, 420, h);
   m_addSpace->setGeometry(426, 1, 96, h);
   m_progress->setGeometry(528, 4, 104, h - 6);
-  for (int i = 0; i < 3; ++i)
-    m_marks[i]->setGeometry(kMarkX[i] + 3, 1, m_marks[i]->sizeHint().width() + 4, h);
+  for (size_t i = 0; i < std::size(m_marks); ++i)
+    m_marks[i]->setGeometry(MarkX(i) + 3, 1, m_marks[i]->sizeHint().width() + 4, h);
 }
 
 void StatusLine::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  for (int x : kMarkX) p.drawLine(x, 2, x, height() - 3);
+  for (const core::WidthMark& m : core::kWidthMarks) p.drawLine(m.X, 2, m.X, height() - 3);
 }
 
 }  // namespace corvina::shell
