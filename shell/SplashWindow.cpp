@@ -27,8 +27,9 @@ SplashWindow::SplashWindow(QWidget* parent)
 
 namespace {
 
-const char* const kNotice =
-    "Corvina 1.91\n"
+// The scrolling notice of the About window, headed by the product's name and version.
+QString Notice() {
+  return QString("%1 %2\n").arg(core::kProductName, core::kProductVersion) +
     "Web pages laid out as you draw them.\n\n"
     "Copyright (c) Lumora Works. All rights reserved.\n\n"
     "This program is protected by copyright law and international treaties. "
@@ -36,6 +37,7 @@ const char* const kNotice =
     "may result in severe civil and criminal penalties.\n\n"
     "Pages are written as borderless tables, so they look the same in every browser.\n\n"
     "Thank you for using Corvina.";
+}
 
 }  // namespace
 
@@ -54,7 +56,7 @@ int SplashWindow::NoticeHeight() const {
   QFont line("Arial");
   line.setPixelSize(12);
   return QFontMetrics(line)
-      .boundingRect(QRect(0, 0, NoticeRect().width(), 10000), Qt::AlignHCenter | Qt::TextWordWrap, kNotice)
+      .boundingRect(QRect(0, 0, NoticeRect().width(), 10000), Qt::AlignHCenter | Qt::TextWordWrap, Notice())
       .height();
 }
 
@@ -126,7 +128,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipRect(notice);
     p.drawText(QRect(notice.left(), notice.top() - m_noticeOffset, notice.width(), NoticeHeight()),
-               Qt::AlignHCenter | Qt::TextWordWrap, kNotice);
+               Qt::AlignHCenter | Qt::TextWordWrap, Notice());
     p.restore();
   } else {
     p.drawText(QRect(20, 160, width() - 40, 60), Qt::AlignHCenter | Qt::TextWordWrap,
