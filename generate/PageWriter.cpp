@@ -12,6 +12,7 @@
 #include "generate/PageEnvelope.h"
 #include "generate/PageOptions.h"
 #include "generate/TextAreaEmitter.h"
+#include "images/Effects.h"
 
 namespace corvina::generate {
 
@@ -21,18 +22,6 @@ std::string Num(int64_t v) { return std::to_string(v); }
 
 bool IsRadioOrCheck(const core::area& a) {
   return a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck);
-}
-
-// The shadow colour: the page colour darkened by 18 per component, very dark components
-// turning light (54) unless they are to wrap; or the fixed colour of the settings.
-core::Color ShadowColour(const ShadowOptions& s, core::Color page) {
-  if (s.NoAutoShadows) return s.ShadowColor;
-  auto darken = [&](int c) -> uint8_t {
-    const int v = c - 18;
-    if (v >= 0) return static_cast<uint8_t>(v);
-    return s.NoInvert ? static_cast<uint8_t>(v & 0xFF) : uint8_t{54};
-  };
-  return core::RGB(darken(core::RedOf(page)), darken(core::GreenOf(page)), darken(core::BlueOf(page)));
 }
 
 class PageWriter {
@@ -119,7 +108,9 @@ class PageWriter {
     }
     const std::string v = IsRadioOrCheck(a) ? " valign=center" : " valign=top";
     const std::string back = ColorHex(a.BackColor);
-    const std::string s = ColorHex(ShadowColour(m_o.Shadows, m_doc.Page().BackgroundColor));
+    const std::string s = ColorHex(images::ShadowColor(
+        m_doc.Page().BackgroundColor, !m_o.Shadows.NoAutoShadows, m_o.Shadows.ShadowColor,
+        m_o.Shadows.NoInvert ? images::DarkShadows::Wrap : images::DarkShadows::Invert));
 
     if (shadow)
       m_out += "<TABLE cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/CanvasRules.h"
 #include "core/Settings.h"
 
 namespace corvina::images {
@@ -48,6 +49,10 @@ core::Color ShadeColor(core::Color color, int amount, DarkShadows handling) {
   };
   return shade(core::RedOf(color)) | (shade(core::GreenOf(color)) << 8) | (shade(core::BlueOf(color)) << 16) |
          PaletteRelativeFlag;
+}
+
+core::Color ShadowColor(core::Color page, bool autoShadows, core::Color configured, DarkShadows handling) {
+  return autoShadows ? ShadeColor(page, core::kAutoShadowShade, handling) : configured;
 }
 
 void BlurFilter(Image& picture, int radius, core::Color background, BlurScope scope) {
