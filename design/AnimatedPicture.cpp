@@ -12,13 +12,7 @@ namespace {
 // The frame's pixels with its transparent colour made transparent.
 QImage FrameImage(const images::GifFrame& frame) {
   QImage image = ToQImage(frame.image).convertToFormat(QImage::Format_ARGB32);
-  if (!frame.transparent || image.isNull()) return image;
-  const QRgb key = ToQColor(*frame.transparent).rgb() & 0xFFFFFF;
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
-  }
+  if (frame.transparent) ReplaceColour(image, *frame.transparent, 0);
   return image;
 }
 

@@ -390,7 +390,7 @@ const QPixmap* Canvas::BackgroundPicture() {
   if (IsGifName(path)) {
     if (const auto gif = ReadGif(path)) {
       picture = ToQImage(images::FirstFrameImage(*gif));
-      if (gif->frames.front().transparent) ReplaceColour(picture, *gif->frames.front().transparent, m_doc.Page().BackgroundColor);
+      if (gif->frames.front().transparent) ReplaceColour(picture, *gif->frames.front().transparent, ToQColor(m_doc.Page().BackgroundColor).rgb());
     }
   } else if (const auto image = images::LoadImageFile(path)) {
     picture = ToQImage(*image);
@@ -416,16 +416,6 @@ QPixmap Canvas::PageBackgroundUnder(const QRect& r) {
   QPainter p(&out);
   PaintPageBackground(p, out.rect(), r);
   return out;
-}
-
-void ReplaceColour(QImage& image, core::Color from, core::Color to) {
-  const QRgb key = ToQColor(from).rgb() & 0xFFFFFF;
-  const QRgb with = ToQColor(to).rgb();
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((row[x] & 0xFFFFFF) == key) row[x] = with;
-  }
 }
 
 }  // namespace corvina::design

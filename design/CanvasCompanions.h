@@ -40,7 +40,4 @@ inline constexpr std::string_view kOutOfMemoryText =
     "Could not allocate memory for this area. Try closing some applications.\n\rOtherwise, try breaking this area "
     "down into smaller areas, or mark as non-transparent";
 
-/// Every pixel of colour `from` (flag byte ignored) becomes `to`.
-void ReplaceColour(QImage& image, core::Color from, core::Color to);
-
 }  // namespace corvina::design

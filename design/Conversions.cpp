@@ -14,6 +14,15 @@ QImage ToQImage(const images::Image& image) {
   return view.convertToFormat(QImage::Format_RGB32);
 }
 
+void ReplaceColour(QImage& image, core::Color key, QRgb with) {
+  const QRgb rgb = ToQColor(key).rgb() & 0xFFFFFF;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == rgb) row[x] = with;
+  }
+}
+
 bool CanvasFontsSmooth() { return shell::ScreenFontsSmooth(); }
 
 QFont CanvasFont(const core::FontSpec& spec) {

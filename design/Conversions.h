@@ -32,6 +32,9 @@ inline QRect Inset(const core::Rect& r) { return ToQRect(r).adjusted(1, 1, -1, -
 
 /// A picture of the image library as a QImage (a deep copy); a null image for an empty one.
 QImage ToQImage(const images::Image& image);
+/// Every pixel of a 32-bit image whose colour is `key` (alpha and flag byte ignored) becomes
+/// `with`: a GIF's transparent colour made the page colour, or clear.
+void ReplaceColour(QImage& image, core::Color key, QRgb with);
 
 /// The font of a spec at 96 pixels per inch, antialiased while "Smooth screen fonts" is on.
 QFont CanvasFont(const core::FontSpec& spec);
