@@ -75,7 +75,7 @@ RecoveryOutcome TryCrashRecovery(Document& doc, FileContext& ctx) {
   }
   const std::string name = ChangeFileExt(ExtractFileName(scratch), ".cvd");
   doc.SetDocumentFileName(JoinPath(folder, name));
-  doc.EnablePreview(FileExists(ChangeFileExt(doc.DocumentFileName(), ".htm")));
+  doc.EnablePreview(FileExists(GeneratedPageName(doc.DocumentFileName())));
   (void)RemoveFile(scratch);
   doc.MarkChanged();
   doc.SetCaption(RecoveredCaption(name));

@@ -761,7 +761,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   commands.Save = true;
   commands.Generate = true;
   commands.Optimize = doc.AreaCount() >= 2;
-  commands.Preview = FileExists(ChangeFileExt(path, ".htm"));
+  commands.Preview = FileExists(GeneratedPageName(path));
   doc.SetCommands(commands);
   ctx.status.SetStatus(" ");
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);

@@ -7,9 +7,7 @@ namespace corvina::core {
 
 std::string PreviewFileFor(std::string_view documentFileName, std::string_view currentFolder) {
   // The same name as Generate writes, so a name with several dots previews its own page.
-  const std::string page = documentFileName.empty()
-                               ? std::string("untitled.htm")
-                               : ExtractFilePath(documentFileName) + BaseNameToFirstDot(documentFileName) + ".htm";
+  const std::string page = documentFileName.empty() ? std::string("untitled.htm") : GeneratedPageName(documentFileName);
   return ExpandFileName(page, currentFolder);
 }
 

@@ -56,6 +56,11 @@ std::string BaseNameToFirstDot(std::string_view path) {
   return name;
 }
 
+std::string GeneratedPageName(std::string_view documentFileName) {
+  if (documentFileName.empty()) return {};
+  return ExtractFilePath(documentFileName) + BaseNameToFirstDot(documentFileName) + ".htm";
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string out(folder);

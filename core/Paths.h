@@ -26,6 +26,9 @@ std::string ExtractFileExt(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 /// The file name up to its first "." ("page.old.cvd" -> "page").
 std::string BaseNameToFirstDot(std::string_view path);
+/// The page Generate writes for a document and Preview and Edit HTML open: its folder, its name
+/// up to the first "." and ".htm" ("/a/my.page.cvd" -> "/a/my.htm"; "" for an untitled one).
+std::string GeneratedPageName(std::string_view documentFileName);
 /// Joins a folder and a name with exactly one "/".
 std::string JoinPath(std::string_view folder, std::string_view name);
 

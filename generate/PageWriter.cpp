@@ -220,10 +220,7 @@ std::string PercentText(int64_t v, int64_t t) {
   return std::to_string(std::max<int64_t>(1, pct)) + "%";
 }
 
-std::string HtmlFileNameFor(std::string_view documentFileName) {
-  if (documentFileName.empty()) return {};
-  return core::ExtractFilePath(documentFileName) + core::BaseNameToFirstDot(documentFileName) + ".htm";
-}
+std::string HtmlFileNameFor(std::string_view documentFileName) { return core::GeneratedPageName(documentFileName); }
 
 LayoutInput LayoutInputFor(const core::Document& doc, const PageOptions& options) {
   LayoutInput in;

@@ -590,6 +590,21 @@ TEST(DocumentFile, LoadAsksToSaveAChangedDocumentFirst) {
   EXPECT_TRUE(doc.Commands().Preview);
 }
 
+TEST(DocumentFile, PreviewFollowsThePageGenerateWritesForNamesWithSeveralDots) {
+  Env env;
+  Document source;
+  DocumentBuilder(source).Rule({20, 30, 200, 40});
+  const std::string path = env.dir.File("my.page.cvd");
+  ASSERT_TRUE(SaveDocument(source, path, env.ctx));
+  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
+  Document doc;
+  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_FALSE(doc.Commands().Preview) << "Generate writes my.htm, not my.page.htm";
+  std::ofstream(env.dir.File("my.htm")) << "<html>";
+  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_TRUE(doc.Commands().Preview);
+}
+
 TEST(DocumentFile, FormDetailsGoWithoutFormElements) {
   Env env;
   Document doc;

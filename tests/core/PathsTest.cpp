@@ -59,6 +59,9 @@ TEST(Paths, FileNameParts) {
   EXPECT_EQ(ChangeFileExt("/a/page.cvd", ".bak"), "/a/page.bak");
   EXPECT_EQ(ChangeFileExt("/a.b/page", ".htm"), "/a.b/page.htm");
   EXPECT_EQ(BaseNameToFirstDot("/x/page.old.cvd"), "page");
+  EXPECT_EQ(GeneratedPageName("/x/page.old.cvd"), "/x/page.htm");
+  EXPECT_EQ(GeneratedPageName("/x.y/page.cvd"), "/x.y/page.htm");
+  EXPECT_EQ(GeneratedPageName(""), "");
   EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
   EXPECT_EQ(LocalPathToFileUrl("/home/u/a.gif"), "file:///home/u/a.gif");
   EXPECT_EQ(LocalPathToFileUrl("img/a.gif"), "img/a.gif");
