@@ -401,6 +401,24 @@ class DesignRenderTest : public QObject {
     QCOMPARE(f.Pixel(shot, 290, 350), f.doc.Area(n).BackColor);
   }
 
+  // The tile's transparent pixels take the page colour, and follow it when it changes.
+  void aBackgroundGifShowsThePageColourThroughItsTransparentPixels() {
+    CanvasFixture f;
+    NoFrames(f);
+    const std::string tile = WriteGif(f.dir.File("tile.gif"), {{0, 0, 255}}, true);
+    QVERIFY(!tile.empty());
+    f.doc.SetBackgroundImage(tile);
+    QImage shot = f.Grab();
+    QVERIFY(f.canvas->HasBackgroundPicture());
+    QCOMPARE(f.Pixel(shot, 44, 44), kSilver);  // the corner of a 4 x 4 tile
+    QCOMPARE(f.Pixel(shot, 45, 45), core::RGB(0, 0, 255));
+    const core::Color green = core::RGB(0, 128, 0);
+    f.doc.SetBackgroundColor(green);
+    shot = f.Grab();
+    QCOMPARE(f.Pixel(shot, 44, 44), green);
+    QCOMPARE(f.Pixel(shot, 45, 45), core::RGB(0, 0, 255));
+  }
+
   void anUndecodableBackgroundLeavesThePageColourAndTheName() {
     CanvasFixture f;
     QVERIFY(core::WriteFileAtomic(f.dir.File("broken.gif"), "GIF89a not really"));
