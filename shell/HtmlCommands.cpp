@@ -15,6 +15,7 @@
 #include "generate/PageOptions.h"
 #include "generate/TextEmitter.h"
 #include "generate/ui/OptimizerDialog.h"
+#include "platform/Cp1252.h"
 #include "shell/CardHost.h"
 #include "shell/Launcher.h"
 #include "shell/MainWindow.h"
@@ -155,7 +156,7 @@ void HtmlCommands::Optimize() {
     result = generate::Optimize(m_s.doc, *threshold, status, &m_state);
   }
   m_window.Design()->widget()->update();
-  m_window.HoldStatus(QString::fromLatin1(result.StatusText.c_str()));
+  m_window.HoldStatus(platform::FromCp1252(result.StatusText));
   QTimer::singleShot(kRefreshDelayMs, this, [this] {
     if (QAction* refresh = m_window.Command("Refresh")) refresh->trigger();
   });

@@ -18,10 +18,8 @@ namespace corvina::shell {
 
 namespace {
 
-QString Latin(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 QString CardHtml(int n) {
-  return "<b>" + Latin(core::kCardHeading).toHtmlEscaped() + "</b><br><br>" +
+  return "<b>" + platform::FromCp1252(core::kCardHeading).toHtmlEscaped() + "</b><br><br>" +
          platform::FromCp1252(core::CardText(n)).toHtmlEscaped();
 }
 
@@ -30,7 +28,7 @@ QString CardHtml(int n) {
 CardWindow::CardWindow(core::Settings& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_settings(settings) {
   setObjectName("CardWindow");
-  setWindowTitle(Latin(core::kCardWindowCaption));
+  setWindowTitle(platform::FromCp1252(core::kCardWindowCaption));
   setAttribute(Qt::WA_ShowWithoutActivating);
   resize(330, 210);
   QPalette tip = palette();
@@ -45,7 +43,7 @@ CardWindow::CardWindow(core::Settings& settings, QWidget* parent)
   m_text->setObjectName("CardText");
   m_text->setFrameShape(QFrame::NoFrame);
   m_text->setOpenLinks(false);
-  m_dontShow = new QCheckBox(Latin(core::kCardDismissText), this);
+  m_dontShow = new QCheckBox(platform::FromCp1252(core::kCardDismissText), this);
   m_dontShow->setObjectName("DontShowAgain");
   m_close = new QPushButton("Close", this);
   m_close->setObjectName("CloseCard");

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "core/Settings.h"
+#include "platform/Cp1252.h"
 #include "shell/DropImporters.h"
 #include "shell/Icons.h"
 #include "shell/PageView.h"
@@ -372,7 +373,7 @@ void MainWindow::CommandsChanged() {
 void MainWindow::UndoChanged() {
   QAction* undo = m_commands.at("Undo");
   undo->setEnabled(m_s.doc.CanUndo());
-  const QString caption = QString::fromLatin1(m_s.doc.UndoCaption().c_str());
+  const QString caption = platform::FromCp1252(m_s.doc.UndoCaption());
   undo->setStatusTip(caption);
   undo->setToolTip(caption);
 }
@@ -381,7 +382,7 @@ void MainWindow::ViewChanged() {
   m_syncing = true;
   QAction* boxes = m_commands.at("ShowBoxes");
   boxes->setChecked(m_s.doc.ShowBoxes());
-  const QString hint = QString::fromLatin1(core::BoxesButtonHint(m_s.doc.ShowBoxes()).data());
+  const QString hint = platform::FromCp1252(core::BoxesButtonHint(m_s.doc.ShowBoxes()));
   boxes->setStatusTip(hint);
   boxes->setToolTip(hint);
   m_commands.at("HideImages")->setChecked(m_s.doc.HideImages());
