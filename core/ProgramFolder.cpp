@@ -19,11 +19,15 @@ std::string WithSlash(std::string s) {
 }
 }  // namespace
 
+std::string XdgDataHome() {
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d) return d;
+  const char* home = std::getenv("HOME");
+  return JoinPath(home && *home ? home : "/tmp", ".local/share");
+}
+
 std::string ProgramFolder() {
   if (const char* h = std::getenv("CORVINA_HOME"); h && *h) return WithSlash(h);
-  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d) return WithSlash(JoinPath(d, "corvina"));
-  const char* home = std::getenv("HOME");
-  return WithSlash(JoinPath(JoinPath(home && *home ? home : "/tmp", ".local/share"), "corvina"));
+  return WithSlash(JoinPath(XdgDataHome(), "corvina"));
 }
 
 std::string ProgramFile(std::string_view name) { return ProgramFolder() + std::string(name); }

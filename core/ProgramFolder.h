@@ -10,6 +10,8 @@
 
 namespace corvina::core {
 
+/// $XDG_DATA_HOME, else ~/.local/share (without a final "/"; /tmp stands in for a missing HOME).
+std::string XdgDataHome();
 /// $CORVINA_HOME, else $XDG_DATA_HOME/corvina, else ~/.local/share/corvina (with a final "/").
 std::string ProgramFolder();
 /// A file in the program folder.

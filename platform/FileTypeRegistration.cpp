@@ -6,16 +6,10 @@
 #include "core/FileIO.h"
 #include "core/FileTypes.h"
 #include "core/Paths.h"
+#include "core/ProgramFolder.h"
 #include "core/Strings.h"
 
 namespace corvina::platform {
-
-std::string XdgDataHome() {
-  const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-  if (!xdg.isEmpty()) return xdg.toStdString();
-  const QByteArray home = qgetenv("HOME");
-  return core::JoinPath(home.isEmpty() ? "/tmp" : home.toStdString(), ".local/share");
-}
 
 namespace {
 
@@ -41,7 +35,7 @@ void RunIfInstalled(const QString& tool, const QString& folder) {
 }  // namespace
 
 core::Status RegisterFileTypes(const std::string& executable, const std::string& icon, const std::string& dataHomeIn) {
-  const std::string dataHome = dataHomeIn.empty() ? XdgDataHome() : dataHomeIn;
+  const std::string dataHome = dataHomeIn.empty() ? core::XdgDataHome() : dataHomeIn;
   const std::string mime = core::JoinPath(dataHome, "mime");
   const std::string applications = core::JoinPath(dataHome, "applications");
   const auto entry = core::DesktopEntry(executable, icon);

@@ -9,11 +9,8 @@
 
 namespace corvina::platform {
 
-/// $XDG_DATA_HOME, else ~/.local/share.
-std::string XdgDataHome();
-
 /// Writes the package and the entry for `executable` and `icon` below `dataHome` (empty:
-/// XdgDataHome()).  Fails with "Cannot create key: %s" naming the file that could not be
+/// core::XdgDataHome()).  Fails with "Cannot create key: %s" naming the file that could not be
 /// written; a refresh tool that fails is not an error.
 core::Status RegisterFileTypes(const std::string& executable, const std::string& icon,
                                const std::string& dataHome = {});

@@ -1,0 +1,64 @@
+#include "core/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using namespace corvina::core;
+
+namespace {
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (m_old)
+      setenv(m_name, m_old->c_str(), 1);
+    else
+      unsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+struct FolderCase {
+  const char* name;
+  const char* corvinaHome;
+  const char* xdgDataHome;
+  const char* home;
+  const char* dataHome;
+  const char* programFolder;
+};
+inline void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramFolders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ProgramFolders, FollowTheEnvironment) {
+  const auto& c = GetParam();
+  EnvVar corvina("CORVINA_HOME", c.corvinaHome), xdg("XDG_DATA_HOME", c.xdgDataHome), home("HOME", c.home);
+  EXPECT_EQ(XdgDataHome(), c.dataHome);
+  EXPECT_EQ(ProgramFolder(), c.programFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramFolders,
+    ::testing::Values(
+        FolderCase{"own_home_wins", "/w/corvina", "/x/data", "/home/ann", "/x/data", "/w/corvina/"},
+        FolderCase{"xdg_data_home", nullptr, "/x/data", "/home/ann", "/x/data", "/x/data/corvina/"},
+        FolderCase{"empty_values_count_as_unset", "", "", "/home/ann", "/home/ann/.local/share",
+                   "/home/ann/.local/share/corvina/"},
+        FolderCase{"no_home_at_all", nullptr, nullptr, nullptr, "/tmp/.local/share", "/tmp/.local/share/corvina/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
