@@ -137,14 +137,8 @@ QPushButton* ConfigDialog::Swatch(const QString& key) {
   m_controls[key] = swatch;
   connect(swatch, &QPushButton::clicked, this, [this, swatch] {
     const auto current = static_cast<core::Color>(swatch->property("color").toUInt());
-    std::optional<core::Color> chosen;
-    if (m_chooseColor) {
-      chosen = m_chooseColor(current);
-    } else {
-      const QColor c = QColorDialog::getColor(ToQColor(current), this);
-      if (c.isValid()) chosen = FromQColor(c);
-    }
-    if (chosen) SetSwatch(swatch, *chosen);
+    const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
+    if (chosen.isValid()) SetSwatch(swatch, FromQColor(chosen));
   });
   return swatch;
 }

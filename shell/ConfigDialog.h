@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "core/ConfigValues.h"
@@ -37,11 +36,6 @@ class ConfigDialog final : public QDialog {
   /// "Auto-detect" of the web browser: the registered command for ".htm" (default: the
   /// desktop's association).
   void SetBrowserDetector(std::function<std::string()> detector) { m_detectBrowser = std::move(detector); }
-  /// The colour swatches: the colour chosen starting from the given one (default: Qt's
-  /// colour dialog).
-  void SetColorChooser(std::function<std::optional<core::Color>(core::Color)> chooser) {
-    m_chooseColor = std::move(chooser);
-  }
   /// "Configure Editors..." (the button is disabled without it).
   void SetEditorsDialog(std::function<void()> open);
 
@@ -87,7 +81,6 @@ class ConfigDialog final : public QDialog {
   QPushButton* m_enableCards = nullptr;
   QPushButton* m_editors = nullptr;
   std::function<std::string()> m_detectBrowser;
-  std::function<std::optional<core::Color>(core::Color)> m_chooseColor;
   std::function<void()> m_openEditors;
   bool m_loading = false;
 };

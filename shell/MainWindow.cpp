@@ -108,7 +108,6 @@ QAction* MainWindow::AddCommand(const CommandSpec& spec) {
   action->setCheckable(spec.checkable);
   action->setVisible(spec.present);
   m_commands[spec.name] = action;
-  m_commandOrder << spec.name;
   return action;
 }
 
@@ -206,8 +205,6 @@ QAction* MainWindow::Command(const QString& name) const {
   const auto it = m_commands.find(name);
   return it == m_commands.end() ? nullptr : it->second;
 }
-
-QStringList MainWindow::CommandNames() const { return m_commandOrder; }
 
 QMenu* MainWindow::Menu(MenuId id) const { return m_menus.at(id); }
 

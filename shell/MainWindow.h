@@ -50,8 +50,6 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   QToolBar* Toolbar(ToolbarId id) const;
   /// A command by name ("Save", "Generate", "ToolText", ...); nullptr for an unknown name.
   QAction* Command(const QString& name) const;
-  /// Every command name, in menu order.
-  QStringList CommandNames() const;
   /// The scroll area of the page; its widget is the page until SetCanvas replaces it.
   DesignArea* Design() const { return m_design; }
   /// Puts the canvas in the design area in place of the plain page view (the window owns it).
@@ -83,7 +81,6 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   core::FileContext FileContext();
   /// The working copies of the grid, shadow and scaling settings (start-up copies).
   const core::StartupCopies& Copies() const { return m_copies; }
-  Services& Shared() { return m_s; }
 
   // ---- commands -----------------------------------------------------------------------
   void NewPage();
@@ -185,7 +182,6 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   HelpWindow* m_help = nullptr;
   PageWidget* m_page = nullptr;
   std::map<QString, QAction*> m_commands;
-  QStringList m_commandOrder;
   std::map<MenuId, QMenu*> m_menus;
   std::map<ToolbarId, QToolBar*> m_toolbars;
   QActionGroup* m_toolGroup = nullptr;
