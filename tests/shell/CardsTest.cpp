@@ -17,13 +17,7 @@ using namespace corvina::testing;
 namespace {
 
 // A main window whose cards are the real ones.
-struct CardsFixture {
-  TempDir dir;
-  core::SettingsStore store{dir.File("corvina.ini")};
-  core::Settings settings{store};
-  core::Document doc;
-  platform::QtPrompter prompter;
-  core::ManualClock clock;
+struct CardsFixture : ShellParts {
   shell::InformationCards cards{settings};
   shell::Services services{doc, settings, prompter, clock, cards, dir.File("home") + "/"};
   std::unique_ptr<shell::MainWindow> window;

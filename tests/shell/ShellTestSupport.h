@@ -164,14 +164,19 @@ class DialogAnswerer : public QObject {
   int m_waited = 0;
 };
 
-/// A main window over its own document, settings and folders.
-struct ShellFixture {
+/// What a main window is made over: its own folder, settings, document, prompter and a clock
+/// the test moves.
+struct ShellParts {
   TempDir dir;
   core::SettingsStore store{dir.File("corvina.ini")};
   core::Settings settings{store};
   core::Document doc;
   platform::QtPrompter prompter;
   core::ManualClock clock;
+};
+
+/// A main window over its own document, settings and folders, its cards recorded.
+struct ShellFixture : ShellParts {
   RecordingCards cards;
   std::string programFolder = dir.File("home") + "/";
   shell::Services services{doc, settings, prompter, clock, cards, programFolder};
