@@ -61,7 +61,7 @@ struct CanvasHooks {
   std::function<void(const QString&)> hint;         ///< hints (where hint routing says; else status)
   std::function<void(int)> card;                    ///< information cards
   std::function<void()> pressSelectTool;            ///< Auto-Select
-  /// The editors of later parts; the area's editor for a double-click (`fromProgram` for the
+  /// The area editors; the area's editor for a double-click (`fromProgram` for the
   /// automatic thumbnail offer).
   std::function<void(int, core::EditorKind, bool)> openEditor;
   /// The form details dialog: the confirmed record or nothing.
@@ -88,7 +88,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public core:
   /// every animation, redraws radio buttons and check boxes and every `AreaBox`.
   void Refresh();
 
-  // ---- companions (for tests and the editors of later parts) -------------------------------
+  // ---- companions (for tests and the area editors) -----------------------------------------
   /// The control of a form element (created with the area).
   QWidget* Control(int n) const;
   /// The `AreaBox` overlay of an area, once drawn.

@@ -29,7 +29,7 @@
 namespace corvina::shell {
 
 // One command: its action's name, caption, shortcut, hint and picture, and whether it works
-// in this build (the others stay hidden until their part connects them).
+// in this build (the others stay hidden until the code that provides them connects them).
 struct MainWindow::CommandSpec {
   const char* name;
   const char* caption;

@@ -3,9 +3,9 @@
 /// with the page, and the status line.  It runs the document commands, routes hints and keys,
 /// auto-saves, accepts dropped files and files handed over by a second start.
 ///
-/// Commands of later parts are present as hidden actions in their places; the code that brings
-/// them finds them by name (Command("Generate")), connects them and makes them visible.  Menus
-/// and toolbars without a visible command are hidden.
+/// Commands that other subsystems provide are present as hidden actions in their places; the
+/// code that brings them finds them by name (Command("Generate")), connects them and makes
+/// them visible.  Menus and toolbars without a visible command are hidden.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -45,7 +45,7 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   ~MainWindow() override;
 
   // ---- extension points ---------------------------------------------------------------
-  /// A menu of the menu bar (for commands of later parts).
+  /// A menu of the menu bar (for commands that other subsystems add).
   QMenu* Menu(MenuId id) const;
   QToolBar* Toolbar(ToolbarId id) const;
   /// A command by name ("Save", "Generate", "ToolText", ...); nullptr for an unknown name.
@@ -64,7 +64,8 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   /// notwithstanding, until the mouse next moves over the window.
   void HoldStatus(const QString& text);
   bool StatusHeld() const { return m_holdStatus; }
-  /// Hooks of the document operations of later parts (project, history, generation).
+  /// Hooks of the document operations that other subsystems provide (project, history,
+  /// generation).
   void SetDocumentHooks(core::DocumentHooks hooks) { m_hooks = std::move(hooks); }
   /// The hooks as set, for a part that brings one of them without replacing the others.
   core::DocumentHooks& Hooks() { return m_hooks; }

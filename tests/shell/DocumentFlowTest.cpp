@@ -90,7 +90,7 @@ void DocumentFlowTest::newPageDialogIsPresetAndItsButtonsWork() {
   QCOMPARE(dialog.findChild<QPushButton*>("Configure")->text(), QString("Configure Corvina ..."));
   auto* theme = dialog.findChild<QPushButton*>("SelectTheme");
   QCOMPARE(theme->text(), QString("Select Theme..."));
-  QVERIFY(theme->isHidden());  // themes come later
+  QVERIFY(theme->isHidden());  // hidden until a theme chooser is set
   dialog.SetThemeChooser([] { return std::optional<std::string>("Ocean"); });
   QVERIFY(!theme->isHidden());
 
