@@ -320,9 +320,8 @@ void Canvas::paintEvent(QPaintEvent* event) {
 }
 
 core::Color ShadowColor(core::Color pageColor, const DisplayState& display) {
-  if (!display.AutoShadows) return display.ConfiguredShadow;
-  return images::ShadeColor(pageColor, core::kAutoShadowShade,
-                            display.DarkShadowHandling ? images::DarkShadows::Invert : images::DarkShadows::Wrap);
+  return images::ShadowColor(pageColor, display.AutoShadows, display.ConfiguredShadow,
+                             display.DarkShadowHandling ? images::DarkShadows::Invert : images::DarkShadows::Wrap);
 }
 
 }  // namespace corvina::design

@@ -102,16 +102,11 @@ bool Startup::OpenStartupDocument() {
     m_window.ShowDesign();
     return true;
   }
-  std::string path;
-  if (!m_options.args.empty()) {
-    path = m_options.args.front();
-  } else {
-    path = core::AutoLoadPath(m_s.settings);
-    // The history names the document by its full path; its folder becomes the current one.
-    if (!path.empty() && core::FileExists(path)) {
-      std::error_code ec;
-      std::filesystem::current_path(core::ExtractFilePath(path), ec);
-    }
+  const std::string path = core::StartupDocumentPath(m_options.args, m_s.settings);
+  // The history names the document by its full path; its folder becomes the current one.
+  if (m_options.args.empty() && !path.empty() && core::FileExists(path)) {
+    std::error_code ec;
+    std::filesystem::current_path(core::ExtractFilePath(path), ec);
   }
   if (path.empty()) return false;
   return m_window.LoadFile(path).outcome != core::LoadOutcome::Nothing;
