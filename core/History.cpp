@@ -13,6 +13,10 @@ std::string HistoryEntryText(std::string_view path, std::string_view title) {
   return std::string(path) + "   |  [ " + std::string(title) + " ]";
 }
 
+std::string MissingHistoryPageText(std::string_view path) {
+  return "The page " + std::string(path) + " cannot be found; it may have been moved or deleted.";
+}
+
 HistoryList AddHistoryEntry(HistoryList list, std::string_view path, std::string_view title) {
   if (list.Entries.size() > kHistoryKeep) {
     const auto drop = static_cast<int>(list.Entries.size() - kHistoryKeep);

@@ -27,6 +27,9 @@ struct HistoryList {
 /// "path   |  [ title ]".
 std::string HistoryEntryText(std::string_view path, std::string_view title);
 
+/// What the history dialog says when the chosen entry's document is no longer there.
+std::string MissingHistoryPageText(std::string_view path);
+
 /// The list after a save or load of `path`: the oldest entries go while there are more than
 /// kHistoryKeep (the selection moves with its entry; a dropped selection selects nothing);
 /// when the selected entry names the same path (trimmed; compared as the file system compares

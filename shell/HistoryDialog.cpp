@@ -15,10 +15,6 @@
 
 namespace corvina::shell {
 
-std::string HistoryDialog::MissingPageText(std::string_view path) {
-  return "The page " + std::string(path) + " cannot be found; it may have been moved or deleted.";
-}
-
 HistoryDialog::HistoryDialog(core::Settings& settings, core::Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompter(prompter), m_list(new QListWidget(this)) {
   setObjectName("HistoryDialog");
@@ -94,7 +90,7 @@ void HistoryDialog::Open() {
   const std::string path = core::HistoryEntryPath(m_history.Entries[static_cast<size_t>(row)]);
   // A page whose folder or file has gone is not opened; the list stays for another choice.
   if (!core::DirectoryExists(core::ExtractFilePath(path)) || !core::FileExists(path)) {
-    m_prompter.Tell(MissingPageText(path), core::kAppTitle, core::MessageKind::Warning);
+    m_prompter.Tell(core::MissingHistoryPageText(path), core::kAppTitle, core::MessageKind::Warning);
     return;
   }
   m_chosen = row;

@@ -30,8 +30,6 @@ class HistoryDialog final : public QDialog {
   std::string ChosenPath() const;
 
   QListWidget* List() const { return m_list; }
-  /// The warning when the chosen page's folder or file has gone (the dialog stays open).
-  static std::string MissingPageText(std::string_view path);
   QPushButton* Button(const char* name) const;
 
  private:

@@ -20,6 +20,8 @@ HistoryList ListOf(int count, int current) {
 TEST(History, EntryTextIsPathThreeBlanksBarAndBracketedTitle) {
   EXPECT_EQ(HistoryEntryText("/site/a.cvd", "My page"), "/site/a.cvd   |  [ My page ]");
   EXPECT_EQ(HistoryEntryPath(HistoryEntryText("/site/a b.cvd", "x | y")), "/site/a b.cvd");
+  EXPECT_EQ(MissingHistoryPageText("/site/gone.cvd"),
+            "The page /site/gone.cvd cannot be found; it may have been moved or deleted.");
 }
 
 TEST(History, SavingTheSelectedDocumentAgainReplacesItsEntryWithTheNewTitle) {

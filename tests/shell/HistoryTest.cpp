@@ -160,7 +160,7 @@ void HistoryTest::aPageThatHasGoneIsNotOpenedAndTheDialogStays() {
   });
   f.answers.Push([&](QWidget* box) {
     QCOMPARE(box->property("corvinaText").toString(),
-             QString::fromStdString(shell::HistoryDialog::MissingPageText(gone)));
+             QString::fromStdString(core::MissingHistoryPageText(gone)));
     QTest::keyClick(box, Qt::Key_Return);
   });
   f.answers.Push([&](QWidget* dialog) {
