@@ -217,6 +217,22 @@ std::string FormDefaultText(int n, uint8_t subKind) {
   return std::to_string(n) + label;
 }
 
+FormControlStyle FormStyleOf(const area& a) {
+  FormControlStyle style;
+  switch (a.SubKind) {
+    case FormMultiLine: style.Font = {"Courier New", 10}; break;
+    case FormEntry:
+    case FormButton:
+    case FormSelect: style.Font = {"Arial", 9}; break;
+    default: style.Font = {"MS Sans Serif", 8}; break;
+  }
+  style.Captioned = a.SubKind == FormRadio || a.SubKind == FormCheck;
+  style.Transparent = style.Captioned && a.KindFlag1 != 0;
+  style.Password = a.SubKind == FormEntry && a.KindFlag1 != 0;
+  style.Hidden = a.SubKind == FormEntry && a.KindFlag2 != 0;
+  return style;
+}
+
 std::string_view FormHint(uint8_t subKind) {
   switch (subKind) {
     case FormRadio: return "Double-click this radiobutton for details, or just click to select.";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Area.h"
+#include "core/TextMeasurer.h"
 
 namespace corvina::core {
 
@@ -218,6 +219,19 @@ std::string_view FormHint(uint8_t subKind);
 /// boxes and buttons, the value (field 3) of entry fields and multi-line areas; the default
 /// text when that is empty.  Select lists: see SelectListItems.
 std::string FormControlText(int n, const area& a);
+/// How a form element's control looks as far as its record decides: the font of its kind
+/// (multi-line area "Courier New" 10; entry field, button and select list "Arial" 9; others
+/// "MS Sans Serif" 8), whether it carries a caption (radio buttons and check boxes) drawn over
+/// the page colour (their KindFlag1), and a password or hidden entry field (KindFlag1, KindFlag2).
+struct FormControlStyle {
+  FontSpec Font;
+  bool Captioned = false;
+  bool Transparent = false;
+  bool Password = false;
+  bool Hidden = false;
+  bool operator==(const FormControlStyle&) const = default;
+};
+FormControlStyle FormStyleOf(const area& a);
 /// A select list's items: field 1 split at line breaks (each CR LF pair ends an item); a
 /// single item n + "[Selection List]" when there are none.
 std::vector<std::string> SelectListItems(int n, std::string_view payload);

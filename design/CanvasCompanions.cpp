@@ -144,18 +144,12 @@ FormControlLook Canvas::FormLook(int n) const {
   for (const std::string& item : core::SelectListItems(n, a.Payload)) look.items << Text(item);
   look.hint = Text(core::FormHint(a.SubKind));
   look.pageColor = ToQColor(m_doc.Page().BackgroundColor);
-  const bool captioned = a.SubKind == core::FormRadio || a.SubKind == core::FormCheck;
-  look.transparent = captioned && a.KindFlag1 != 0;
-  look.password = a.SubKind == core::FormEntry && a.KindFlag1 != 0;
-  look.hidden = a.SubKind == core::FormEntry && a.KindFlag2 != 0;
-  switch (a.SubKind) {
-    case core::FormMultiLine: look.font = CanvasFont({"Courier New", 10}); break;
-    case core::FormEntry:
-    case core::FormButton:
-    case core::FormSelect: look.font = CanvasFont({"Arial", 9}); break;
-    default: look.font = CanvasFont({"MS Sans Serif", 8}); break;
-  }
-  if (!captioned) return look;
+  const core::FormControlStyle style = core::FormStyleOf(a);
+  look.transparent = style.Transparent;
+  look.password = style.Password;
+  look.hidden = style.Hidden;
+  look.font = CanvasFont(style.Font);
+  if (!style.Captioned) return look;
   const auto desc = core::ParseDescriptionFont(core::BarField(a.Payload, 5));
   if (!desc) return look;
   core::FontSpec spec{desc->Face.empty() ? std::string("MS Sans Serif") : desc->Face, 8};

@@ -227,6 +227,33 @@ TEST(FormElements, ControlTextsFallBackToTheDefaultText) {
   EXPECT_EQ(FormHint(FormButton), "Click this push-button for details.");
 }
 
+TEST(FormElements, ControlStyleFollowsKindAndFlags) {
+  struct Case {
+    const char* name;
+    uint8_t subKind, flag1, flag2;
+    FontSpec font;
+    bool captioned, transparent, password, hidden;
+  };
+  const Case cases[] = {
+      {"multi_line", FormMultiLine, 1, 1, {"Courier New", 10}, false, false, false, false},
+      {"entry", FormEntry, 0, 0, {"Arial", 9}, false, false, false, false},
+      {"password_entry", FormEntry, 1, 0, {"Arial", 9}, false, false, true, false},
+      {"hidden_entry", FormEntry, 0, 1, {"Arial", 9}, false, false, false, true},
+      {"button", FormButton, 1, 1, {"Arial", 9}, false, false, false, false},
+      {"select", FormSelect, 0, 0, {"Arial", 9}, false, false, false, false},
+      {"radio", FormRadio, 0, 1, {"MS Sans Serif", 8}, true, false, false, false},
+      {"transparent_check", FormCheck, 1, 0, {"MS Sans Serif", 8}, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    area a;
+    a.Kind = KindForm;
+    a.SubKind = c.subKind;
+    a.KindFlag1 = c.flag1;
+    a.KindFlag2 = c.flag2;
+    EXPECT_EQ(FormStyleOf(a), (FormControlStyle{c.font, c.captioned, c.transparent, c.password, c.hidden})) << c.name;
+  }
+}
+
 TEST(FormElements, SelectListItemsEndAtEachLineBreak) {
   EXPECT_EQ(SelectListItems(3, "Red\r\nGreen\r\nBlue|colour|"), (std::vector<std::string>{"Red", "Green", "Blue"}));
   EXPECT_EQ(SelectListItems(3, "Red\r\nGreen\r\n|colour|"), (std::vector<std::string>{"Red", "Green"}));
