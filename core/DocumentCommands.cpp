@@ -109,6 +109,11 @@ int DeleteSelectedAreas(Document& doc, Prompter& prompter, const Settings& setti
   return deleted;
 }
 
+void MarkTextAreasTransparent(Document& doc) {
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (doc.Area(n).IsText()) doc.SetTransparent(n, KindText, true);
+}
+
 void SelectAllAreas(Document& doc) {
   ChooseTool(doc, 0, 0);
   doc.SelectAll();

@@ -79,6 +79,9 @@ ExitDecision RunExit(Document& doc, FileContext& ctx);
 /// snapshot.  Returns the number of areas deleted.
 int DeleteSelectedAreas(Document& doc, Prompter& prompter, const Settings& settings, int fallbackArea = 0);
 
+/// "Mark all text areas transparent": every text area (custom HTML too) shows the page background.
+void MarkTextAreasTransparent(Document& doc);
+
 /// "Select &All": chooses the select tool first, then selects every area.
 void SelectAllAreas(Document& doc);
 

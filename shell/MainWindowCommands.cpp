@@ -66,10 +66,7 @@ void MainWindow::ConnectCommands() {
   });
   on("BackgroundLoadImage", &MainWindow::LoadBackgroundImage);
   on("BackgroundClearImage", [this] { m_s.doc.SetBackgroundImage(""); });
-  on("MarkTransparent", [this] {
-    for (int n = 1; n <= m_s.doc.AreaCount(); ++n)
-      if (m_s.doc.Area(n).IsText()) m_s.doc.SetTransparent(n, core::KindText, true);
-  });
+  on("MarkTransparent", [this] { core::MarkTextAreasTransparent(m_s.doc); });
   connect(m_commands.at("DisableLevel2"), &QAction::toggled, this, [this](bool on) {
     if (!m_syncing) m_s.doc.SetDisableLevel2(on);
   });

@@ -266,6 +266,18 @@ TEST(DeleteSelected, ConfirmationIsOnByDefaultAndNothingSelectedDoesNothing) {
   EXPECT_FALSE(f.doc.Commands().Save) << "deleting the last area disables Save";
 }
 
+TEST(MarkTransparent, EveryTextAreaAndNothingElse) {
+  ShellFixture f;
+  DocumentBuilder b(f.doc);
+  const int text = b.Text({20, 20, 100, 40});
+  const int custom = b.Add(KindText, SubCustomHTML, {20, 50, 100, 70}, "<B>x</B>");
+  const int image = b.Image({120, 20, 200, 80}, "a.gif|||");
+  MarkTextAreasTransparent(f.doc);
+  EXPECT_NE(f.doc.Area(text).KindFlag1, 0);
+  EXPECT_NE(f.doc.Area(custom).KindFlag1, 0);
+  EXPECT_EQ(f.doc.Area(image).KindFlag1, 0) << "an image's flag means something else";
+}
+
 TEST(SelectAll, SwitchesToTheSelectToolFirst) {
   ShellFixture f;
   DocumentBuilder b(f.doc);
