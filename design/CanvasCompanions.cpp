@@ -27,6 +27,7 @@
 #include "images/Gif.h"
 #include "images/ImageFile.h"
 #include "platform/RichTextBridge.h"
+#include "text/CharFormats.h"
 #include "text/Rtf.h"
 #include "text/SizeTable.h"
 
@@ -153,7 +154,7 @@ FormControlLook Canvas::FormLook(int n) const {
   const auto desc = core::ParseDescriptionFont(core::BarField(a.Payload, 5));
   if (!desc) return look;
   core::FontSpec spec{desc->Face.empty() ? std::string("MS Sans Serif") : desc->Face, 8};
-  if (desc->HtmlSize) spec.PointSize = text::RowPointSize(7 - *desc->HtmlSize);
+  if (desc->HtmlSize) spec.PointSize = text::HtmlSizePointSize(*desc->HtmlSize);
   spec.Bold = desc->Bold;
   spec.Italic = desc->Italic;
   spec.Underline = desc->Underline;
@@ -239,11 +240,8 @@ Canvas::TextCompanion& Canvas::EnsureText(int n) {
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.document->setPlainText(plain);
   } else {
-    text::CharFormat defaults;
-    defaults.FontName = m_doc.Page().DefaultFontName;
-    defaults.PointSize = text::RowPointSize(7 - m_settings.DefaultTextSize());
-    defaults.TextColor = m_doc.Page().TextColor;
-    platform::ToTextDocument(text::LoadRichText(a.Payload, defaults), *t.document);
+    platform::ToTextDocument(text::LoadRichText(a.Payload, text::AreaDefaultFormat(m_doc, m_settings.DefaultTextSize())),
+                             *t.document);
   }
   if (!CanvasFontsSmooth()) {
     QTextCharFormat plain;

@@ -70,7 +70,7 @@ core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc
 CharFormat AreaDefaultFormat(const core::Document& doc, int defaultTextSize) {
   CharFormat f;
   f.FontName = doc.Page().DefaultFontName;
-  f.PointSize = RowPointSize(7 - defaultTextSize);
+  f.PointSize = HtmlSizePointSize(defaultTextSize);
   f.TextColor = doc.Page().TextColor;
   return f;
 }

@@ -16,6 +16,8 @@ int RowPointSize(int row) { return kRowPoints[static_cast<size_t>(std::clamp(row
 
 int RowHtmlSize(int row) { return 7 - std::clamp(row, 0, kSizeRows - 1); }
 
+int HtmlSizePointSize(int htmlSize) { return RowPointSize(7 - htmlSize); }
+
 int NormalisationRow(int pointSize) {
   if (pointSize <= 8) return 6;
   if (pointSize <= 11) return 5;

@@ -12,6 +12,8 @@ inline constexpr int kSizeRows = 7;
 int RowPointSize(int row);
 /// HTML size of row r: 7 - r.
 int RowHtmlSize(int row);
+/// Point size of HTML size s (1..7, clamped): the size-table row 7 - s.
+int HtmlSizePointSize(int htmlSize);
 
 /// The row whose size stands for `pointSize` in size normalisation and the HTML importer:
 /// <= 8 -> 6 (7 pt); 9-11 -> 5; 12-13 -> 4; 14-16 -> 3; 17-20 -> 2; 21-30 -> 1; 31 and more -> 0.

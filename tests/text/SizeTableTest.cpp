@@ -11,6 +11,7 @@ TEST(SizeTable, RowsPairPointSizesWithHtmlSizes) {
   for (int r = 0; r < kSizeRows; ++r) {
     EXPECT_EQ(RowPointSize(r), points[r]);
     EXPECT_EQ(RowHtmlSize(r), 7 - r);
+    EXPECT_EQ(HtmlSizePointSize(RowHtmlSize(r)), points[r]);
   }
 }
 
