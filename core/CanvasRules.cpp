@@ -292,10 +292,7 @@ std::optional<Color> ParseRgbHex(std::string_view hex) {
   if (hex.size() != 6) return std::nullopt;
   uint32_t v = 0;
   for (char c : hex) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    const int d = HexDigitValue(c);
     if (d < 0) return std::nullopt;
     v = v * 16 + static_cast<uint32_t>(d);
   }

@@ -24,6 +24,8 @@ std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
 char ToUpperChar(char c);
 char ToLowerChar(char c);
+/// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);

@@ -55,13 +55,6 @@ std::string ReadValue(std::string_view tag, size_t start, std::string_view stops
   return std::string(tag.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
-// The value of a hexadecimal digit; -1 for any other character.
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The size-table level of a point size, as the FONT tag's relative sizes count from it.
 int SizeLevel(int pointSize) { return NormalisationRow(pointSize) + 1; }
@@ -171,7 +164,7 @@ int Importer::EntityCode(const std::string& entity) const {
   if (digits.empty() || digits.size() > 7) return 0;
   long value = 0;
   for (const char d : digits) {
-    const int v = HexDigit(d);
+    const int v = core::HexDigitValue(d);
     if (v < 0 || v >= (hex ? 16 : 10)) return 0;
     value = value * (hex ? 16 : 10) + v;
   }
@@ -364,7 +357,7 @@ core::Color ReadHtmlColor(std::string_view value) {
   for (int i = 0; i < 3; ++i) {
     int byte = 0;
     for (int k = 0; k < 2; ++k) {
-      const int d = HexDigit(value[static_cast<size_t>(i * 2 + k)]);
+      const int d = core::HexDigitValue(value[static_cast<size_t>(i * 2 + k)]);
       if (d < 0) return 0;
       byte = byte * 16 + d;
     }

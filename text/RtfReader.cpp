@@ -84,12 +84,6 @@ uint8_t NumberingForLevelFormat(int nfc) {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 bool On(std::optional<int> param) { return !param || *param != 0; }
 
 // Destinations whose content is never text of the document.
@@ -230,8 +224,8 @@ void Reader::Backslash() {
   if (ignorable) return;
   switch (next) {
     case '\'': {
-      const int hi = m_pos < m_in.size() ? HexValue(m_in[m_pos]) : -1;
-      const int lo = m_pos + 1 < m_in.size() ? HexValue(m_in[m_pos + 1]) : -1;
+      const int hi = m_pos < m_in.size() ? core::HexDigitValue(m_in[m_pos]) : -1;
+      const int lo = m_pos + 1 < m_in.size() ? core::HexDigitValue(m_in[m_pos + 1]) : -1;
       if (hi < 0 || lo < 0) return;
       m_pos += 2;
       Char(static_cast<char>(hi * 16 + lo), false);

@@ -49,6 +49,12 @@ TEST(Strings, CaseRulesCoverWesternLetters) {
   EXPECT_EQ(ToUpper("\xF7"), "\xF7") << "the division sign has no case";
 }
 
+TEST(Strings, HexDigitsOfEitherCase) {
+  const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'f', 15},
+                                        {'g', -1}, {'G', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'\xE9', -1}};
+  for (const auto& [c, v] : cases) EXPECT_EQ(HexDigitValue(c), v) << c;
+}
+
 TEST(Strings, SplitAndReplace) {
   EXPECT_EQ(Split("a\r\nb\r\n", "\r\n"), (std::vector<std::string>{"a", "b", ""}));
   EXPECT_TRUE(Split("", ",").empty());
