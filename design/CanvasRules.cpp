@@ -161,12 +161,12 @@ core::Rect BorderOutline(const core::Rect& a, int code) {
   return a;
 }
 
-core::Rect DrawnRect(const area& a) {
+core::Rect DrawnRect(const core::area& a) {
   if (!EffectHasShadow(a.EffectCodeValue())) return a.Bounds();
   return UnionRect(a.Bounds(), ShadowRects(a.Bounds())[0]);
 }
 
-core::Rect WithShadowAllowance(const area& a, const core::Rect& r) {
+core::Rect WithShadowAllowance(const core::area& a, const core::Rect& r) {
   return a.HasShadowRoom() ? ExtendRect(r, 18, 18) : r;
 }
 
@@ -206,47 +206,47 @@ std::string EmbedCaption(std::string_view payload) {
 std::string FormDefaultText(int n, uint8_t subKind) {
   const char* label = "";
   switch (subKind) {
-    case FormRadio: label = "[Radio button]"; break;
-    case FormCheck: label = "[Check Box]"; break;
-    case FormEntry: label = "[Entry] default value"; break;
-    case FormMultiLine: label = "[TextArea] default value"; break;
-    case FormButton: label = "[Button]"; break;
-    case FormSelect: label = "[Selection List]"; break;
+    case core::FormRadio: label = "[Radio button]"; break;
+    case core::FormCheck: label = "[Check Box]"; break;
+    case core::FormEntry: label = "[Entry] default value"; break;
+    case core::FormMultiLine: label = "[TextArea] default value"; break;
+    case core::FormButton: label = "[Button]"; break;
+    case core::FormSelect: label = "[Selection List]"; break;
     default: break;
   }
   return std::to_string(n) + label;
 }
 
-FormControlStyle FormStyleOf(const area& a) {
+FormControlStyle FormStyleOf(const core::area& a) {
   FormControlStyle style;
   switch (a.SubKind) {
-    case FormMultiLine: style.Font = {"Courier New", 10}; break;
-    case FormEntry:
-    case FormButton:
-    case FormSelect: style.Font = {"Arial", 9}; break;
+    case core::FormMultiLine: style.Font = {"Courier New", 10}; break;
+    case core::FormEntry:
+    case core::FormButton:
+    case core::FormSelect: style.Font = {"Arial", 9}; break;
     default: style.Font = {"MS Sans Serif", 8}; break;
   }
-  style.Captioned = a.SubKind == FormRadio || a.SubKind == FormCheck;
+  style.Captioned = a.SubKind == core::FormRadio || a.SubKind == core::FormCheck;
   style.Transparent = style.Captioned && a.KindFlag1 != 0;
-  style.Password = a.SubKind == FormEntry && a.KindFlag1 != 0;
-  style.Hidden = a.SubKind == FormEntry && a.KindFlag2 != 0;
+  style.Password = a.SubKind == core::FormEntry && a.KindFlag1 != 0;
+  style.Hidden = a.SubKind == core::FormEntry && a.KindFlag2 != 0;
   return style;
 }
 
 std::string_view FormHint(uint8_t subKind) {
   switch (subKind) {
-    case FormRadio: return "Double-click this radiobutton for details, or just click to select.";
-    case FormCheck: return "Click to edit details of this checkbox.";
-    case FormEntry: return "Click this entry-field and edit the value, or double-click for properties.";
-    case FormMultiLine: return "Click, and enter new value for this text area, or double-click for details.";
-    case FormButton: return "Click this push-button for details.";
-    case FormSelect: return "Double-click on this list box for details, or just click to edit.";
+    case core::FormRadio: return "Double-click this radiobutton for details, or just click to select.";
+    case core::FormCheck: return "Click to edit details of this checkbox.";
+    case core::FormEntry: return "Click this entry-field and edit the value, or double-click for properties.";
+    case core::FormMultiLine: return "Click, and enter new value for this text area, or double-click for details.";
+    case core::FormButton: return "Click this push-button for details.";
+    case core::FormSelect: return "Double-click on this list box for details, or just click to edit.";
     default: return {};
   }
 }
 
-std::string FormControlText(int n, const area& a) {
-  const bool valueShown = a.SubKind == FormEntry || a.SubKind == FormMultiLine;
+std::string FormControlText(int n, const core::area& a) {
+  const bool valueShown = a.SubKind == core::FormEntry || a.SubKind == core::FormMultiLine;
   std::string text = core::BarField(a.Payload, valueShown ? 3 : 1);
   return text.empty() ? FormDefaultText(n, a.SubKind) : text;
 }
@@ -264,7 +264,7 @@ std::vector<std::string> SelectListItems(int n, std::string_view payload) {
     items.push_back(options.substr(start, end - start));
     start = end + 2;
   }
-  if (items.empty()) items.push_back(FormDefaultText(n, FormSelect));
+  if (items.empty()) items.push_back(FormDefaultText(n, core::FormSelect));
   return items;
 }
 
@@ -320,28 +320,28 @@ std::optional<DescriptionFont> ParseDescriptionFont(std::string_view field) {
 
 std::string_view ToolHint(uint8_t kind, uint8_t sub) {
   switch (kind) {
-    case 0: return sub == 1 ? "Clone Tool : Use To Clone (Copy)  core::Area" : "Select Tool : Use To Size/Move core::Area";
-    case KindText:
+    case 0: return sub == 1 ? "Clone Tool : Use To Clone (Copy)  Area" : "Select Tool : Use To Size/Move Area";
+    case core::KindText:
       switch (sub) {
-        case SubBulleted: return "Create Unordered List";
-        case SubNumbered: return "Create Ordered List";
-        case SubCustomHTML: return "Insert custom HTML / applets.";
-        default: return " Create Text core::Area";
+        case core::SubBulleted: return "Create Unordered List";
+        case core::SubNumbered: return "Create Ordered List";
+        case core::SubCustomHTML: return "Insert custom HTML / applets.";
+        default: return " Create Text Area";
       }
-    case KindImage: return "Create Graphic core::Area";
-    case KindRule: return "Add Horizontal Rule";
-    case KindEmbed: return "Add Embedded Object";
-    case KindForm:
+    case core::KindImage: return "Create Graphic Area";
+    case core::KindRule: return "Add Horizontal Rule";
+    case core::KindEmbed: return "Add Embedded Object";
+    case core::KindForm:
       switch (sub) {
-        case FormRadio: return "Add Radio Button";
-        case FormEntry: return "Add Text Entry Field";
-        case FormButton: return "Add Button";
-        case FormMultiLine: return "Add Multiline Text Entry core::Area";
-        case FormSelect: return "Add Select List";
-        case FormCheck: return "Add Check Box";
+        case core::FormRadio: return "Add Radio Button";
+        case core::FormEntry: return "Add Text Entry Field";
+        case core::FormButton: return "Add Button";
+        case core::FormMultiLine: return "Add Multiline Text Entry Area";
+        case core::FormSelect: return "Add Select List";
+        case core::FormCheck: return "Add Check Box";
         default: return {};
       }
-    case KindTarget: return "Place Target";
+    case core::KindTarget: return "Place Target";
     default: return {};
   }
 }

@@ -17,9 +17,12 @@
 #include "core/Area.h"
 #include "core/TextMeasurer.h"
 
+namespace corvina::core {
+class Document;
+}  // namespace corvina::core
+
 namespace corvina::design {
 
-class core::Document;
 
 struct Point {
   int32_t X = 0;
@@ -165,10 +168,10 @@ core::Rect BorderOutline(const core::Rect& area, int code);
 
 /// Everything an area draws, for repaints after it moves or changes: its rectangle, plus 18
 /// pixels right and down when its effect draws a shadow.
-core::Rect DrawnRect(const area& a);
+core::Rect DrawnRect(const core::area& a);
 /// The shadow allowance of the arrangement commands: 18 pixels right and down when the
 /// `Effects` value is greater than 2.
-core::Rect WithShadowAllowance(const area& a, const core::Rect& r);
+core::Rect WithShadowAllowance(const core::area& a, const core::Rect& r);
 
 /// One screen-width mark: the dotted line's x, its label and the label's x.
 struct WidthMark {
@@ -215,7 +218,7 @@ std::string_view FormHint(uint8_t subKind);
 /// The text a form element's control shows: the caption (field 1) of radio buttons, check
 /// boxes and buttons, the value (field 3) of entry fields and multi-line areas; the default
 /// text when that is empty.  Select lists: see SelectListItems.
-std::string FormControlText(int n, const area& a);
+std::string FormControlText(int n, const core::area& a);
 /// How a form element's control looks as far as its record decides: the font of its kind
 /// (multi-line area "Courier New" 10; entry field, button and select list "Arial" 9; others
 /// "MS Sans Serif" 8), whether it carries a caption (radio buttons and check boxes) drawn over
@@ -228,7 +231,7 @@ struct FormControlStyle {
   bool Hidden = false;
   bool operator==(const FormControlStyle&) const = default;
 };
-FormControlStyle FormStyleOf(const area& a);
+FormControlStyle FormStyleOf(const core::area& a);
 /// A select list's items: field 1 split at line breaks (each CR LF pair ends an item); a
 /// single item n + "[Selection List]" when there are none.
 std::vector<std::string> SelectListItems(int n, std::string_view payload);

@@ -24,9 +24,9 @@ DropKind ClassifyDrop(std::string_view path) {
   return DropKind::Ignored;
 }
 
-area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t y, const core::PageProperties& page,
+core::area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t y, const core::PageProperties& page,
                        PictureSize picture) {
-  area a;
+  core::area a;
   a.SetBounds({x, y, x + 3, y + 3});
   a.BackColor = page.BackgroundColor;
   a.Payload = std::string(path);
@@ -34,12 +34,12 @@ area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t 
   int32_t width = 3, height = 3;
   switch (kind) {
     case DropKind::Text:
-      a.Kind = KindText;
-      a.SubKind = SubFormatted;
+      a.Kind = core::KindText;
+      a.SubKind = core::SubFormatted;
       width = height = canvas / 2;
       break;
     case DropKind::Image:
-      a.Kind = KindImage;
+      a.Kind = core::KindImage;
       a.KindFlag1 = 0;
       a.KindFlag2 = 1;
       a.EditLock = core::Real48::FromDouble(0.0);
@@ -50,7 +50,7 @@ area DroppedAreaRecord(DropKind kind, std::string_view path, int32_t x, int32_t 
                    : width;
       break;
     case DropKind::Embed:
-      a.Kind = KindEmbed;
+      a.Kind = core::KindEmbed;
       a.Payload += "|" + std::string(path);
       width = canvas / 4;
       height = 40;
@@ -99,7 +99,7 @@ core::Rect PlaceDroppedRect(const core::Document& doc, core::Rect r, int32_t dro
   return r;
 }
 
-core::Result<int> AddDroppedArea(core::Document& doc, area record, int32_t dropX) {
+core::Result<int> AddDroppedArea(core::Document& doc, core::area record, int32_t dropX) {
   if (doc.AreaCount() >= core::MaxAreas) return core::MakeError(core::ErrorCode::Capacity, {}, std::string(core::Document::kCapacityAreas));
   record.SetBounds(PlaceDroppedRect(doc, record.Bounds(), dropX));
   // The search for a free place stops at the end of the page: an area over another one

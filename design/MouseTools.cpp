@@ -40,8 +40,8 @@ core::Rect ApplyHandle(core::Rect r, int h, int32_t dx, int32_t dy) {
 }
 
 // Entry fields and multi-line areas: the form elements whose control takes a typed value.
-bool TakesTypedValue(const area& a) {
-  return a.Kind == KindForm && (a.SubKind == FormEntry || a.SubKind == FormMultiLine);
+bool TakesTypedValue(const core::area& a) {
+  return a.Kind == core::KindForm && (a.SubKind == core::FormEntry || a.SubKind == core::FormMultiLine);
 }
 
 Point ClampDrag(Point p, bool capBottom) {
@@ -67,13 +67,13 @@ CanvasCursor HandleCursor(int handle) {
   }
 }
 
-EditorKind EditorFor(const area& a) {
+EditorKind EditorFor(const core::area& a) {
   switch (a.Kind) {
-    case KindText: return a.SubKind == SubCustomHTML ? EditorKind::CustomHtml : EditorKind::Text;
-    case KindImage: return EditorKind::Image;
-    case KindRule: return EditorKind::Rule;
-    case KindEmbed: return EditorKind::Embed;
-    case KindForm: return EditorKind::Form;
+    case core::KindText: return a.SubKind == core::SubCustomHTML ? EditorKind::CustomHtml : EditorKind::Text;
+    case core::KindImage: return EditorKind::Image;
+    case core::KindRule: return EditorKind::Rule;
+    case core::KindEmbed: return EditorKind::Embed;
+    case core::KindForm: return EditorKind::Form;
     default: return EditorKind::Target;
   }
 }
@@ -147,7 +147,7 @@ void MouseTools::Hover(Point p) {
   const int a = AreaAt(m_doc, p);
   // The control disabled so that the canvas gets the mouse works again once the mouse left it.
   if (m_disabledControl > 0 && (m_disabledControl != a || CreatingTool())) {
-    if (m_disabledControl <= m_doc.AreaCount() && m_doc.Area(m_disabledControl).SubKind != FormSelect)
+    if (m_disabledControl <= m_doc.AreaCount() && m_doc.Area(m_disabledControl).SubKind != core::FormSelect)
       m_host.SetControlEnabled(m_disabledControl, true);
     m_disabledControl = 0;
   }
@@ -171,7 +171,7 @@ void MouseTools::Hover(Point p) {
     return;
   }
   // A field opened for typing keeps its control live while the mouse is over it.
-  if (m_doc.Area(a).Kind == KindForm && a != m_enabledList && a != m_typingControl) {
+  if (m_doc.Area(a).Kind == core::KindForm && a != m_enabledList && a != m_typingControl) {
     m_host.SetControlEnabled(a, false);
     m_disabledControl = a;
   }
@@ -229,10 +229,10 @@ void MouseTools::MoveArea(Point raw) {
 }
 
 std::optional<core::Rect> MouseTools::MoveOneArea(int c, int h, int32_t dx, int32_t dy) {
-  const area& a = m_doc.Area(c);
+  const core::area& a = m_doc.Area(c);
   core::Rect r = ApplyHandle(a.Bounds(), h, dx, dy);
   const auto picture = m_host.PictureSize(c);
-  if (h > 0 && a.Kind == KindImage && picture && SelectTool() && m_settings.AssistScaling()) {
+  if (h > 0 && a.Kind == core::KindImage && picture && SelectTool() && m_settings.AssistScaling()) {
     const AspectFitResult fit = AspectFit(a.KindFlag1 != 0, a.KindFlag2 != 0, picture->first, picture->second, r);
     if (fit.Limited) m_host.ShowCard(30);
     r = fit.Rectangle;
@@ -372,11 +372,11 @@ void MouseTools::ValueTyped(int n) { TakeOverTypedValue(n); }
 
 void MouseTools::TakeOverTypedValue(int e) {
   if (e < 1 || e > m_doc.AreaCount()) return;
-  const area& a = m_doc.Area(e);
+  const core::area& a = m_doc.Area(e);
   if (!TakesTypedValue(a)) return;
   const std::optional<std::string> typed = m_host.ControlText(e);
   if (!typed) return;
-  const std::string payload = std::string(a.SubKind == FormEntry ? "text|" : "area|") + core::BarField(a.Payload, 2) + "|" +
+  const std::string payload = std::string(a.SubKind == core::FormEntry ? "text|" : "area|") + core::BarField(a.Payload, 2) + "|" +
                               *typed + "|" + core::BarField(a.Payload, 4);
   if (payload != a.Payload) m_doc.SetAreaPayload(e, payload);
 }
@@ -390,8 +390,8 @@ void MouseTools::Release(MouseButton button, Point, KeyState keys, int control) 
   m_grabShowing = false;
   m_host.SetCursor(CanvasCursor::Arrow);
   if (control > 0 && control <= m_doc.AreaCount()) {
-    const area& a = m_doc.Area(control);
-    if (a.Kind == KindForm && (a.SubKind == FormMultiLine || a.SubKind == FormButton))
+    const core::area& a = m_doc.Area(control);
+    if (a.Kind == core::KindForm && (a.SubKind == core::FormMultiLine || a.SubKind == core::FormButton))
       m_host.SetControlEnabled(control, true);
   }
   if (button == MouseButton::Left) ReleaseLeft(keys, noDragAtPress);
@@ -403,7 +403,7 @@ void MouseTools::OpenForTyping(int control) {
   // The control was disabled so that the canvas got the mouse; a plain click on an entry
   // field or multi-line area means "edit the value", as its hint says.
   if (control < 1 || control > m_doc.AreaCount()) return;
-  const area& a = m_doc.Area(control);
+  const core::area& a = m_doc.Area(control);
   if (!TakesTypedValue(a)) return;
   m_typingControl = control;
   if (m_disabledControl == control) m_disabledControl = 0;
@@ -436,7 +436,7 @@ void MouseTools::FinishBand(const core::Rect& r) {
 
 void MouseTools::CreateArea(const core::Rect& dragged) {
   if (m_doc.AreaCount() >= core::MaxAreas) {
-    m_prompter.Tell(core::Document::kCapacityAreas, kAppTitle, core::MessageKind::Warning);
+    m_prompter.Tell(core::Document::kCapacityAreas, core::kAppTitle, core::MessageKind::Warning);
     return;
   }
   const uint8_t kind = m_doc.ToolKind();
@@ -453,12 +453,12 @@ void MouseTools::CreateArea(const core::Rect& dragged) {
 
   const core::Result<int> added = m_doc.AddArea(r, kind, sub);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), kAppTitle, core::MessageKind::Warning);
+    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
     return;
   }
   const int n = *added;
   m_doc.ClearUndo();
-  if (kind == KindForm) AskFirstFormDetails();
+  if (kind == core::KindForm) AskFirstFormDetails();
   m_host.ShowCreationLabel(n);
   m_host.RefreshRegion(GrowRect(r, 3));
   GrowCanvasTo(r);
@@ -504,13 +504,13 @@ void MouseTools::FinishDrag(KeyState keys) {
   for (int i = 1; i <= m_doc.AreaCount(); ++i)
     if (m_doc.IsSelected(i)) m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(i), GrowRect(m_doc.UndoRect(i), 3)));
 
-  const area& a = m_doc.Area(c);
+  const core::area& a = m_doc.Area(c);
   const PlacementCheck check = CheckPlacement(m_doc, n, a.Kind, a.SubKind, c, false);
   ShowCards(check.Cards);
-  if (a.Kind == KindText && resized) m_doc.Runtime(c).FormatStale = true;
+  if (a.Kind == core::KindText && resized) m_doc.Runtime(c).FormatStale = true;
   n = FitChangedArea(c, check.Rectangle);
 
-  if ((keys.Shift || CloneTool()) && a.Kind != KindTarget) {
+  if ((keys.Shift || CloneTool()) && a.Kind != core::KindTarget) {
     if (!CloneArea(c, n)) m_host.RepaintRegion(DrawnRect(m_doc.Area(c)));
   } else if (selected <= 1) {
     PlaceDropped(c, n, before);
@@ -540,7 +540,7 @@ void MouseTools::PlaceDropped(int c, core::Rect n, const core::Rect& before) {
 
 void MouseTools::OfferThumbnail(int c) {
   // A picture shrunk well below its size is offered to the optimizer as a thumbnail.
-  if (m_doc.Area(c).Kind != KindImage || !m_host.PictureSize(c)) return;
+  if (m_doc.Area(c).Kind != core::KindImage || !m_host.PictureSize(c)) return;
   if (m_host.OffersThumbnail(c, m_doc.Area(c).Bounds())) EditArea(c, true);
 }
 
@@ -556,8 +556,8 @@ void MouseTools::RedrawAfterDrop(const core::Rect& before) {
 }
 
 core::Rect MouseTools::FitChangedArea(int c, core::Rect n) {
-  const area& a = m_doc.Area(c);
-  if (a.Kind == KindImage) {
+  const core::area& a = m_doc.Area(c);
+  if (a.Kind == core::KindImage) {
     if (const auto picture = m_host.PictureSize(c)) {
       const AspectFitResult fit = AspectFit(a.KindFlag1 != 0, a.KindFlag2 != 0, picture->first, picture->second, n);
       if (fit.Limited) m_host.ShowCard(30);
@@ -566,45 +566,45 @@ core::Rect MouseTools::FitChangedArea(int c, core::Rect n) {
     return n;
   }
   n = WithFixedHeight(n, a.Kind, a.SubKind, m_measurer);
-  if (a.Kind != KindForm || a.SubKind != FormSelect) return n;
+  if (a.Kind != core::KindForm || a.SubKind != core::FormSelect) return n;
   const std::optional<int32_t> width = ListBoxWidthNeeded(n, LongestOption(a.Payload), m_measurer);
-  if (width && m_prompter.AskYesNo(kListBoxTooSmall, kAppTitle, core::MessageKind::Confirmation) == core::Answer::Yes)
+  if (width && m_prompter.AskYesNo(kListBoxTooSmall, core::kAppTitle, core::MessageKind::Confirmation) == core::Answer::Yes)
     n.Right = n.Left + *width;
   return n;
 }
 
 bool MouseTools::CloneArea(int c, const core::Rect& n) {
   if (!Placeable(n, 0)) return false;
-  area copy = m_doc.Area(c);
+  core::area copy = m_doc.Area(c);
   copy.SetBounds(n);
   const core::Result<int> added = m_doc.AppendArea(copy);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), kAppTitle, core::MessageKind::Warning);
+    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
     return true;
   }
   const int clone = *added;
   const int links = m_doc.LinkCount();
   for (int i = 1; i <= links; ++i) {
     if (m_doc.Link(i).Area != c) continue;
-    link_type l = m_doc.Link(i);
+    core::link_type l = m_doc.Link(i);
     l.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendLink(l); !appended) {
-      m_prompter.Tell(appended.error().Message(), kAppTitle, core::MessageKind::Warning);
+      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
       break;
     }
   }
   const int paras = m_doc.ParaInfoCount();
   for (int i = 1; i <= paras; ++i) {
     if (m_doc.ParaInfo(i).Area != c) continue;
-    parainfo_type p = m_doc.ParaInfo(i);
+    core::parainfo_type p = m_doc.ParaInfo(i);
     p.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendParaInfo(p); !appended) {
-      m_prompter.Tell(appended.error().Message(), kAppTitle, core::MessageKind::Warning);
+      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
       break;
     }
   }
   m_doc.SetShowBoxes(true);
-  if (copy.Kind == KindText) m_host.CopyRichText(c, clone);
+  if (copy.Kind == core::KindText) m_host.CopyRichText(c, clone);
   m_host.RepaintRegion(DrawnRect(m_doc.Area(clone)));
   m_host.BringBoxToFront(clone);
   return true;
@@ -619,8 +619,8 @@ void MouseTools::Click() {
     m_host.FocusPage();
     return;
   }
-  const area& ar = m_doc.Area(a);
-  if (ar.Kind != KindForm || ar.SubKind != FormSelect) return;
+  const core::area& ar = m_doc.Area(a);
+  if (ar.Kind != core::KindForm || ar.SubKind != core::FormSelect) return;
   m_host.SetControlEnabled(a, true);
   m_enabledList = a;
 }
@@ -644,7 +644,7 @@ void MouseTools::EditArea(int n, bool fromProgram) {
     return;
   }
   if (!fromProgram) m_state.SkipNextDown = true;
-  const area& a = m_doc.Area(n);
+  const core::area& a = m_doc.Area(n);
   if (TakesTypedValue(a)) m_doc.MarkChanged();
   m_host.OpenEditor(n, EditorFor(a), fromProgram);
   if (n <= m_doc.AreaCount()) m_host.RepaintRegion(DrawnRect(m_doc.Area(n)));

@@ -14,12 +14,15 @@
 #include "core/Area.h"
 #include "design/CanvasRules.h"
 
+namespace corvina::core {
+class Document;
+class Prompter;
+class Settings;
+class TextMeasurer;
+}  // namespace corvina::core
+
 namespace corvina::design {
 
-class core::Document;
-class core::Prompter;
-class core::Settings;
-class core::TextMeasurer;
 
 enum class CanvasCursor {
   Arrow,
@@ -44,7 +47,7 @@ enum class OutlineStyle {
 /// Which editor a double-click opens.
 enum class EditorKind { Text, CustomHtml, Image, Rule, Embed, Form, Target };
 /// The editor of an area's kind.
-EditorKind EditorFor(const area& a);
+EditorKind EditorFor(const core::area& a);
 
 enum class MouseButton { Left, Right };
 struct KeyState {

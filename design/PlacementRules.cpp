@@ -67,14 +67,14 @@ int32_t TargetHeight(const core::TextMeasurer& measurer) {
 }
 
 bool HasFixedHeight(uint8_t kind, uint8_t subKind) {
-  if (kind == KindTarget) return true;
-  return kind == KindForm && (subKind == FormEntry || subKind == FormButton || subKind == FormSelect);
+  if (kind == core::KindTarget) return true;
+  return kind == core::KindForm && (subKind == core::FormEntry || subKind == core::FormButton || subKind == core::FormSelect);
 }
 
 core::Rect WithFixedHeight(const core::Rect& r, uint8_t kind, uint8_t subKind, const core::TextMeasurer& measurer) {
   if (!HasFixedHeight(kind, subKind)) return r;
   core::Rect out = r;
-  out.Bottom = out.Top + (kind == KindTarget ? TargetHeight(measurer) : FormFieldHeight());
+  out.Bottom = out.Top + (kind == core::KindTarget ? TargetHeight(measurer) : FormFieldHeight());
   return out;
 }
 
@@ -98,7 +98,7 @@ PlacementCheck CheckPlacement(const core::Document& doc, const core::Rect& r, ui
                               bool creating) {
   PlacementCheck out{r, {}};
   if (creating && (r.Width() < 4 || r.Height() < 4)) out.Cards.push_back(4);
-  const bool rule = kind == KindRule;
+  const bool rule = kind == core::KindRule;
   if (rule && out.Rectangle.Height() > kMaxRuleHeight) {
     out.Cards.push_back(1);
     out.Rectangle.Bottom = out.Rectangle.Top + kMaxRuleHeight;
@@ -106,12 +106,12 @@ PlacementCheck CheckPlacement(const core::Document& doc, const core::Rect& r, ui
   const core::Rect near{out.Rectangle.Left, out.Rectangle.Top - 10, out.Rectangle.Right, out.Rectangle.Bottom + 10};
   for (int n = 1; n <= doc.AreaCount(); ++n) {
     if (n == self || !doc.Area(n).Bounds().Meets(NormaliseRect(near))) continue;
-    if (rule || doc.Area(n).Kind == KindRule) {
+    if (rule || doc.Area(n).Kind == core::KindRule) {
       out.Cards.push_back(2);
       break;
     }
   }
-  if (creating && kind == KindText && subKind == SubCustomHTML) out.Cards.push_back(3);
+  if (creating && kind == core::KindText && subKind == core::SubCustomHTML) out.Cards.push_back(3);
   return out;
 }
 

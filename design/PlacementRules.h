@@ -12,10 +12,13 @@
 
 #include "core/Area.h"
 
+namespace corvina::core {
+class Document;
+class TextMeasurer;
+}  // namespace corvina::core
+
 namespace corvina::design {
 
-class core::Document;
-class core::TextMeasurer;
 
 /// The result of AspectFit: the fitted rectangle, and whether it was limited to the picture
 /// size (information card 30).

@@ -7,11 +7,14 @@
 
 #include "core/Result.h"
 
+namespace corvina::core {
+class Clock;
+class Document;
+struct FileContext;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Clock;
-class core::Document;
-struct core::FileContext;
 
 inline constexpr int64_t kFirstAutoSaveIntervalMs = 20000;
 /// One text line in the program folder: the current folder at the last auto-save.
@@ -20,7 +23,7 @@ inline constexpr std::string_view kLastDirFile = "last.dir";
 enum class AutoSaveAction {
   Nothing,       ///< the document is unchanged or auto-save is off
   IntervalOnly,  ///< the first tick after start-up: only the interval was set
-  core::Save,          ///< the interval was set and a scratch copy is due
+  Save,          ///< the interval was set and a scratch copy is due
 };
 
 /// The timer of auto-save on a Clock, so that tests move time by hand.

@@ -9,9 +9,12 @@
 #include "core/Area.h"
 #include "core/Result.h"
 
+namespace corvina::core {
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Settings;
 
 inline constexpr int kCardCount = 32;
 inline constexpr std::string_view kCardWindowCaption = "Corvina Help";

@@ -8,9 +8,12 @@
 #include "core/Area.h"
 #include "core/Result.h"
 
+namespace corvina::core {
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Settings;
 
 /// One field per control of the dialog, read from and written to the keys of the settings.
 struct ConfigValues {
@@ -26,7 +29,7 @@ struct ConfigValues {
   // "HTML"
   bool UnPath = false;
   bool UnixIze = false;
-  bool core::RelativeCvd = true;
+  bool RelativeCvd = true;
   bool RelativePaths = true;
   bool ConvertChars = true;
   bool FancyHTML = true;
@@ -50,7 +53,7 @@ struct ConfigValues {
   bool UseMailto = false;
   core::Color FooterColor = 0;
   // "Browser/Placement"
-  std::string core::Browser;
+  std::string Browser;
   bool AutoActivate = false;
   int Layout = 0;
   // "Effects"

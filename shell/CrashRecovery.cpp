@@ -70,7 +70,7 @@ RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx) {
     // A copy of a newer version has had its own dialog.
     if (report.outcome != core::LoadOutcome::HigherVersion)
       ctx.prompter.Tell("The unsaved work could not be recovered: " + scratch + " is not a readable Corvina document.",
-                      kAppTitle, core::MessageKind::Error);
+                      core::kAppTitle, core::MessageKind::Error);
     return RecoveryOutcome::Unreadable;
   }
   const std::string name = core::ChangeFileExt(core::ExtractFileName(scratch), ".cvd");

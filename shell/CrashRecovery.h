@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+namespace corvina::core {
+class Document;
+struct FileContext;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Document;
-struct core::FileContext;
 
 inline constexpr std::string_view kRecoverCaption = "Recover File";
 inline constexpr std::string_view kRecoverText =

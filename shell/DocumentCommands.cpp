@@ -32,7 +32,7 @@ void ApplyNewPage(core::Document& doc, const NewPageValues& values, int32_t view
   doc.ResetDocument();
   doc.SetPageSize(SizeOrView(values.width, viewWidth), SizeOrView(values.height, viewHeight));
   doc.SetTitle(values.title);
-  area page = doc.PageRecord();
+  core::area page = doc.PageRecord();
   page.KindFlag1 = 0;
   doc.SetPageRecord(page);
   if (values.meta) doc.SetMeta(*values.meta);
@@ -52,7 +52,7 @@ core::LoadReport RunOpen(core::Document& doc, core::FileContext& ctx) {
 
 core::Status RunSaveAs(core::Document& doc, core::FileContext& ctx) {
   const std::string current = core::ExtractFileName(doc.DocumentFileName());
-  core::FileRequest request{std::string(kSaveAsTitle), std::string(kSaveAsFilter), current.empty() ? "Untitled" : current,
+  core::FileRequest request{std::string(core::kSaveAsTitle), std::string(core::kSaveAsFilter), current.empty() ? "Untitled" : current,
                       FolderOfDocument(doc, ctx), ".cvd"};
   const auto chosen = ctx.prompter.ChooseSaveFileAndFilter(request);
   if (!chosen || core::Trim(chosen->path).empty()) return core::MakeError(core::ErrorCode::Cancelled, {}, "cancelled");
@@ -67,14 +67,14 @@ core::LoadReport RunRevert(core::Document& doc, core::FileContext& ctx) {
   // Untitled, or its file gone: there is nothing to revert to, and clearing the changed
   // flag would lose the work without a question at Exit.
   if (doc.DocumentFileName().empty() || !core::FileExists(doc.DocumentFileName())) return {};
-  if (ctx.prompter.AskYesNo(kRevertQuestion, kAppTitle) != core::Answer::Yes) return {};
+  if (ctx.prompter.AskYesNo(kRevertQuestion, core::kAppTitle) != core::Answer::Yes) return {};
   doc.ClearChanged();
   return core::LoadDocument(doc, doc.DocumentFileName(), ctx, /*askToSave=*/false);
 }
 
 ExitDecision RunExit(core::Document& doc, core::FileContext& ctx) {
   if (doc.DocumentChanged()) {
-    const core::Answer answer = ctx.prompter.AskYesNoCancel(kExitQuestion, kAppTitle);
+    const core::Answer answer = ctx.prompter.AskYesNoCancel(kExitQuestion, core::kAppTitle);
     if (answer == core::Answer::Cancel) return ExitDecision::Stay;
     if (answer == core::Answer::Yes) {
       (void)RunSave(doc, ctx);
@@ -90,7 +90,7 @@ int DeleteSelectedAreas(core::Document& doc, core::Prompter& prompter, const cor
   const int selected = doc.SelectedCount();
   if (selected == 0 && (fallbackArea < 1 || fallbackArea > doc.AreaCount())) return 0;
   const bool quiet = selected <= 1 && !settings.ConfirmDel();
-  if (!quiet && prompter.AskYesNo(kDeleteQuestion, kAppTitle, core::MessageKind::Warning) != core::Answer::Yes) return 0;
+  if (!quiet && prompter.AskYesNo(kDeleteQuestion, core::kAppTitle, core::MessageKind::Warning) != core::Answer::Yes) return 0;
   int deleted = 0;
   if (selected == 0) {
     doc.DeleteArea(fallbackArea);
@@ -111,7 +111,7 @@ int DeleteSelectedAreas(core::Document& doc, core::Prompter& prompter, const cor
 
 void MarkTextAreasTransparent(core::Document& doc) {
   for (int n = 1; n <= doc.AreaCount(); ++n)
-    if (doc.Area(n).IsText()) doc.SetTransparent(n, KindText, true);
+    if (doc.Area(n).IsText()) doc.SetTransparent(n, core::KindText, true);
 }
 
 void SelectAllAreas(core::Document& doc) {

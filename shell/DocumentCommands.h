@@ -11,15 +11,18 @@
 #include "core/DocumentFile.h"
 #include "core/Result.h"
 
+namespace corvina::core {
+class Document;
+class Prompter;
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Document;
-class core::Prompter;
-class core::Settings;
 
 inline constexpr std::string_view kOpenTitle = "Open Corvina document or template";
 inline constexpr std::string_view kOpenFilter =
-    "Corvina Hypertext core::Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
+    "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
 /// The filter of kSaveAsFilter that saves a template.
 inline constexpr int kTemplateFilter = 1;
 inline constexpr std::string_view kRevertQuestion =

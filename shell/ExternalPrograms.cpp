@@ -27,8 +27,8 @@ size_t ProgramWordCount(const std::vector<std::string>& words, const ProgramTest
   return words.empty() ? 0 : 1;
 }
 
-ProgramLaunch core::Split(const std::vector<std::string>& words, const ProgramTest& isProgram) {
-  ProgramLaunch launch;
+ProgramLaunch Split(const std::vector<std::string>& words, const ProgramTest& isProgram) {
+  shell::ProgramLaunch launch;
   const size_t programWords = ProgramWordCount(words, isProgram);
   for (size_t i = 0; i < programWords; ++i) {
     if (i > 0) launch.Program += ' ';
@@ -41,7 +41,7 @@ ProgramLaunch core::Split(const std::vector<std::string>& words, const ProgramTe
 }  // namespace
 
 ProgramLaunch LaunchFor(const std::vector<std::string>& words, std::string_view file, const ProgramTest& isProgram) {
-  ProgramLaunch launch = core::Split(words, isProgram);
+  ProgramLaunch launch = Split(words, isProgram);
   for (std::string& argument : launch.Arguments) {
     const size_t at = argument.find("%1");
     if (at == std::string::npos) continue;
@@ -56,7 +56,7 @@ ProgramLaunch LaunchForProgram(std::string_view command, const std::vector<std::
                                const ProgramTest& isProgram) {
   const std::string whole = core::Trim(command);
   if (!whole.empty() && isProgram && isProgram(whole)) return {whole, {}};
-  return core::Split(words, isProgram);
+  return Split(words, isProgram);
 }
 
 }  // namespace corvina::shell

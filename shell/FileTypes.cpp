@@ -4,7 +4,7 @@ namespace corvina::shell {
 
 const std::vector<FileTypeInfo>& CorvinaFileTypes() {
   static const std::vector<FileTypeInfo> types = {
-      {"application/x-corvina-document", ".cvd", "Corvina HyperText core::Document"},
+      {"application/x-corvina-document", ".cvd", "Corvina HyperText Document"},
       {"application/x-corvina-template", ".cvt", "Corvina HyperText Template"},
       {"application/x-corvina-project", ".cvp", "Corvina Project"},
   };
@@ -61,7 +61,7 @@ std::optional<std::string> DesktopEntry(std::string_view executable, std::string
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Corvina\n"
-         "GenericName=Web core::Page Designer\n"
+         "GenericName=Web Page Designer\n"
          "Comment=Lay out web pages and generate their HTML\n"
          "Exec=" + *exec + " %f\n"
          "Icon=" + std::string(icon) + "\n"

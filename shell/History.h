@@ -9,9 +9,12 @@
 
 #include "core/Result.h"
 
+namespace corvina::core {
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Settings;
 
 /// More entries than this are dropped from the top before a new one goes in, so the list
 /// holds at most one more.
@@ -57,7 +60,7 @@ int HistorySelectionOnShow(const HistoryList& list);
 /// Which buttons of the "Page History List" dialog can be pressed.
 struct HistoryButtons {
   bool Previous = false;
-  bool core::Next = false;
+  bool Next = false;
   bool Open = false;
   bool operator==(const HistoryButtons&) const = default;
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace corvina::shell {
 
 /// The application title while a page is written: "Corvina - Generating page.htm...".

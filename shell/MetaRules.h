@@ -6,12 +6,15 @@
 
 #include "core/Document.h"
 
+namespace corvina::core {
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Settings;
 
 /// The words the meta dialog offers where the page has none.
-inline constexpr std::string_view kMetaPreset = "Corvina core::Document";
+inline constexpr std::string_view kMetaPreset = "Corvina Document";
 
 /// The meta information as the dialog shows it: the stored values, an empty author filled
 /// from Setup/"Author Name", empty keywords preset, an empty description filled from the page

@@ -19,7 +19,7 @@ inline constexpr std::string_view kPluginsCaption = "Corvina Plugins";
 inline constexpr std::string_view kNoDocumentForPlugin = "No document or project has been opened.\rCan't run plugin.";
 
 struct Plugin {
-  std::string core::Caption;  ///< field 1 of the line
+  std::string Caption;  ///< field 1 of the line
   std::string Command;  ///< field 2, trimmed (empty for a line without "|")
   bool operator==(const Plugin&) const = default;
 };

@@ -9,12 +9,15 @@
 
 #include "core/Prompter.h"
 
+namespace corvina::core {
+class Document;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Document;
 
 /// The application title (the caption of the program's own message boxes too).
-inline constexpr std::string_view kApplicationTitle = kAppTitle;
+inline constexpr std::string_view kApplicationTitle = core::kAppTitle;
 
 /// The window title for a document caption: the application title followed by the caption
 /// (" - page.cvd", " - [untitled]"); a caption that names the program itself (the recovered
@@ -38,7 +41,7 @@ class AddSpaceStepper {
   void Press() { m_step = kFirstStep; }
   void Release() { m_step = kFirstStep; }
   /// The page height after one repeat; unchanged (and the step kept) when it would pass
-  /// core::kMaxPageExtent.
+  /// kMaxPageExtent.
   int32_t Repeat(int32_t pageHeight);
   int32_t Step() const { return m_step; }
 

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+namespace corvina::core {
+class Settings;
+}  // namespace corvina::core
+
 namespace corvina::shell {
 
-class core::Settings;
 
 /// The sample document opened on the first run, relative to the program folder (and to the
 /// read-only data folder, where it ships).

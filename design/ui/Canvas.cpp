@@ -14,6 +14,7 @@
 
 #include "design/CanvasRules.h"
 #include "design/PlacementRules.h"
+#include "platform/Cp1252.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "design/ui/AnimatedPicture.h"
@@ -21,7 +22,6 @@
 #include "design/ui/CompanionWidgets.h"
 #include "design/ui/Conversions.h"
 #include "images/Optimizer.h"
-#include "shell/ui/PageDialogs.h"
 
 namespace corvina::design::ui {
 
@@ -350,7 +350,7 @@ std::optional<std::string> Canvas::ControlText(int n) const {
     return std::nullopt;
   const std::optional<QString> typed = TypedText(c->control);
   if (!typed) return std::nullopt;
-  return shell::ui::FieldText(*typed, m_prompter);
+  return platform::FieldText(*typed, m_prompter);
 }
 
 void Canvas::SetControlEnabled(int n, bool on) {

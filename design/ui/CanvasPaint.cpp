@@ -81,7 +81,7 @@ class Canvas::Painting {
     p.setFont(CanvasFont({"Arial", 8}));
     p.setPen(Qt::gray);
     const QRect region = ToQRect(r);
-    for (const design::WidthMark& m : core::kWidthMarks) {
+    for (const design::WidthMark& m : design::kWidthMarks) {
       if (m.X >= r.Left && m.X < r.Right) DottedLine(m.X, r.Top, r.Bottom);
       // The label reaches past its line on both sides: a region that holds only part of it
       // redraws that part too.

@@ -3,7 +3,7 @@
 #include "images/Image.h"
 #include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
-#include "shell/ui/ShellServices.h"
+#include "platform/FontSmoothing.h"
 
 namespace corvina::design::ui {
 
@@ -23,7 +23,7 @@ void ReplaceColour(QImage& image, core::Color key, QRgb with) {
   }
 }
 
-bool CanvasFontsSmooth() { return shell::ui::ScreenFontsSmooth(); }
+bool CanvasFontsSmooth() { return platform::ScreenFontsSmooth(); }
 
 QFont CanvasFont(const core::FontSpec& spec) {
   QFont font = platform::FontFor(spec);

@@ -137,8 +137,8 @@ QPushButton* ConfigDialog::Swatch(const QString& key) {
   m_controls[key] = swatch;
   connect(swatch, &QPushButton::clicked, this, [this, swatch] {
     const auto current = static_cast<core::Color>(swatch->property("color").toUInt());
-    const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
-    if (chosen.isValid()) SetSwatch(swatch, FromQColor(chosen));
+    const QColor chosen = QColorDialog::getColor(platform::ToQColor(current), this);
+    if (chosen.isValid()) SetSwatch(swatch, platform::FromQColor(chosen));
   });
   return swatch;
 }
@@ -146,7 +146,7 @@ QPushButton* ConfigDialog::Swatch(const QString& key) {
 void ConfigDialog::SetSwatch(QPushButton* swatch, core::Color color) {
   swatch->setProperty("color", static_cast<uint>(color));
   QPixmap pixmap(30, 14);
-  pixmap.fill(ToQColor(color));
+  pixmap.fill(platform::ToQColor(color));
   swatch->setIcon(QIcon(pixmap));
   swatch->setIconSize(pixmap.size());
 }
@@ -416,7 +416,7 @@ shell::ConfigValues ConfigDialog::Values() const {
 void ConfigDialog::accept() {
   // Texts the settings cannot hold are refused before anything is written.
   for (QLineEdit* edit : {m_author, m_mail, m_browser})
-    if (!FieldText(edit->text(), m_s.prompter)) {
+    if (!platform::FieldText(edit->text(), m_s.prompter)) {
       edit->setFocus();
       return;
     }

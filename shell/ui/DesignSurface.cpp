@@ -10,14 +10,14 @@
 
 namespace corvina::shell::ui {
 
-Canvas* InstallDesignSurface(shell::ui::MainWindow& window, shell::ui::Services& services) {
-  auto* canvas = new Canvas(services.doc, services.settings, services.prompter);
-  CanvasHooks hooks;
-  shell::ui::MainWindow* w = &window;
+design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services) {
+  auto* canvas = new design::ui::Canvas(services.doc, services.settings, services.prompter);
+  design::ui::CanvasHooks hooks;
+  MainWindow* w = &window;
   hooks.grid = [w] { return design::GridState{w->Copies().Grid, w->Copies().GridSize}; };
   hooks.status = [w](const QString& text) { w->Status()->ShowHint(text); };
   hooks.hint = [w](const QString& text) { w->ShowHint(text); };
-  shell::ui::CardHost* cards = &services.cards;
+  CardHost* cards = &services.cards;
   hooks.card = [cards](int n) { cards->ShowCard(n); };
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
@@ -27,8 +27,8 @@ Canvas* InstallDesignSurface(shell::ui::MainWindow& window, shell::ui::Services&
   if (services.doc.ToolKind() == 0) services.doc.SetShowBoxes(true);
   window.SetCanvas(canvas);
   if (QAction* refresh = window.Command("Refresh"))
-    QObject::connect(refresh, &QAction::triggered, canvas, &Canvas::Refresh);
-  QObject::connect(&window, &shell::ui::MainWindow::ConfigurationApplied, canvas, &Canvas::ReadSettings);
+    QObject::connect(refresh, &QAction::triggered, canvas, &design::ui::Canvas::Refresh);
+  QObject::connect(&window, &MainWindow::ConfigurationApplied, canvas, &design::ui::Canvas::ReadSettings);
   return canvas;
 }
 

@@ -4,16 +4,16 @@
 /// grid (which ADD SPACE switches off while held), Auto-Select presses the select tool's
 /// button, "&Refresh" and the configuration dialog reach it.
 
+namespace corvina::design::ui {
+class Canvas;
+}  // namespace corvina::design::ui
+
 namespace corvina::shell::ui {
+
 class MainWindow;
 struct Services;
-}  // namespace corvina::shell::ui
-
-namespace corvina::shell::ui {
-
-class Canvas;
 
 /// The canvas, owned by the window.
-Canvas* InstallDesignSurface(shell::ui::MainWindow& window, shell::ui::Services& services);
+design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services);
 
 }  // namespace corvina::shell::ui

@@ -95,7 +95,7 @@ void EditorsDialog::Browse(size_t row) { ChooseProgramInto(m_edits[row], m_promp
 
 void EditorsDialog::accept() {
   for (size_t row = 0; row < kExtensions.size(); ++row) {
-    const auto stored = FieldText(Cleaned(m_edits[row]->text()), m_prompter);
+    const auto stored = platform::FieldText(Cleaned(m_edits[row]->text()), m_prompter);
     if (!stored) {
       m_edits[row]->setFocus();
       return;

@@ -12,6 +12,7 @@
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "generate/Optimizer.h"
+#include "generate/OptimizerThreshold.h"
 #include "generate/PageOptions.h"
 #include "generate/TextEmitter.h"
 #include "generate/ui/OptimizerDialog.h"

@@ -187,10 +187,10 @@ void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
 }
 
 void MainWindow::ChooseColor(void (core::Document::*set)(core::Color), core::Color current, const char* undoCaption) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
+  const QColor chosen = QColorDialog::getColor(platform::ToQColor(current), this);
   if (!chosen.isValid()) return;
   if (undoCaption) m_s.doc.TakeUndoColors(undoCaption);
-  (m_s.doc.*set)(FromQColor(chosen));
+  (m_s.doc.*set)(platform::FromQColor(chosen));
   m_design->widget()->update();
 }
 

@@ -74,7 +74,7 @@ void NewPageDialog::SetThemeChooser(std::function<std::optional<std::string>()> 
 }
 
 void NewPageDialog::accept() {
-  auto title = FieldText(m_title->text(), m_s.prompter);
+  auto title = platform::FieldText(m_title->text(), m_s.prompter);
   if (!title) return;
   m_values.title = std::move(*title);
   m_values.width = m_width->text().trimmed().toStdString();

@@ -32,17 +32,6 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
 
 }  // namespace
 
-std::optional<std::string> FieldText(const QString& text, core::Prompter& prompter) {
-  QChar bad;
-  auto converted = platform::ToCp1252(text, &bad);
-  if (converted) return converted;
-  // The message names the character by its code; the character itself cannot be shown here.
-  QString message = platform::Cp1252RefusalMessage(bad);
-  message.replace(bad, '?');
-  prompter.Tell(platform::ToCp1252(message).value_or("The text cannot be stored."), core::kAppTitle,
-                core::MessageKind::Warning);
-  return std::nullopt;
-}
 
 void ChooseProgramInto(QLineEdit* edit, core::Prompter& prompter) {
   const core::FileRequest request{"Select Program", "Program Files|*", "", "/usr/bin", ""};
@@ -62,7 +51,7 @@ PageTitleDialog::PageTitleDialog(const QString& title, QWidget* parent) : QDialo
 }
 
 std::optional<std::string> PageTitleDialog::Title(core::Prompter& prompter) const {
-  return FieldText(m_edit->text(), prompter);
+  return platform::FieldText(m_edit->text(), prompter);
 }
 
 MetaDialog::MetaDialog(Services& services, QWidget* parent)
@@ -140,7 +129,7 @@ std::optional<core::MetaInfo> MetaDialog::Values() const {
                           {m_description->text(), &meta.Description}, {m_seconds->text(), &meta.RefreshSeconds},
                           {m_url->text(), &meta.RefreshUrl},        {other, &meta.Other}};
   for (const auto& f : fields) {
-    auto text = FieldText(f.text, m_s.prompter);
+    auto text = platform::FieldText(f.text, m_s.prompter);
     if (!text) return std::nullopt;
     *f.target = std::move(*text);
   }

@@ -48,8 +48,6 @@ class MetaDialog final : public QDialog {
   QPlainTextEdit* m_other;
 };
 
-/// The cp1252 text of a field; nothing, after the refusal message, when it cannot be held.
-std::optional<std::string> FieldText(const QString& text, core::Prompter& prompter);
 /// "Select Program": puts the program the user chooses into a command line field; a
 /// cancelled choice leaves the field as it is.
 void ChooseProgramInto(QLineEdit* edit, core::Prompter& prompter);

@@ -25,7 +25,7 @@ void PageWidget::Follow() {
 
 void PageWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.fillRect(event->rect(), ToQColor(m_doc.Page().BackgroundColor));
+  p.fillRect(event->rect(), platform::ToQColor(m_doc.Page().BackgroundColor));
   QFont label("Courier");
   label.setPointSize(8);
   p.setFont(label);
@@ -33,7 +33,7 @@ void PageWidget::paintEvent(QPaintEvent* event) {
     const core::area& a = m_doc.Area(n);
     const QRect r(a.Left, a.Top, a.Width(), a.Height());
     if (!r.intersects(event->rect())) continue;
-    p.fillRect(r, ToQColor(a.BackColor));
+    p.fillRect(r, platform::ToQColor(a.BackColor));
     p.setPen(QPen(m_doc.IsSelected(n) ? Qt::red : Qt::darkGray, 1, m_doc.ShowBoxes() ? Qt::SolidLine : Qt::DotLine));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/FileIO.h"
+#include "platform/FontSmoothing.h"
 #include "shell/History.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
@@ -19,20 +20,6 @@
 
 namespace corvina::shell::ui {
 
-namespace {
-
-bool g_smooth = true;
-
-void ApplyFontSmoothing(bool on) {
-  g_smooth = on;
-  QFont font = QApplication::font();
-  font.setStyleStrategy(on ? QFont::PreferAntialias : QFont::NoAntialias);
-  QApplication::setFont(font);
-}
-
-}  // namespace
-
-bool ScreenFontsSmooth() { return g_smooth; }
 
 ShellServices::ShellServices(MainWindow& window, Services& services)
     : QObject(&window),
@@ -62,7 +49,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   smooth->setChecked(m_s.settings.SmoothFonts());
   smooth->setVisible(true);
   connect(smooth, &QAction::toggled, this, [this](bool checked) { SetSmoothFonts(checked); });
-  ApplyFontSmoothing(smooth->isChecked());
+  platform::SetScreenFontsSmooth(smooth->isChecked());
 }
 
 ShellServices::~ShellServices() { delete m_about.data(); }
@@ -84,7 +71,7 @@ void ShellServices::Reopen() {
 void ShellServices::SetSmoothFonts(bool on) {
   if (auto written = m_s.settings.SetSmoothFonts(on); !written)
     m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
-  ApplyFontSmoothing(on);
+  platform::SetScreenFontsSmooth(on);
   // Every text area is rendered again: the canvas rebuilds its text when the fonts change.
   m_s.doc.SetDefaultFontName(std::string(m_s.doc.Page().DefaultFontName));
   if (QAction* refresh = m_window.Command("Refresh")) refresh->trigger();

@@ -49,8 +49,5 @@ class ShellServices final : public QObject {
 /// Installs the services in the window (which owns them).
 ShellServices* InstallShellServices(MainWindow& window, Services& services);
 
-/// Whether text is drawn smoothed (the "Smooth screen fonts" switch; on unless switched off).
-/// The canvas asks when it renders text.
-bool ScreenFontsSmooth();
 
 }  // namespace corvina::shell::ui

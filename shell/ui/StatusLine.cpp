@@ -14,8 +14,8 @@ namespace {
 constexpr int kHeight = 24;
 // The status bar's marks stand at the page's screen-width marks, with labels of their own.
 const char* const kMarkText[3] = {"640", "800", "1024 -->"};
-static_assert(core::kWidthMarks.size() == std::size(kMarkText));
-int MarkX(size_t i) { return core::kWidthMarks[i].X; }
+static_assert(design::kWidthMarks.size() == std::size(kMarkText));
+int MarkX(size_t i) { return design::kWidthMarks[i].X; }
 }  // namespace
 
 StatusLine::StatusLine(QWidget* parent)
@@ -66,7 +66,7 @@ void StatusLine::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  for (const design::WidthMark& m : core::kWidthMarks) p.drawLine(m.X, 2, m.X, height() - 3);
+  for (const design::WidthMark& m : design::kWidthMarks) p.drawLine(m.X, 2, m.X, height() - 3);
 }
 
 }  // namespace corvina::shell::ui

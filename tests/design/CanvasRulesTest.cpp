@@ -5,7 +5,8 @@
 #include "core/Document.h"
 #include "tests/support/DocumentBuilder.h"
 
-namespace corvina::core {
+namespace corvina::design {
+using namespace corvina::core;
 namespace {
 
 using testing::DocumentBuilder;
@@ -20,7 +21,7 @@ struct SnapCase {
 class SnapToGridTest : public ::testing::TestWithParam<SnapCase> {};
 
 TEST_P(SnapToGridTest, SnapsToTheNearerGridLine) {
-  EXPECT_EQ(SnapToGrid(GetParam().v, GetParam().grid), GetParam().expected);
+  EXPECT_EQ(design::SnapToGrid(GetParam().v, GetParam().grid), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,18 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridDots, FirstLineRespectsTheMargins) {
-  EXPECT_EQ(FirstGridLine(0, kMarginLeft, 10), 10);
-  EXPECT_EQ(FirstGridLine(0, kMarginTop, 10), 20);
-  EXPECT_EQ(FirstGridLine(31, kMarginTop, 10), 40);
-  EXPECT_EQ(FirstGridLine(0, kMarginLeft, 4), 12);
+  EXPECT_EQ(design::FirstGridLine(0, design::kMarginLeft, 10), 10);
+  EXPECT_EQ(design::FirstGridLine(0, design::kMarginTop, 10), 20);
+  EXPECT_EQ(design::FirstGridLine(31, design::kMarginTop, 10), 40);
+  EXPECT_EQ(design::FirstGridLine(0, design::kMarginLeft, 4), 12);
 }
 
 TEST(GridDots, ColourIsTheInverseOfThePageExceptOnGray) {
-  EXPECT_EQ(GridDotColor(kSilver), 0x3F3F3Fu);
-  EXPECT_EQ(GridDotColor(kGray), kSilver);
-  EXPECT_EQ(GridDotColor(kGray | 0x02000000), kSilver);
-  EXPECT_EQ(GridDotColor(kWhite), kBlack);
-  EXPECT_EQ(GridDotColor(RGB(16, 0, 200)), RGB(239, 255, 55));
+  EXPECT_EQ(design::GridDotColor(design::kSilver), 0x3F3F3Fu);
+  EXPECT_EQ(design::GridDotColor(design::kGray), design::kSilver);
+  EXPECT_EQ(design::GridDotColor(design::kGray | 0x02000000), design::kSilver);
+  EXPECT_EQ(design::GridDotColor(design::kWhite), design::kBlack);
+  EXPECT_EQ(design::GridDotColor(RGB(16, 0, 200)), RGB(239, 255, 55));
 }
 
 struct HandleCase {
@@ -59,7 +60,7 @@ class HandleAtTest : public ::testing::TestWithParam<HandleCase> {};
 // The area (100, 100) - (200, 160): midpoints x 150, y 130.
 TEST_P(HandleAtTest, FindsTheHandleZone) {
   const Rect a{100, 100, 200, 160};
-  EXPECT_EQ(HandleAt(a, GetParam().x, GetParam().y), GetParam().expected);
+  EXPECT_EQ(design::HandleAt(a, GetParam().x, GetParam().y), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,29 +79,29 @@ TEST(AreaAt, FindsTheLowestNumberedAreaAndSkipsTheExcludedOne) {
   DocumentBuilder b(doc);
   const int first = b.Text({50, 50, 150, 150});
   const int second = b.Text({100, 100, 200, 200});
-  EXPECT_EQ(AreaAt(doc, Point{120, 120}), first);
-  EXPECT_EQ(AreaAt(doc, Rect{120, 120, 130, 130}, first), second);
-  EXPECT_EQ(AreaAt(doc, Point{160, 160}), second);
-  EXPECT_EQ(AreaAt(doc, Point{20, 20}), 0);
+  EXPECT_EQ(design::AreaAt(doc, design::Point{120, 120}), first);
+  EXPECT_EQ(design::AreaAt(doc, Rect{120, 120, 130, 130}, first), second);
+  EXPECT_EQ(design::AreaAt(doc, design::Point{160, 160}), second);
+  EXPECT_EQ(design::AreaAt(doc, design::Point{20, 20}), 0);
 }
 
 TEST(AreaAt, AreasThatOnlyShareAnEdgeDoNotMeet) {
   Document doc;
   DocumentBuilder b(doc);
   b.Text({50, 50, 100, 100});
-  EXPECT_EQ(AreaAt(doc, Rect{100, 50, 150, 100}), 0);
-  EXPECT_EQ(AreaAt(doc, Point{100, 60}), 0);
-  EXPECT_EQ(AreaAt(doc, Point{99, 99}), 1);
+  EXPECT_EQ(design::AreaAt(doc, Rect{100, 50, 150, 100}), 0);
+  EXPECT_EQ(design::AreaAt(doc, design::Point{100, 60}), 0);
+  EXPECT_EQ(design::AreaAt(doc, design::Point{99, 99}), 1);
   // A rectangle given corner first is normalised; a zero-width one is one pixel wide.
-  EXPECT_EQ(AreaAt(doc, Rect{120, 120, 60, 60}), 1);
-  EXPECT_EQ(AreaAt(doc, Rect{60, 40, 60, 60}), 1);
+  EXPECT_EQ(design::AreaAt(doc, Rect{120, 120, 60, 60}), 1);
+  EXPECT_EQ(design::AreaAt(doc, Rect{60, 40, 60, 60}), 1);
 }
 
 TEST(MeetsRegion, TheRepaintRectangleIsShrunkByOnePixel) {
   const Rect area{100, 100, 200, 200};
-  EXPECT_FALSE(MeetsRegion(area, Rect{0, 0, 101, 101}));
-  EXPECT_TRUE(MeetsRegion(area, Rect{0, 0, 102, 102}));
-  EXPECT_TRUE(MeetsRegion(area, Rect{150, 150, 150, 150}));
+  EXPECT_FALSE(design::MeetsRegion(area, Rect{0, 0, 101, 101}));
+  EXPECT_TRUE(design::MeetsRegion(area, Rect{0, 0, 102, 102}));
+  EXPECT_TRUE(design::MeetsRegion(area, Rect{150, 150, 150, 150}));
 }
 
 struct FrameCase {
@@ -115,84 +116,84 @@ class FrameForTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameForTest, FollowsTheFrameTable) {
   const auto& c = GetParam();
-  EXPECT_EQ(FrameFor(c.kind, c.sub, c.boxes, c.selected, c.count), c.expected);
+  EXPECT_EQ(design::FrameFor(c.kind, c.sub, c.boxes, c.selected, c.count), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameForTest,
-    ::testing::Values(FrameCase{"select_unselected", 0, 0, false, false, 0, {true, kRed, true}},
-                      FrameCase{"select_one_selected", 0, 0, false, true, 1, {true, kAqua, true}},
-                      FrameCase{"select_two_selected", 0, 0, true, true, 2, {true, kAqua, false}},
-                      FrameCase{"clone", 0, 1, false, true, 1, {true, kRed, false}},
-                      FrameCase{"creating_with_boxes", 2, 0, true, false, 0, {true, kRed, false}},
-                      FrameCase{"creating_without_boxes", 1, 0, false, false, 0, {false, kRed, false}}),
+    ::testing::Values(FrameCase{"select_unselected", 0, 0, false, false, 0, {true, design::kRed, true}},
+                      FrameCase{"select_one_selected", 0, 0, false, true, 1, {true, design::kAqua, true}},
+                      FrameCase{"select_two_selected", 0, 0, true, true, 2, {true, design::kAqua, false}},
+                      FrameCase{"clone", 0, 1, false, true, 1, {true, design::kRed, false}},
+                      FrameCase{"creating_with_boxes", 2, 0, true, false, 0, {true, design::kRed, false}},
+                      FrameCase{"creating_without_boxes", 1, 0, false, false, 0, {false, design::kRed, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandleMarks, SitAtTheCornersAndMidpoints) {
-  const auto marks = HandleMarks({100, 100, 201, 161});
+  const auto marks = design::HandleMarks({100, 100, 201, 161});
   EXPECT_EQ(marks[0], (Rect{99, 99, 102, 102}));     // top-left
   EXPECT_EQ(marks[1], (Rect{149, 99, 151, 102}));    // top-middle, mx = 150
   EXPECT_EQ(marks[2], (Rect{199, 159, 202, 162}));   // bottom-right
   EXPECT_EQ(marks[4], (Rect{199, 129, 202, 131}));   // right-middle, my = 130
   EXPECT_EQ(marks[7], (Rect{99, 159, 102, 162}));    // bottom-left
-  EXPECT_EQ(HandleMarkPixels(marks[0]), (Rect{98, 98, 103, 103}));
+  EXPECT_EQ(design::HandleMarkPixels(marks[0]), (Rect{98, 98, 103, 103}));
 }
 
 TEST(HandleMarks, AreBlackUnlessTheFrameHasThePageColour) {
-  EXPECT_EQ(HandleMarkColor(kRed, kSilver), kBlack);
-  EXPECT_EQ(HandleMarkColor(kRed, kRed), kRed);
+  EXPECT_EQ(design::HandleMarkColor(design::kRed, design::kSilver), design::kBlack);
+  EXPECT_EQ(design::HandleMarkColor(design::kRed, design::kRed), design::kRed);
 }
 
 TEST(Effects, ShadowsBordersAndTheDrawnRectangle) {
   const Rect r{100, 100, 200, 150};
-  const auto shadow = ShadowRects(r);
+  const auto shadow = design::ShadowRects(r);
   EXPECT_EQ(shadow[0], (Rect{199, 118, 219, 169}));
   EXPECT_EQ(shadow[1], (Rect{118, 149, 219, 169}));
-  for (int code : {3, 4, 6}) EXPECT_TRUE(EffectHasShadow(code)) << code;
-  for (int code : {0, 1, 2, 5}) EXPECT_FALSE(EffectHasShadow(code)) << code;
-  EXPECT_EQ(EffectBorderWidth(2), 1);
-  EXPECT_EQ(EffectBorderWidth(6), 2);
-  EXPECT_EQ(EffectBorderWidth(3), 0);
-  EXPECT_EQ(BorderOutline(r, 2), (Rect{100, 100, 199, 149}));
-  EXPECT_EQ(BorderOutline(r, 5), r);
+  for (int code : {3, 4, 6}) EXPECT_TRUE(design::EffectHasShadow(code)) << code;
+  for (int code : {0, 1, 2, 5}) EXPECT_FALSE(design::EffectHasShadow(code)) << code;
+  EXPECT_EQ(design::EffectBorderWidth(2), 1);
+  EXPECT_EQ(design::EffectBorderWidth(6), 2);
+  EXPECT_EQ(design::EffectBorderWidth(3), 0);
+  EXPECT_EQ(design::BorderOutline(r, 2), (Rect{100, 100, 199, 149}));
+  EXPECT_EQ(design::BorderOutline(r, 5), r);
 
   area a;
   a.SetBounds(r);
   a.SetEffects(0, 3);
-  EXPECT_EQ(DrawnRect(a), (Rect{100, 100, 219, 169}));
-  EXPECT_EQ(WithShadowAllowance(a, r), (Rect{100, 100, 218, 168}));
+  EXPECT_EQ(design::DrawnRect(a), (Rect{100, 100, 219, 169}));
+  EXPECT_EQ(design::WithShadowAllowance(a, r), (Rect{100, 100, 218, 168}));
   a.SetEffects(0, 2);
-  EXPECT_EQ(DrawnRect(a), r);
+  EXPECT_EQ(design::DrawnRect(a), r);
 }
 
 TEST(Shading, RulesAndPlaceholdersRunAlongTheirEdges) {
-  const auto rule = RuleShading({10, 20, 110, 24});
+  const auto rule = design::RuleShading({10, 20, 110, 24});
   EXPECT_EQ(rule[0].Amount, -24);
-  EXPECT_EQ(rule[0].Points, (std::vector<Point>{{10, 24}, {10, 20}, {110, 20}}));
+  EXPECT_EQ(rule[0].Points, (std::vector<design::Point>{{10, 24}, {10, 20}, {110, 20}}));
   EXPECT_EQ(rule[1].Amount, 24);
-  const auto edge = PlaceholderEdge({10, 20, 110, 80});
-  EXPECT_EQ(edge[0].Points.back(), (Point{109, 20}));
-  EXPECT_EQ(edge[1].Points, (std::vector<Point>{{109, 20}, {109, 79}, {10, 79}}));
+  const auto edge = design::PlaceholderEdge({10, 20, 110, 80});
+  EXPECT_EQ(edge[0].Points.back(), (design::Point{109, 20}));
+  EXPECT_EQ(edge[1].Points, (std::vector<design::Point>{{109, 20}, {109, 79}, {10, 79}}));
   EXPECT_EQ(edge[1].Amount, 36);
 }
 
 TEST(Labels, KindsTargetsAndEmbeddedObjects) {
-  EXPECT_EQ(CreationLabel(3, KindImage), "3[Image]");
-  EXPECT_EQ(CreationLabel(12, KindRule), "12[Hz.Rule]");
+  EXPECT_EQ(design::CreationLabel(3, KindImage), "3[Image]");
+  EXPECT_EQ(design::CreationLabel(12, KindRule), "12[Hz.Rule]");
   // An unnamed target reads its default name inside a second pair of brackets.
-  EXPECT_EQ(TargetLabel(TargetPayload("")), "[ [ Target ] ]");
-  EXPECT_EQ(TargetLabel(TargetPayload("#TOP")), "[ #TOP ]");
-  EXPECT_EQ(EmbedCaption("/media/songs/tune.mid|no sound"), " Embedded : [ tune.mid ]");
-  EXPECT_EQ(EmbedCaption(""), " Embedded : [  ]");
-  EXPECT_EQ(EmbedFileOf("a.wav|alt|x"), "a.wav");
+  EXPECT_EQ(design::TargetLabel(design::TargetPayload("")), "[ [ Target ] ]");
+  EXPECT_EQ(design::TargetLabel(design::TargetPayload("#TOP")), "[ #TOP ]");
+  EXPECT_EQ(design::EmbedCaption("/media/songs/tune.mid|no sound"), " Embedded : [ tune.mid ]");
+  EXPECT_EQ(design::EmbedCaption(""), " Embedded : [  ]");
+  EXPECT_EQ(design::EmbedFileOf("a.wav|alt|x"), "a.wav");
 }
 
 TEST(ImagePayload, DefaultsTheAlternativeTextAndFallsBackToTheLowResolutionFile) {
-  EXPECT_EQ(ImagePayloadDefaults("logo.gif"), "logo.gif|[Image]  ");
-  EXPECT_EQ(ImagePayloadDefaults("logo.gif|Logo"), "logo.gif|Logo");
-  EXPECT_EQ(ImageFileOf("logo.gif|Logo|low.gif"), "logo.gif");
-  EXPECT_EQ(ImageFileOf("|Logo|low.gif"), "low.gif");
-  EXPECT_EQ(ImageFileOf(""), "");
+  EXPECT_EQ(design::ImagePayloadDefaults("logo.gif"), "logo.gif|[Image]  ");
+  EXPECT_EQ(design::ImagePayloadDefaults("logo.gif|Logo"), "logo.gif|Logo");
+  EXPECT_EQ(design::ImageFileOf("logo.gif|Logo|low.gif"), "logo.gif");
+  EXPECT_EQ(design::ImageFileOf("|Logo|low.gif"), "low.gif");
+  EXPECT_EQ(design::ImageFileOf(""), "");
 }
 
 TEST(ImagePayload, LabelsUseTheLinkColourForLinkedAndMappedImages) {
@@ -202,29 +203,29 @@ TEST(ImagePayload, LabelsUseTheLinkColourForLinkedAndMappedImages) {
   const int mapped = b.Image({80, 20, 120, 60}, "a.gif|alt||#map");
   const int linked = b.Image({140, 20, 180, 60}, "a.gif|alt");
   b.Link(linked, 0, 0, "page.htm||");
-  EXPECT_FALSE(ImageLabelInLinkColor(doc, plain, true));
-  EXPECT_TRUE(ImageLabelInLinkColor(doc, mapped, true));
-  EXPECT_TRUE(ImageLabelInLinkColor(doc, linked, true));
-  EXPECT_FALSE(ImageLabelInLinkColor(doc, linked, false));
+  EXPECT_FALSE(design::ImageLabelInLinkColor(doc, plain, true));
+  EXPECT_TRUE(design::ImageLabelInLinkColor(doc, mapped, true));
+  EXPECT_TRUE(design::ImageLabelInLinkColor(doc, linked, true));
+  EXPECT_FALSE(design::ImageLabelInLinkColor(doc, linked, false));
 }
 
 TEST(FormElements, ControlTextsFallBackToTheDefaultText) {
   area radio;
   radio.Kind = KindForm;
   radio.SubKind = FormRadio;
-  EXPECT_EQ(FormControlText(4, radio), "4[Radio button]");
+  EXPECT_EQ(design::FormControlText(4, radio), "4[Radio button]");
   radio.Payload = "Yes please|grp|on||";
-  EXPECT_EQ(FormControlText(4, radio), "Yes please");
+  EXPECT_EQ(design::FormControlText(4, radio), "Yes please");
   area entry;
   entry.Kind = KindForm;
   entry.SubKind = FormEntry;
   entry.Payload = "text|name|John|";
-  EXPECT_EQ(FormControlText(2, entry), "John");
+  EXPECT_EQ(design::FormControlText(2, entry), "John");
   entry.Payload = "|name||";
-  EXPECT_EQ(FormControlText(2, entry), "2[Entry] default value");
-  EXPECT_EQ(FormDefaultText(5, FormMultiLine), "5[TextArea] default value");
-  EXPECT_EQ(FormDefaultText(1, FormCheck), "1[Check Box]");
-  EXPECT_EQ(FormHint(FormButton), "Click this push-button for details.");
+  EXPECT_EQ(design::FormControlText(2, entry), "2[Entry] default value");
+  EXPECT_EQ(design::FormDefaultText(5, FormMultiLine), "5[TextArea] default value");
+  EXPECT_EQ(design::FormDefaultText(1, FormCheck), "1[Check Box]");
+  EXPECT_EQ(design::FormHint(FormButton), "Click this push-button for details.");
 }
 
 TEST(FormElements, ControlStyleFollowsKindAndFlags) {
@@ -250,18 +251,18 @@ TEST(FormElements, ControlStyleFollowsKindAndFlags) {
     a.SubKind = c.subKind;
     a.KindFlag1 = c.flag1;
     a.KindFlag2 = c.flag2;
-    EXPECT_EQ(FormStyleOf(a), (FormControlStyle{c.font, c.captioned, c.transparent, c.password, c.hidden})) << c.name;
+    EXPECT_EQ(design::FormStyleOf(a), (design::FormControlStyle{c.font, c.captioned, c.transparent, c.password, c.hidden})) << c.name;
   }
 }
 
 TEST(FormElements, SelectListItemsEndAtEachLineBreak) {
-  EXPECT_EQ(SelectListItems(3, "Red\r\nGreen\r\nBlue|colour|"), (std::vector<std::string>{"Red", "Green", "Blue"}));
-  EXPECT_EQ(SelectListItems(3, "Red\r\nGreen\r\n|colour|"), (std::vector<std::string>{"Red", "Green"}));
-  EXPECT_EQ(SelectListItems(3, "|colour|"), (std::vector<std::string>{"3[Selection List]"}));
+  EXPECT_EQ(design::SelectListItems(3, "Red\r\nGreen\r\nBlue|colour|"), (std::vector<std::string>{"Red", "Green", "Blue"}));
+  EXPECT_EQ(design::SelectListItems(3, "Red\r\nGreen\r\n|colour|"), (std::vector<std::string>{"Red", "Green"}));
+  EXPECT_EQ(design::SelectListItems(3, "|colour|"), (std::vector<std::string>{"3[Selection List]"}));
 }
 
 TEST(DescriptionFont, ReadsStylesColourSizeAndFace) {
-  const auto f = ParseDescriptionFont("BXXXFF00005Arial");
+  const auto f = design::ParseDescriptionFont("BXXXFF00005Arial");
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->Bold);
   EXPECT_FALSE(f->Italic);
@@ -270,37 +271,37 @@ TEST(DescriptionFont, ReadsStylesColourSizeAndFace) {
   EXPECT_EQ(f->HtmlSize, 5);
   EXPECT_EQ(f->Face, "Arial");
 
-  const auto named = ParseDescriptionFont("XIUSnavy  3");
+  const auto named = design::ParseDescriptionFont("XIUSnavy  3");
   ASSERT_TRUE(named);
   EXPECT_TRUE(named->Italic);
   EXPECT_TRUE(named->Underline);
   EXPECT_EQ(named->TextColor, RGB(0, 0, 128));
   EXPECT_EQ(named->Face, "");
 
-  const auto broken = ParseDescriptionFont("BX");
+  const auto broken = design::ParseDescriptionFont("BX");
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->Bold);
   EXPECT_FALSE(broken->TextColor);
   EXPECT_FALSE(broken->HtmlSize);
-  EXPECT_FALSE(ParseDescriptionFont(""));
-  EXPECT_FALSE(ParseDescriptionFont("XXXXzzzzzz9")->TextColor);
+  EXPECT_FALSE(design::ParseDescriptionFont(""));
+  EXPECT_FALSE(design::ParseDescriptionFont("XXXXzzzzzz9")->TextColor);
 }
 
 TEST(ToolHints, ReadAsTheButtonsSayThem) {
-  EXPECT_EQ(ToolHint(1, 0), " Create Text Area");
-  EXPECT_EQ(ToolHint(5, 5), "Add Select List");
-  EXPECT_EQ(ToolHint(6, 3), "Place Target");
-  EXPECT_EQ(ToolHint(0, 1), "Clone Tool : Use To Clone (Copy)  Area");
+  EXPECT_EQ(design::ToolHint(1, 0), " Create Text Area");
+  EXPECT_EQ(design::ToolHint(5, 5), "Add Select List");
+  EXPECT_EQ(design::ToolHint(6, 3), "Place Target");
+  EXPECT_EQ(design::ToolHint(0, 1), "Clone Tool : Use To Clone (Copy)  Area");
 }
 
 TEST(ResolveDocumentFile, RelativeNamesStartAtTheDocumentsFolder) {
-  EXPECT_EQ(ResolveDocumentFile("img/a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
-  EXPECT_EQ(ResolveDocumentFile("img\\a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
-  EXPECT_EQ(ResolveDocumentFile("a.gif", "", "/work"), "/work/a.gif");
-  EXPECT_EQ(ResolveDocumentFile("logo.gif", "samples/welcome.cvd", "/work"), "/work/samples/logo.gif");
-  EXPECT_EQ(ResolveDocumentFile("/pics/a.gif", "/site/page.cvd", "/work"), "/pics/a.gif");
-  EXPECT_EQ(ResolveDocumentFile("", "/site/page.cvd", "/work"), "");
+  EXPECT_EQ(design::ResolveDocumentFile("img/a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
+  EXPECT_EQ(design::ResolveDocumentFile("img\\a.gif", "/site/page.cvd", "/work"), "/site/img/a.gif");
+  EXPECT_EQ(design::ResolveDocumentFile("a.gif", "", "/work"), "/work/a.gif");
+  EXPECT_EQ(design::ResolveDocumentFile("logo.gif", "samples/welcome.cvd", "/work"), "/work/samples/logo.gif");
+  EXPECT_EQ(design::ResolveDocumentFile("/pics/a.gif", "/site/page.cvd", "/work"), "/pics/a.gif");
+  EXPECT_EQ(design::ResolveDocumentFile("", "/site/page.cvd", "/work"), "");
 }
 
 }  // namespace
-}  // namespace corvina::core
+}  // namespace corvina::design

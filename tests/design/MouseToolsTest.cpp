@@ -15,7 +15,8 @@
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
-namespace corvina::core {
+namespace corvina::design {
+using namespace corvina::core;
 namespace {
 
 using testing::DocumentBuilder;
@@ -64,7 +65,7 @@ class RecordingHost final : public CanvasHost {
   }
   void PressSelectTool() override {
     ++selectPressed;
-    ChooseTool(m_doc, 0, 0);
+    shell::ChooseTool(m_doc, 0, 0);
   }
 
   GridState grid{false, 10};
@@ -87,7 +88,7 @@ class RecordingHost final : public CanvasHost {
   std::vector<std::pair<int, int>> copied;
   bool thumbnail = false;
   int menus = 0;
-  std::vector<std::tuple<int, EditorKind, bool>> editors;
+  std::vector<std::tuple<int, design::EditorKind, bool>> editors;
   std::vector<std::string> askedForm;
   std::optional<std::string> formAnswer;
   int selectPressed = 0;
@@ -135,20 +136,20 @@ class MouseToolsTest : public ::testing::Test {
 TEST_F(MouseToolsTest, PressesSnapToTheGridExceptOnAHandle) {
   host.grid = {true, 10};
   ClickAt({23, 47});
-  EXPECT_EQ(tools.State().LastPoint, (Point{20, 50}));
+  EXPECT_EQ(tools.State().LastPoint, (design::Point{20, 50}));
   ClickAt({25, 45});
-  EXPECT_EQ(tools.State().LastPoint, (Point{30, 50}));
+  EXPECT_EQ(tools.State().LastPoint, (design::Point{30, 50}));
 
   b.Text({100, 100, 200, 160});
   tools.Press(MouseButton::Left, {198, 102}, {});
-  EXPECT_EQ(tools.State().LastPoint, (Point{198, 102}));
+  EXPECT_EQ(tools.State().LastPoint, (design::Point{198, 102}));
   EXPECT_EQ(tools.State().HandleCode, 2);
 }
 
 TEST_F(MouseToolsTest, APressInTheMarginsPlacesNothing) {
   doc.SetTool(KindText, SubFormatted);
   tools.Press(MouseButton::Left, {5, 20}, {});
-  EXPECT_TRUE(StatusSeen(MouseTools::kMarginMessage));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kMarginMessage));
   EXPECT_FALSE(tools.State().RubberMode);
   tools.Release(MouseButton::Left, {5, 20}, {});
 
@@ -172,7 +173,7 @@ TEST_F(MouseToolsTest, DraggingOutARectangleCreatesTheToolsArea) {
   EXPECT_FALSE(doc.CanUndo());
   // Auto-Select: the select tool takes over so the new area can be moved at once.
   EXPECT_EQ(host.selectPressed, 1);
-  EXPECT_TRUE(IsSelectTool(doc.ToolKind(), doc.ToolSubKind()));
+  EXPECT_TRUE(design::IsSelectTool(doc.ToolKind(), doc.ToolSubKind()));
 }
 
 TEST_F(MouseToolsTest, WithoutAutoSelectTheToolStaysAndCard22Shows) {
@@ -190,7 +191,7 @@ TEST_F(MouseToolsTest, TheCornerFreezesAtTheLastFreePositionOverAnArea) {
   tools.Press(MouseButton::Left, {20, 150}, {});
   tools.Move({90, 180}, true, {});
   tools.Move({150, 190}, true, {});
-  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
   EXPECT_EQ(tools.State().RubberRect, (Rect{20, 150, 90, 180}));
   tools.Release(MouseButton::Left, {150, 190}, {});
   ASSERT_EQ(doc.AreaCount(), 2);
@@ -264,7 +265,7 @@ TEST_F(MouseToolsTest, AFullPageRefusesANewAreaWithAMessage) {
     ASSERT_EQ(full.AreaCount(), MaxAreas);
     ScriptedPrompter told;
     RecordingHost h{full};
-    MouseTools t{full, settings, told, measurer, h};
+    design::MouseTools t{full, settings, told, measurer, h};
     full.SetTool(c.toolKind, c.toolSubKind);
     t.Press(MouseButton::Left, c.from, c.keys);
     t.Move({c.from.X + 40, 520}, true, c.keys);
@@ -282,7 +283,7 @@ TEST_F(MouseToolsTest, AFixedHeightThatWouldReachTheAreaBelowCreatesNothing) {
   doc.SetTool(KindForm, FormEntry);
   Drag({20, 40}, {200, 55});  // one line is 25 pixels: it would overlap the text below
   EXPECT_EQ(doc.AreaCount(), 1);
-  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
 }
 
 // ---- moving and resizing ------------------------------------------------------------------
@@ -309,9 +310,9 @@ TEST_F(MouseToolsTest, AMoveOntoAnotherAreaOrIntoTheMarginIsRefused) {
   b.Text({300, 100, 400, 160});
   tools.Press(MouseButton::Left, {150, 130}, {});
   tools.Move({250, 130}, true, {});  // only touches the other area: allowed
-  EXPECT_FALSE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_FALSE(StatusSeen(design::MouseTools::kCantPlace));
   tools.Move({260, 130}, true, {});
-  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
   tools.Move({150, 30}, true, {});  // Top would be 0
   tools.Release(MouseButton::Left, {150, 30}, {});
   // The refused positions never reached the table: the area lands at the last legal one.
@@ -327,7 +328,7 @@ TEST_F(MouseToolsTest, AGroupMoveRevertsAtOnceWhenItWouldCollide) {
 
   tools.Press(MouseButton::Left, {40, 40}, {});
   tools.Move({40, 210}, true, {});
-  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
   EXPECT_EQ(doc.Area(a).Bounds(), (Rect{20, 20, 60, 60}));
   EXPECT_EQ(doc.Area(c).Bounds(), (Rect{100, 20, 140, 60}));
   tools.Move({40, 80}, true, {});
@@ -368,7 +369,7 @@ TEST_F(MouseToolsTest, AWidenedSelectListThatWouldOverlapStaysWhereItWas) {
   prompter.QueueAnswer(Answer::Yes);
   Drag({117, 32}, {127, 32});
   EXPECT_EQ(doc.Area(n).Bounds(), (Rect{20, 20, 120, 45}));
-  EXPECT_TRUE(StatusSeen(MouseTools::kCantPlace));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
 }
 
 TEST_F(MouseToolsTest, ASelectListTooNarrowForItsLongestOptionAsksToWiden) {
@@ -376,7 +377,7 @@ TEST_F(MouseToolsTest, ASelectListTooNarrowForItsLongestOptionAsksToWiden) {
   prompter.QueueAnswer(Answer::Yes);
   Drag({117, 32}, {127, 32});
   ASSERT_EQ(prompter.Texts().size(), 1u);
-  EXPECT_EQ(prompter.Texts()[0], kListBoxTooSmall);
+  EXPECT_EQ(prompter.Texts()[0], design::kListBoxTooSmall);
   EXPECT_EQ(doc.Area(n).Bounds(), (Rect{20, 20, 260, 45}));
 
   Drag({257, 32}, {247, 32});  // No keeps the dragged width
@@ -423,7 +424,7 @@ TEST_F(MouseToolsTest, ARightClickSelectsTheAreaUnderItAndOpensTheMenu) {
   tools.Press(MouseButton::Right, {300, 300}, {});
   EXPECT_TRUE(Selected().empty());
   EXPECT_EQ(host.menus, 2);
-  EXPECT_EQ(tools.State().LastPoint, (Point{300, 300}));
+  EXPECT_EQ(tools.State().LastPoint, (design::Point{300, 300}));
 }
 
 // ---- cloning ------------------------------------------------------------------------------
@@ -452,7 +453,7 @@ TEST_F(MouseToolsTest, ShiftDraggingATargetMovesIt) {
   Drag({40, 40}, {240, 40}, {true, false});
   EXPECT_EQ(doc.AreaCount(), 1);
   EXPECT_EQ(doc.Area(n).Left, 220);
-  EXPECT_EQ(doc.Area(n).Height(), TargetHeight(measurer));
+  EXPECT_EQ(doc.Area(n).Height(), design::TargetHeight(measurer));
 }
 
 TEST_F(MouseToolsTest, TheCloneToolRefusesOccupiedSpaceSilently) {
@@ -541,9 +542,9 @@ TEST_F(MouseToolsTest, DoubleClickOpensTheEditorOfTheKindAndSkipsTheNextPress) {
   doubleClick({70, 50});
   doubleClick({250, 50});
   doubleClick({100, 202});
-  EXPECT_EQ(host.editors, (std::vector<std::tuple<int, EditorKind, bool>>{{text, EditorKind::Text, false},
-                                                                           {custom, EditorKind::CustomHtml, false},
-                                                                           {rule, EditorKind::Rule, false}}));
+  EXPECT_EQ(host.editors, (std::vector<std::tuple<int, design::EditorKind, bool>>{{text, design::EditorKind::Text, false},
+                                                                           {custom, design::EditorKind::CustomHtml, false},
+                                                                           {rule, design::EditorKind::Rule, false}}));
   EXPECT_EQ(doc.CurrentArea(), 0);
   EXPECT_EQ(doc.EditingArea(), rule);
   EXPECT_FALSE(tools.State().SkipNextDown);
@@ -555,11 +556,11 @@ TEST_F(MouseToolsTest, DoubleClickRefusesGroupsAndReadOnlyAreas) {
   doc.ModifyArea(locked, [](area& a) { a.EditLock = kReal48MinusOne; });
   Drag({15, 15}, {150, 70});
   tools.DoubleClick();
-  EXPECT_TRUE(StatusSeen(MouseTools::kSelectOne));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kSelectOne));
   ClickAt({400, 400});
   ClickAt({120, 40});
   tools.DoubleClick();
-  EXPECT_TRUE(StatusSeen(MouseTools::kReadOnly));
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kReadOnly));
   EXPECT_TRUE(host.editors.empty());
 }
 
@@ -593,13 +594,13 @@ TEST_F(MouseToolsTest, AClickOpensAnEntryFieldOrMultiLineAreaForTyping) {
     SCOPED_TRACE(c.name);
     Document fresh;
     RecordingHost h{fresh};
-    MouseTools t{fresh, settings, prompter, measurer, h};
+    design::MouseTools t{fresh, settings, prompter, measurer, h};
     const int n = DocumentBuilder{fresh}.Form(c.subKind, {100, 100, 200, 125}, "|f||");
     t.Move({150, 110}, false, {});
     EXPECT_EQ(h.enabled[n], false);  // the canvas gets the press
     t.Press(MouseButton::Left, {150, 110}, {}, n);
     if (c.drag) t.Move({250, 150}, true, {});
-    t.Release(MouseButton::Left, c.drag ? Point{250, 150} : Point{150, 110}, {}, n);
+    t.Release(MouseButton::Left, c.drag ? design::Point{250, 150} : design::Point{150, 110}, {}, n);
     EXPECT_EQ(h.focused, c.opened ? std::vector<int>{n} : std::vector<int>{});
     EXPECT_EQ(t.TypingControl(), c.opened ? n : 0);
     // While it is open for typing the mouse over it leaves it live.
@@ -632,4 +633,4 @@ TEST_F(MouseToolsTest, TypedTextIsTheValueAtOnce) {
 }
 
 }  // namespace
-}  // namespace corvina::core
+}  // namespace corvina::design

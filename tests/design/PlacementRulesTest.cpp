@@ -6,7 +6,8 @@
 #include "core/TextMeasurer.h"
 #include "tests/support/DocumentBuilder.h"
 
-namespace corvina::core {
+namespace corvina::design {
+using namespace corvina::core;
 namespace {
 
 using testing::DocumentBuilder;
@@ -54,23 +55,23 @@ TEST(AspectFit, AFittedRectangleStaysWhereItIs) {
 
 TEST(FixedHeights, OneLineFieldsAndTargets) {
   const FixedWidthMeasurer measurer;
-  EXPECT_EQ(FormFieldHeight(), 25);  // 10-point Arial is 13 pixels high at 96 per inch
+  EXPECT_EQ(design::FormFieldHeight(), 25);  // 10-point Arial is 13 pixels high at 96 per inch
   // A text entry field dragged 60 pixels high is stored one line high.
-  EXPECT_EQ(WithFixedHeight({20, 40, 200, 100}, KindForm, FormEntry, measurer), (Rect{20, 40, 200, 65}));
-  EXPECT_EQ(WithFixedHeight({20, 40, 200, 100}, KindForm, FormSelect, measurer), (Rect{20, 40, 200, 65}));
-  EXPECT_EQ(WithFixedHeight({20, 40, 200, 100}, KindForm, FormMultiLine, measurer), (Rect{20, 40, 200, 100}));
-  EXPECT_EQ(WithFixedHeight({20, 40, 200, 100}, KindTarget, 0, measurer), (Rect{20, 40, 200, 40 + 14}));
-  EXPECT_EQ(WithFixedHeight({20, 40, 200, 100}, KindText, 0, measurer), (Rect{20, 40, 200, 100}));
+  EXPECT_EQ(design::WithFixedHeight({20, 40, 200, 100}, KindForm, FormEntry, measurer), (Rect{20, 40, 200, 65}));
+  EXPECT_EQ(design::WithFixedHeight({20, 40, 200, 100}, KindForm, FormSelect, measurer), (Rect{20, 40, 200, 65}));
+  EXPECT_EQ(design::WithFixedHeight({20, 40, 200, 100}, KindForm, FormMultiLine, measurer), (Rect{20, 40, 200, 100}));
+  EXPECT_EQ(design::WithFixedHeight({20, 40, 200, 100}, KindTarget, 0, measurer), (Rect{20, 40, 200, 40 + 14}));
+  EXPECT_EQ(design::WithFixedHeight({20, 40, 200, 100}, KindText, 0, measurer), (Rect{20, 40, 200, 100}));
 }
 
 TEST(ListBoxWidth, AsksForRoomForTheLongestOption) {
   const FixedWidthMeasurer measurer(8);  // the average character is 8 pixels wide
   const Rect r{10, 10, 110, 35};         // 100 pixels: 11 characters fit
-  EXPECT_EQ(ListBoxWidthNeeded(r, 30, measurer), 240);
-  EXPECT_EQ(ListBoxWidthNeeded(r, 14, measurer), 112);
-  EXPECT_EQ(ListBoxWidthNeeded(r, 13, measurer), std::nullopt);
-  EXPECT_EQ(LongestOption("Red\r\nTurquoise\r\nBlue|c|"), 9);
-  EXPECT_EQ(LongestOption("|c|"), 0);
+  EXPECT_EQ(design::ListBoxWidthNeeded(r, 30, measurer), 240);
+  EXPECT_EQ(design::ListBoxWidthNeeded(r, 14, measurer), 112);
+  EXPECT_EQ(design::ListBoxWidthNeeded(r, 13, measurer), std::nullopt);
+  EXPECT_EQ(design::LongestOption("Red\r\nTurquoise\r\nBlue|c|"), 9);
+  EXPECT_EQ(design::LongestOption("|c|"), 0);
 }
 
 TEST(CheckPlacement, CardsForThinAreasRulesAndCustomHtml) {
@@ -79,9 +80,9 @@ TEST(CheckPlacement, CardsForThinAreasRulesAndCustomHtml) {
   b.Rule({20, 100, 300, 104});
   const int text = b.Text({400, 100, 500, 150});
 
-  EXPECT_EQ(CheckPlacement(doc, {20, 300, 22, 340}, KindText, 0, 0, true).Cards, (std::vector<int>{4}));
-  EXPECT_EQ(CheckPlacement(doc, {20, 110, 100, 150}, KindText, 0, 0, true).Cards, (std::vector<int>{2}));
-  EXPECT_EQ(CheckPlacement(doc, {20, 200, 100, 250}, KindText, SubCustomHTML, 0, true).Cards,
+  EXPECT_EQ(design::CheckPlacement(doc, {20, 300, 22, 340}, KindText, 0, 0, true).Cards, (std::vector<int>{4}));
+  EXPECT_EQ(design::CheckPlacement(doc, {20, 110, 100, 150}, KindText, 0, 0, true).Cards, (std::vector<int>{2}));
+  EXPECT_EQ(design::CheckPlacement(doc, {20, 200, 100, 250}, KindText, SubCustomHTML, 0, true).Cards,
             (std::vector<int>{3}));
 
   const PlacementCheck tall = CheckPlacement(doc, {20, 300, 200, 450}, KindRule, 0, 0, true);
@@ -89,27 +90,27 @@ TEST(CheckPlacement, CardsForThinAreasRulesAndCustomHtml) {
   EXPECT_EQ(tall.Rectangle, (Rect{20, 300, 200, 400}));
 
   // A rule moved next to a text area earns card 2; the area being moved is not its own neighbour.
-  EXPECT_EQ(CheckPlacement(doc, {400, 155, 500, 159}, KindRule, 0, 0, false).Cards, (std::vector<int>{2}));
-  EXPECT_TRUE(CheckPlacement(doc, {400, 100, 500, 150}, KindText, 0, text, false).Cards.empty());
+  EXPECT_EQ(design::CheckPlacement(doc, {400, 155, 500, 159}, KindRule, 0, 0, false).Cards, (std::vector<int>{2}));
+  EXPECT_TRUE(design::CheckPlacement(doc, {400, 100, 500, 150}, KindText, 0, text, false).Cards.empty());
   // Thinness only matters for new areas.
-  EXPECT_TRUE(CheckPlacement(doc, {600, 300, 602, 340}, KindText, 0, 0, false).Cards.empty());
+  EXPECT_TRUE(design::CheckPlacement(doc, {600, 300, 602, 340}, KindText, 0, 0, false).Cards.empty());
 }
 
 TEST(CanvasGrowth, RangesStayWithinTheLimit) {
-  EXPECT_EQ(RangeAfterResize(500, 400, 200), 600);
-  EXPECT_EQ(RangeAfterResize(900, 400, 200), 900);
-  EXPECT_EQ(RangeAfterResize(40000, 400, 0), 32766);
-  EXPECT_EQ(RangeForDraggedBottom(800), 850);
-  EXPECT_EQ(RangeForDraggedBottom(32760), 32765);
-  EXPECT_EQ(RangeForEdge(1000), 1020);
-  EXPECT_EQ(RangeForEdge(32760), 32766);
+  EXPECT_EQ(design::RangeAfterResize(500, 400, 200), 600);
+  EXPECT_EQ(design::RangeAfterResize(900, 400, 200), 900);
+  EXPECT_EQ(design::RangeAfterResize(40000, 400, 0), 32766);
+  EXPECT_EQ(design::RangeForDraggedBottom(800), 850);
+  EXPECT_EQ(design::RangeForDraggedBottom(32760), 32765);
+  EXPECT_EQ(design::RangeForEdge(1000), 1020);
+  EXPECT_EQ(design::RangeForEdge(32760), 32766);
 
   Document doc;
   DocumentBuilder b(doc);
-  EXPECT_EQ(LowestBottom(doc), 0);
+  EXPECT_EQ(design::LowestBottom(doc), 0);
   b.Text({20, 20, 40, 300});
   b.Text({50, 20, 80, 90});
-  EXPECT_EQ(LowestBottom(doc), 300);
+  EXPECT_EQ(design::LowestBottom(doc), 300);
 }
 
 TEST(FormDetails, MethodIsGetUnlessPostAndTheRecordIsCut) {
@@ -117,15 +118,15 @@ TEST(FormDetails, MethodIsGetUnlessPostAndTheRecordIsCut) {
   EXPECT_EQ(f.Method, "GET");
   EXPECT_EQ(f.Url, "/cgi/x");
   EXPECT_EQ(f.FormName, "Order");
-  EXPECT_EQ(ReadFormDetails("POST|a||").Method, "POST");
-  EXPECT_TRUE(NeedsFormDetails(""));
-  EXPECT_TRUE(NeedsFormDetails("GET||MyForm|"));
-  EXPECT_FALSE(NeedsFormDetails("GET|mailto:a@b|MyForm|"));
+  EXPECT_EQ(design::ReadFormDetails("POST|a||").Method, "POST");
+  EXPECT_TRUE(design::NeedsFormDetails(""));
+  EXPECT_TRUE(design::NeedsFormDetails("GET||MyForm|"));
+  EXPECT_FALSE(design::NeedsFormDetails("GET|mailto:a@b|MyForm|"));
 
-  FormDetailsFields longUrl{"POST", std::string(300, 'u'), "F", ""};
-  EXPECT_EQ(FormDetailsRecord(longUrl).size(), 255u);
-  EXPECT_EQ(FormDetailsRecord({"GET", "a.cgi", "F", "x"}), "GET|a.cgi|F|x");
+  design::FormDetailsFields longUrl{"POST", std::string(300, 'u'), "F", ""};
+  EXPECT_EQ(design::FormDetailsRecord(longUrl).size(), 255u);
+  EXPECT_EQ(design::FormDetailsRecord({"GET", "a.cgi", "F", "x"}), "GET|a.cgi|F|x");
 }
 
 }  // namespace
-}  // namespace corvina::core
+}  // namespace corvina::design

@@ -4,9 +4,11 @@
 
 #include "core/Clock.h"
 #include "shell/CrashRecovery.h"
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::DocumentBuilder;
 using corvina::testing::ShellFixture;
 
@@ -32,21 +34,21 @@ TEST(AutoSaveTimer, FirstTickAfterTwentySecondsOnlySetsTheInterval) {
   EXPECT_EQ(f.After(19999), AutoSaveAction::Nothing) << "not due before 20 s";
   EXPECT_EQ(f.After(1), AutoSaveAction::IntervalOnly);
   EXPECT_EQ(f.timer.IntervalMs(), 10 * 60000) << "default Save time is 10 minutes";
-  EXPECT_TRUE(FindScratchCopies(f.programFolder).empty()) << "the first tick saves nothing";
+  EXPECT_TRUE(shell::FindScratchCopies(f.programFolder).empty()) << "the first tick saves nothing";
   EXPECT_EQ(f.After(10 * 60000 - 1), AutoSaveAction::Nothing);
   EXPECT_EQ(f.After(1), AutoSaveAction::Save);
-  EXPECT_EQ(FindScratchCopies(f.programFolder).size(), 1u);
+  EXPECT_EQ(shell::FindScratchCopies(f.programFolder).size(), 1u);
 }
 
 TEST(AutoSaveTimer, UnchangedDocumentOrAutoSaveOffKeepsTheShortInterval) {
   AutoSaveFixture f;
   f.timer.Enable();
   EXPECT_EQ(f.After(20000), AutoSaveAction::Nothing) << "unchanged";
-  EXPECT_EQ(f.timer.IntervalMs(), kFirstAutoSaveIntervalMs);
+  EXPECT_EQ(f.timer.IntervalMs(), shell::kFirstAutoSaveIntervalMs);
   f.Edit();
   ASSERT_TRUE(f.settings.SetAutoSave(false));
   EXPECT_EQ(f.After(20000), AutoSaveAction::Nothing) << "switched off";
-  EXPECT_EQ(f.timer.IntervalMs(), kFirstAutoSaveIntervalMs);
+  EXPECT_EQ(f.timer.IntervalMs(), shell::kFirstAutoSaveIntervalMs);
   ASSERT_TRUE(f.settings.SetAutoSave(true));
   ASSERT_TRUE(f.settings.SetSaveTime(3));
   EXPECT_EQ(f.After(20000), AutoSaveAction::IntervalOnly);
@@ -68,10 +70,10 @@ TEST(SaveScratchCopy, WritesTheCopyAndLastDirAndLeavesTheDocumentAsItWas) {
   ASSERT_EQ(LoadDocument(f.doc, path, ctx).outcome, LoadOutcome::Loaded);
   f.Edit();
   const std::string caption = f.doc.Caption();
-  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
 
   EXPECT_TRUE(FileExists(f.Home("page.cvz")));
-  EXPECT_EQ(ReadLastDir(f.programFolder), f.workFolder) << "the document's folder";
+  EXPECT_EQ(shell::ReadLastDir(f.programFolder), f.workFolder) << "the document's folder";
   EXPECT_TRUE(f.doc.DocumentChanged()) << "the document stays changed";
   EXPECT_EQ(f.doc.DocumentFileName(), path) << "the real name comes back";
   EXPECT_EQ(f.doc.Caption(), caption);
@@ -90,9 +92,9 @@ TEST(SaveScratchCopy, UntitledDocumentIsSavedAsUntitledCvz) {
   AutoSaveFixture f;
   f.Edit();
   auto ctx = f.Context();
-  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
   EXPECT_TRUE(FileExists(f.Home("Untitled.cvz")));
-  EXPECT_EQ(ReadLastDir(f.programFolder), f.workFolder) << "untitled: the current folder";
+  EXPECT_EQ(shell::ReadLastDir(f.programFolder), f.workFolder) << "untitled: the current folder";
   EXPECT_EQ(f.doc.DocumentFileName(), "");
   EXPECT_EQ(f.doc.Caption(), " - [untitled]");
   EXPECT_TRUE(f.prompter.Requests().empty()) << "no save dialog for a scratch copy";

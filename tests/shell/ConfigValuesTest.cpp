@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "core/Strings.h"
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::ShellFixture;
 
 namespace {
@@ -68,7 +70,7 @@ ConfigValues Changed() {
 
 TEST(ConfigValues, FreshStoreShowsTheDefaults) {
   ShellFixture f;
-  EXPECT_EQ(ReadConfigValues(f.settings), ConfigValues{});
+  EXPECT_EQ(shell::ReadConfigValues(f.settings), shell::ConfigValues{});
   const ConfigValues v = ReadConfigValues(f.settings);
   EXPECT_TRUE(v.Backup && v.AutoSave && v.RelativePaths && v.FancyHTML && v.RelativeCvd);
   EXPECT_FALSE(v.Grid || v.AutoLoad);
@@ -87,7 +89,7 @@ struct KeyText {
 
 TEST(ConfigValues, EveryControlLandsUnderItsKeyAndReadsBack) {
   ShellFixture f;
-  ASSERT_TRUE(WriteConfigValues(f.settings, Changed()));
+  ASSERT_TRUE(shell::WriteConfigValues(f.settings, Changed()));
   const KeyText expected[] = {
       {"Config", "Size-in-ALT", "No"},       {"Config", "Auto-detect", "Yes"},
       {"Config", "Assist scaling", "No"},    {"Config", "Auto-Thumb", "No"},
@@ -118,12 +120,12 @@ TEST(ConfigValues, EveryControlLandsUnderItsKeyAndReadsBack) {
   }
   SettingsStore again(f.store.Path());
   Settings reread(again);
-  EXPECT_EQ(ReadConfigValues(reread), Changed()) << "the file reads back as written";
+  EXPECT_EQ(shell::ReadConfigValues(reread), Changed()) << "the file reads back as written";
 }
 
 TEST(ConfigValues, WritingKeepsNumbersAndTextsWithinTheirLimits) {
   ShellFixture f;
-  ConfigValues v;
+  shell::ConfigValues v;
   v.AuthorName = std::string(40, 'a');
   v.ThumbnailWidth = 500;
   v.ThumbThreshold = 3;
@@ -132,8 +134,8 @@ TEST(ConfigValues, WritingKeepsNumbersAndTextsWithinTheirLimits) {
   v.Layout = 7;
   v.InsMail = false;
   v.UseMailto = true;
-  ASSERT_TRUE(WriteConfigValues(f.settings, v));
-  EXPECT_EQ(f.settings.AuthorName().size(), kMaxAuthorName);
+  ASSERT_TRUE(shell::WriteConfigValues(f.settings, v));
+  EXPECT_EQ(f.settings.AuthorName().size(), shell::kMaxAuthorName);
   EXPECT_EQ(f.settings.ThumbnailWidth(), 64);
   EXPECT_EQ(f.settings.ThumbThreshold(), 10);
   EXPECT_EQ(f.settings.GridSize(), 20);
@@ -143,22 +145,22 @@ TEST(ConfigValues, WritingKeepsNumbersAndTextsWithinTheirLimits) {
 }
 
 TEST(ConfigValues, ControlRules) {
-  EXPECT_EQ(ClampThumbnailSize("70"), 64);
-  EXPECT_EQ(ClampThumbnailSize("0"), 1);
-  EXPECT_EQ(ClampThumbnailSize("abc"), 1);
-  EXPECT_EQ(ClampThumbnailSize(" 12 "), 12);
-  EXPECT_EQ(ClampThumbThreshold("x"), 10);
-  EXPECT_EQ(ClampThumbThreshold("5"), 10);
-  EXPECT_EQ(ClampThumbThreshold("250"), 100);
-  EXPECT_EQ(ClampThumbThreshold("45"), 45);
-  EXPECT_EQ(BrowserFromAssociation("\"/usr/bin/firefox\" --new-tab \"%1\""), "/usr/bin/firefox  --new-tab");
-  EXPECT_EQ(BrowserFromAssociation("chromium %1 %1"), "chromium  %1") << "only the first %1 goes";
+  EXPECT_EQ(shell::ClampThumbnailSize("70"), 64);
+  EXPECT_EQ(shell::ClampThumbnailSize("0"), 1);
+  EXPECT_EQ(shell::ClampThumbnailSize("abc"), 1);
+  EXPECT_EQ(shell::ClampThumbnailSize(" 12 "), 12);
+  EXPECT_EQ(shell::ClampThumbThreshold("x"), 10);
+  EXPECT_EQ(shell::ClampThumbThreshold("5"), 10);
+  EXPECT_EQ(shell::ClampThumbThreshold("250"), 100);
+  EXPECT_EQ(shell::ClampThumbThreshold("45"), 45);
+  EXPECT_EQ(shell::BrowserFromAssociation("\"/usr/bin/firefox\" --new-tab \"%1\""), "/usr/bin/firefox  --new-tab");
+  EXPECT_EQ(shell::BrowserFromAssociation("chromium %1 %1"), "chromium  %1") << "only the first %1 goes";
 }
 
 TEST(ConfigValues, FirstRunOkStepWritesEveryKeyWithTheDetectedBrowser) {
   ShellFixture f;
   ASSERT_TRUE(f.settings.SetGridSize(12));
-  ASSERT_TRUE(RunFirstRunOkStep(f.settings, "firefox"));
+  ASSERT_TRUE(shell::RunFirstRunOkStep(f.settings, "firefox"));
   EXPECT_EQ(f.store.Get("Config", "Relative-CVD"), "Yes") << "stored explicitly by the first run";
   EXPECT_EQ(f.store.Get("Config", "Backup"), "Yes");
   EXPECT_EQ(f.store.Get("Config", "Save time"), "10");
@@ -166,13 +168,13 @@ TEST(ConfigValues, FirstRunOkStepWritesEveryKeyWithTheDetectedBrowser) {
   EXPECT_EQ(f.settings.Browser(), "firefox");
   for (const char* key : {"Size-in-ALT", "Grid", "Auto-load", "No cards", "Layout", "Nav-Looks"})
     EXPECT_TRUE(HasKey(f.store, "Config", key)) << key;
-  ASSERT_TRUE(RunFirstRunOkStep(f.settings, ""));
+  ASSERT_TRUE(shell::RunFirstRunOkStep(f.settings, ""));
   EXPECT_EQ(f.settings.Browser(), "firefox") << "no browser found keeps the one configured";
 }
 
 TEST(StartupCopies, AreReadFromTheirKeys) {
   ShellFixture f;
-  EXPECT_EQ(ReadStartupCopies(f.settings), StartupCopies{});
+  EXPECT_EQ(shell::ReadStartupCopies(f.settings), shell::StartupCopies{});
   ASSERT_TRUE(f.store.WriteSetting("Config", "Grid", "Yes"));
   ASSERT_TRUE(f.store.WriteSetting("Config", "Grid-Size", "0"));
   ASSERT_TRUE(f.store.WriteSetting("Config", "Nav-Looks", "No"));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/AutoSave.h"
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::DocumentBuilder;
 using corvina::testing::ShellFixture;
 
@@ -18,13 +20,13 @@ void LeaveScratchCopy(ShellFixture& f, const std::string& name, int areas) {
   for (int i = 0; i < areas; ++i) b.Rule({20, 20 + 10 * i, 200, 24 + 10 * i});
   lost.SetDocumentFileName(f.Work(name));
   auto ctx = f.Context();
-  ASSERT_TRUE(SaveScratchCopy(lost, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(lost, ctx));
 }
 
 TEST(CrashRecovery, NothingIsOfferedWithoutAScratchCopy) {
   ShellFixture f;
   auto ctx = f.Context();
-  EXPECT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
   EXPECT_TRUE(f.prompter.Requests().empty());
 }
 
@@ -34,11 +36,11 @@ TEST(CrashRecovery, YesRestoresTheWorkUnderItsOwnName) {
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
   ctx.currentFolder = f.dir.Path();  // start-up runs elsewhere; last.dir brings it back
-  ASSERT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
 
   ASSERT_EQ(f.prompter.Requests().size(), 1u);
   EXPECT_EQ(f.prompter.Requests()[0].caption, "Recover File");
-  EXPECT_EQ(f.prompter.Requests()[0].text, RecoverDialogText());
+  EXPECT_EQ(f.prompter.Requests()[0].text, shell::RecoverDialogText());
   EXPECT_EQ(f.doc.AreaCount(), 3);
   EXPECT_EQ(f.doc.DocumentFileName(), f.Work("page.cvd"));
   EXPECT_EQ(ctx.currentFolder, f.workFolder) << "current folder from last.dir";
@@ -50,11 +52,11 @@ TEST(CrashRecovery, YesRestoresTheWorkUnderItsOwnName) {
 TEST(CrashRecovery, MissingLastDirKeepsTheCurrentFolder) {
   ShellFixture f;
   LeaveScratchCopy(f, "page.cvd", 1);
-  ASSERT_TRUE(RemoveFile(f.Home(std::string(kLastDirFile))));
+  ASSERT_TRUE(RemoveFile(f.Home(std::string(shell::kLastDirFile))));
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
   ctx.currentFolder = f.dir.Path();
-  ASSERT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
   EXPECT_EQ(ctx.currentFolder, f.dir.Path());
   EXPECT_EQ(f.doc.DocumentFileName(), f.dir.File("page.cvd"));
 }
@@ -65,16 +67,16 @@ TEST(CrashRecovery, OnlyTheFirstCopyIsOfferedAndDecliningDeletesIt) {
   LeaveScratchCopy(f, "beta.cvd", 2);
   auto ctx = f.Context();
   f.prompter.QueueAnswer(Answer::No);
-  EXPECT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Declined);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Declined);
   EXPECT_EQ(f.prompter.Requests().size(), 1u) << "one question per start";
   EXPECT_FALSE(FileExists(f.Home("alpha.cvz")));
   EXPECT_TRUE(FileExists(f.Home("beta.cvz")));
   EXPECT_EQ(f.doc.AreaCount(), 0);
 
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered) << "the next start offers the other";
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered) << "the next start offers the other";
   EXPECT_EQ(f.doc.AreaCount(), 2);
-  EXPECT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
 }
 
 TEST(CrashRecovery, UnreadableCopyIsReportedAndKept) {
@@ -82,7 +84,7 @@ TEST(CrashRecovery, UnreadableCopyIsReportedAndKept) {
   ASSERT_TRUE(WriteFileAtomic(f.Home("broken.CVZ"), "not a document"));
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
-  EXPECT_EQ(TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Unreadable);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Unreadable);
   ASSERT_EQ(f.prompter.Requests().size(), 2u);
   EXPECT_EQ(f.prompter.Requests()[1].kind, MessageKind::Error);
   EXPECT_TRUE(FileExists(f.Home("broken.CVZ"))) << "nothing is thrown away unasked";

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/AutoSave.h"
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::DocumentBuilder;
 using corvina::testing::ShellFixture;
 using RT = ScriptedPrompter::RequestType;
@@ -17,7 +19,7 @@ TEST(NewPage, ResetsAndTakesTheDialogValues) {
   DocumentBuilder(f.doc).Rule({20, 20, 100, 24});
   f.doc.SetBackgroundColor(RGB(255, 255, 0));
   f.doc.SetDisableLevel2(true);
-  ApplyNewPage(f.doc, {"My page", "640", "1500", std::nullopt}, 900, 700);
+  shell::ApplyNewPage(f.doc, {"My page", "640", "1500", std::nullopt}, 900, 700);
   EXPECT_EQ(f.doc.AreaCount(), 0);
   EXPECT_EQ(f.doc.Page().PageWidth, 640);
   EXPECT_EQ(f.doc.Page().PageHeight, 1500);
@@ -30,11 +32,11 @@ TEST(NewPage, ResetsAndTakesTheDialogValues) {
 
 TEST(NewPage, NonNumericSizeKeepsTheDesignWindowAndLongTitlesAreCut) {
   ShellFixture f;
-  ApplyNewPage(f.doc, {std::string(100, 't'), "wide", "", std::nullopt}, 1024, 700);
+  shell::ApplyNewPage(f.doc, {std::string(100, 't'), "wide", "", std::nullopt}, 1024, 700);
   EXPECT_EQ(f.doc.Page().PageWidth, 1024);
   EXPECT_EQ(f.doc.Page().PageHeight, 700);
   EXPECT_EQ(f.doc.Page().Title, std::string(76, 't') + "...");
-  ApplyNewPage(f.doc, {"x", "-5", "99999", std::nullopt}, 1024, 700);
+  shell::ApplyNewPage(f.doc, {"x", "-5", "99999", std::nullopt}, 1024, 700);
   EXPECT_EQ(f.doc.Page().PageWidth, 1);
   EXPECT_EQ(f.doc.Page().PageHeight, 32766);
 }
@@ -45,7 +47,7 @@ TEST(NewPage, MetaInformationConfirmedInTheDialogSurvivesTheReset) {
   meta.Author = "Ann";
   meta.Keywords = "k";
   meta.RefreshSeconds = "5";
-  ApplyNewPage(f.doc, {"t", "800", "600", meta}, 800, 600);
+  shell::ApplyNewPage(f.doc, {"t", "800", "600", meta}, 800, 600);
   EXPECT_EQ(f.doc.Meta().Author, "Ann");
   EXPECT_EQ(f.doc.Meta().RefreshSeconds, "005");
   EXPECT_EQ(f.doc.PageRecord().Kind, KindPageRecord);
@@ -59,7 +61,7 @@ TEST(Open, AsksToSaveThenLoadsTheChosenFile) {
   f.prompter.QueueAnswer(Answer::No);
   f.prompter.QueueFile(path);
   auto ctx = f.Context();
-  EXPECT_EQ(RunOpen(f.doc, ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(shell::RunOpen(f.doc, ctx).outcome, LoadOutcome::Loaded);
   ASSERT_EQ(f.prompter.Requests().size(), 2u);
   EXPECT_EQ(f.prompter.Requests()[0].text, "Document has changed.\n\rDo you want to save changes?");
   EXPECT_EQ(f.prompter.Requests()[1].type, RT::OpenFile);
@@ -77,7 +79,7 @@ TEST(Open, CancelledDialogKeepsTheDocument) {
   f.prompter.QueueAnswer(Answer::No);
   f.prompter.QueueFile(std::nullopt);
   auto ctx = f.Context();
-  EXPECT_EQ(RunOpen(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(shell::RunOpen(f.doc, ctx).outcome, LoadOutcome::Nothing);
   EXPECT_EQ(f.doc.AreaCount(), 1);
   EXPECT_TRUE(f.doc.DocumentChanged());
 }
@@ -89,7 +91,7 @@ TEST(Open, SaveCancelledAfterYesKeepsTheChangesAndOpensNothing) {
   f.prompter.QueueFile(std::nullopt);  // the untitled document's Save As dialog is cancelled
   f.prompter.QueueFile(f.WriteDocument("other.cvd", 2));
   auto ctx = f.Context();
-  EXPECT_EQ(RunOpen(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(shell::RunOpen(f.doc, ctx).outcome, LoadOutcome::Nothing);
   ASSERT_EQ(f.prompter.Requests().size(), 2u);
   EXPECT_EQ(f.prompter.Requests()[1].type, RT::SaveFile);
   EXPECT_EQ(f.doc.AreaCount(), 1);
@@ -101,11 +103,11 @@ TEST(Open, TemplateOpensUntitledAndSaveThenAsksForAName) {
   const std::string tpl = f.WriteDocument("start.cvt", 1);
   f.prompter.QueueFile(tpl);
   auto ctx = f.Context();
-  ASSERT_EQ(RunOpen(f.doc, ctx).outcome, LoadOutcome::Loaded);
+  ASSERT_EQ(shell::RunOpen(f.doc, ctx).outcome, LoadOutcome::Loaded);
   EXPECT_EQ(f.doc.DocumentFileName(), "");
   EXPECT_EQ(f.doc.Caption(), " - [untitled.cvd]");
   f.prompter.QueueFile(f.Work("mine.cvd"));
-  ASSERT_TRUE(RunSave(f.doc, ctx));
+  ASSERT_TRUE(shell::RunSave(f.doc, ctx));
   EXPECT_EQ(f.prompter.Requests().back().type, RT::SaveFile);
   EXPECT_EQ(f.prompter.Requests().back().proposed, "Untitled");
   EXPECT_TRUE(FileExists(f.Work("mine.cvd")));
@@ -117,12 +119,12 @@ TEST(SaveAs, TemplateFilterGivesTheCvtExtensionAndTheOldScratchCopyGoes) {
   auto ctx = f.Context();
   ASSERT_EQ(LoadDocument(f.doc, path, ctx).outcome, LoadOutcome::Loaded);
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
-  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
   ASSERT_TRUE(FileExists(f.Home("page.cvz")));
 
   f.prompter.QueueFile(f.Work("layout.cvd"));
-  f.prompter.QueueFilter(kTemplateFilter);
-  ASSERT_TRUE(RunSaveAs(f.doc, ctx));
+  f.prompter.QueueFilter(shell::kTemplateFilter);
+  ASSERT_TRUE(shell::RunSaveAs(f.doc, ctx));
   const auto& asked = f.prompter.Requests().back();
   EXPECT_EQ(asked.text, "Save document as...");
   EXPECT_EQ(asked.proposed, "page.cvd");
@@ -138,10 +140,10 @@ TEST(SaveAs, AFailedSaveKeepsTheScratchCopy) {
   ShellFixture f;
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
   auto ctx = f.Context();
-  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
   ASSERT_TRUE(FileExists(f.Home("Untitled.cvz")));
   f.prompter.QueueFile(f.Work("no such folder/page.cvd"));
-  EXPECT_FALSE(RunSaveAs(f.doc, ctx));
+  EXPECT_FALSE(shell::RunSaveAs(f.doc, ctx));
   EXPECT_TRUE(FileExists(f.Home("Untitled.cvz"))) << "it holds the only copy of the changes";
   EXPECT_TRUE(f.doc.DocumentChanged());
 }
@@ -151,7 +153,7 @@ TEST(SaveAs, UntitledProposesUntitledAndCancelWritesNothing) {
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
   f.prompter.QueueFile(std::nullopt);
   auto ctx = f.Context();
-  const Status s = RunSaveAs(f.doc, ctx);
+  const Status s = shell::RunSaveAs(f.doc, ctx);
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().code, ErrorCode::Cancelled);
   EXPECT_EQ(f.prompter.Requests().back().proposed, "Untitled");
@@ -166,10 +168,10 @@ TEST(Revert, YesReloadsTheSavedVersionWithoutAskingToSave) {
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
   f.prompter.ClearRequests();
   f.prompter.QueueAnswer(Answer::No);
-  EXPECT_EQ(RunRevert(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(shell::RunRevert(f.doc, ctx).outcome, LoadOutcome::Nothing);
   EXPECT_EQ(f.doc.AreaCount(), 3) << "No keeps the changes";
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(RunRevert(f.doc, ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(shell::RunRevert(f.doc, ctx).outcome, LoadOutcome::Loaded);
   EXPECT_EQ(f.doc.AreaCount(), 2);
   EXPECT_FALSE(f.doc.DocumentChanged());
   ASSERT_EQ(f.prompter.Requests().size(), 2u) << "only the revert questions";
@@ -182,7 +184,7 @@ TEST(Revert, UntitledDocumentKeepsItsChanges) {
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
   f.prompter.defaultYesNo = Answer::Yes;
   auto ctx = f.Context();
-  EXPECT_EQ(RunRevert(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(shell::RunRevert(f.doc, ctx).outcome, LoadOutcome::Nothing);
   EXPECT_TRUE(f.doc.DocumentChanged()) << "Exit must still ask";
   EXPECT_TRUE(f.prompter.Requests().empty());
 }
@@ -202,10 +204,10 @@ TEST_P(Exit, FollowsTheAnswer) {
   const auto& c = GetParam();
   DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
   auto ctx = f.Context();
-  ASSERT_TRUE(SaveScratchCopy(f.doc, ctx));
+  ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
   f.prompter.QueueAnswer(c.answer);
   f.prompter.QueueFile(c.saveAs ? std::optional<std::string>(f.Work(*c.saveAs)) : std::nullopt);
-  EXPECT_EQ(RunExit(f.doc, ctx), c.expected);
+  EXPECT_EQ(shell::RunExit(f.doc, ctx), c.expected);
   EXPECT_EQ(f.prompter.Requests().front().text, "Save file before exiting ?");
   EXPECT_EQ(f.prompter.Requests().front().type, RT::YesNoCancel);
   EXPECT_EQ(FileExists(f.Work("exit.cvd")), c.savedFile);
@@ -216,17 +218,17 @@ TEST_P(Exit, FollowsTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Exit,
-    ::testing::Values(ExitCase{"cancel_stays", Answer::Cancel, std::nullopt, ExitDecision::Stay, false},
-                      ExitCase{"no_leaves", Answer::No, std::nullopt, ExitDecision::Terminate, false},
-                      ExitCase{"yes_saves_and_leaves", Answer::Yes, "exit.cvd", ExitDecision::Terminate, true},
+    ::testing::Values(ExitCase{"cancel_stays", Answer::Cancel, std::nullopt, shell::ExitDecision::Stay, false},
+                      ExitCase{"no_leaves", Answer::No, std::nullopt, shell::ExitDecision::Terminate, false},
+                      ExitCase{"yes_saves_and_leaves", Answer::Yes, "exit.cvd", shell::ExitDecision::Terminate, true},
                       ExitCase{"cancelled_save_keeps_the_program_running", Answer::Yes, std::nullopt,
-                               ExitDecision::Stay, false}),
+                               shell::ExitDecision::Stay, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitUnchanged, LeavesWithoutAQuestion) {
   ShellFixture f;
   auto ctx = f.Context();
-  EXPECT_EQ(RunExit(f.doc, ctx), ExitDecision::Terminate);
+  EXPECT_EQ(shell::RunExit(f.doc, ctx), ExitDecision::Terminate);
   EXPECT_TRUE(f.prompter.Requests().empty());
 }
 
@@ -236,20 +238,20 @@ TEST(DeleteSelected, OneAreaWithoutConfirmationAsksNothingAGroupAlwaysAsks) {
   for (int i = 0; i < 4; ++i) b.Rule({20, 20 + 20 * i, 100, 24 + 20 * i});
   ASSERT_TRUE(f.settings.SetConfirmDel(false));
   f.doc.SetSelected(2, true);
-  EXPECT_EQ(DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
   EXPECT_TRUE(f.prompter.Requests().empty());
   EXPECT_EQ(f.doc.AreaCount(), 3);
 
   f.doc.SetSelected(1, true);
   f.doc.SetSelected(2, true);
   f.prompter.QueueAnswer(Answer::No);
-  EXPECT_EQ(DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
   EXPECT_EQ(f.doc.AreaCount(), 3);
   ASSERT_EQ(f.prompter.Requests().size(), 1u);
   EXPECT_EQ(f.prompter.Requests()[0].kind, MessageKind::Warning);
 
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(DeleteSelectedAreas(f.doc, f.prompter, f.settings), 2) << "adjacent selected areas both go";
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 2) << "adjacent selected areas both go";
   EXPECT_EQ(f.doc.AreaCount(), 1);
   EXPECT_EQ(f.doc.Area(1).Top, 80);
 }
@@ -257,11 +259,11 @@ TEST(DeleteSelected, OneAreaWithoutConfirmationAsksNothingAGroupAlwaysAsks) {
 TEST(DeleteSelected, ConfirmationIsOnByDefaultAndNothingSelectedDoesNothing) {
   ShellFixture f;
   DocumentBuilder(f.doc).Rule({20, 20, 100, 24});
-  EXPECT_EQ(DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
   EXPECT_TRUE(f.prompter.Requests().empty());
   f.doc.SetSelected(1, true);
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
   EXPECT_EQ(f.prompter.Requests().size(), 1u);
   EXPECT_FALSE(f.doc.Commands().Save) << "deleting the last area disables Save";
 }
@@ -272,7 +274,7 @@ TEST(MarkTransparent, EveryTextAreaAndNothingElse) {
   const int text = b.Text({20, 20, 100, 40});
   const int custom = b.Add(KindText, SubCustomHTML, {20, 50, 100, 70}, "<B>x</B>");
   const int image = b.Image({120, 20, 200, 80}, "a.gif|||");
-  MarkTextAreasTransparent(f.doc);
+  shell::MarkTextAreasTransparent(f.doc);
   EXPECT_NE(f.doc.Area(text).KindFlag1, 0);
   EXPECT_NE(f.doc.Area(custom).KindFlag1, 0);
   EXPECT_EQ(f.doc.Area(image).KindFlag1, 0) << "an image's flag means something else";
@@ -284,7 +286,7 @@ TEST(SelectAll, SwitchesToTheSelectToolFirst) {
   b.Rule({20, 20, 100, 24});
   b.Rule({20, 40, 100, 44});
   f.doc.SetTool(1, 0);
-  SelectAllAreas(f.doc);
+  shell::SelectAllAreas(f.doc);
   EXPECT_EQ(f.doc.ToolKind(), 0);
   EXPECT_EQ(f.doc.SelectedCount(), 2);
 }

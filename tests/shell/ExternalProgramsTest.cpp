@@ -4,7 +4,8 @@
 
 #include <set>
 
-using namespace corvina::core;
+using namespace corvina;
+using namespace corvina::shell;
 
 namespace {
 
@@ -29,15 +30,15 @@ std::vector<std::string> Words(std::string_view text) {
 }
 
 TEST(Preview, TheFileIsThePageGenerateWrites) {
-  EXPECT_EQ(PreviewFileFor("/site/home.cvd", "/x"), "/site/home.htm");
-  EXPECT_EQ(PreviewFileFor("/site/my.home.cvd", "/x"), "/site/my.htm") << "cut at the first dot, as Generate does";
-  EXPECT_EQ(PreviewFileFor("", "/work"), "/work/untitled.htm") << "untitled: in the current folder";
-  EXPECT_EQ(PreviewFileFor("pages/a.cvd", "/work"), "/work/pages/a.htm");
+  EXPECT_EQ(shell::PreviewFileFor("/site/home.cvd", "/x"), "/site/home.htm");
+  EXPECT_EQ(shell::PreviewFileFor("/site/my.home.cvd", "/x"), "/site/my.htm") << "cut at the first dot, as Generate does";
+  EXPECT_EQ(shell::PreviewFileFor("", "/work"), "/work/untitled.htm") << "untitled: in the current folder";
+  EXPECT_EQ(shell::PreviewFileFor("pages/a.cvd", "/work"), "/work/pages/a.htm");
 }
 
 TEST(Preview, QuotesOfTheBrowserCommandBecomeBlanks) {
-  EXPECT_EQ(BrowserCommandText("  \"/opt/web browser/run\" %1 "), "/opt/web browser/run  %1");
-  EXPECT_EQ(BrowserCommandText(""), "");
+  EXPECT_EQ(shell::BrowserCommandText("  \"/opt/web browser/run\" %1 "), "/opt/web browser/run  %1");
+  EXPECT_EQ(shell::BrowserCommandText(""), "");
 }
 
 struct LaunchCase {
@@ -51,7 +52,7 @@ class Launch : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(Launch, PutsTheFileInOneArgument) {
   const auto& c = GetParam();
-  EXPECT_EQ(LaunchFor(Words(BrowserCommandText(c.command)), "/my pages/a;b $(x).htm", Knows(c.programs)), c.expected);
+  EXPECT_EQ(shell::LaunchFor(Words(shell::BrowserCommandText(c.command)), "/my pages/a;b $(x).htm", Knows(c.programs)), c.expected);
 }
 
 const std::string kFile = "/my pages/a;b $(x).htm";
@@ -72,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Launch, APluginCommandIsOneProgramWhenItExists) {
-  EXPECT_EQ(LaunchForProgram("/opt/my plugin", Words("/opt/my plugin"), Knows({"/opt/my plugin"})),
-            (ProgramLaunch{"/opt/my plugin", {}}));
-  EXPECT_EQ(LaunchForProgram("python3 /opt/p.py", Words("python3 /opt/p.py"), Knows({"python3"})),
-            (ProgramLaunch{"python3", {"/opt/p.py"}}));
-  EXPECT_EQ(LaunchForProgram("", {}, Knows({})), (ProgramLaunch{"", {}}));
+  EXPECT_EQ(shell::LaunchForProgram("/opt/my plugin", Words("/opt/my plugin"), Knows({"/opt/my plugin"})),
+            (shell::ProgramLaunch{"/opt/my plugin", {}}));
+  EXPECT_EQ(shell::LaunchForProgram("python3 /opt/p.py", Words("python3 /opt/p.py"), Knows({"python3"})),
+            (shell::ProgramLaunch{"python3", {"/opt/p.py"}}));
+  EXPECT_EQ(shell::LaunchForProgram("", {}, Knows({})), (shell::ProgramLaunch{"", {}}));
 }
 
 }  // namespace

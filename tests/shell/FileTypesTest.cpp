@@ -4,7 +4,9 @@
 
 #include "core/FileIO.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 
 namespace {
 
@@ -17,7 +19,7 @@ struct ExecCase {
 class ExecArguments : public ::testing::TestWithParam<ExecCase> {};
 
 TEST_P(ExecArguments, AreQuotedAndEscaped) {
-  const auto got = ExecArgument(GetParam().argument);
+  const auto got = shell::ExecArgument(GetParam().argument);
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, GetParam().written);
 }
@@ -31,21 +33,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"percent_is_doubled", "/a%b", "/a%%b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExecArgument, LineBreaksCannotBeWritten) { EXPECT_FALSE(ExecArgument("/a\nb")); }
+TEST(ExecArgument, LineBreaksCannotBeWritten) { EXPECT_FALSE(shell::ExecArgument("/a\nb")); }
 
 TEST(DesktopEntry, OpensEveryFileTypeWithTheProgram) {
-  const auto entry = DesktopEntry("/opt/corvina/bin/corvina", "/opt/corvina/share/corvina/icons/corvina.svg");
+  const auto entry = shell::DesktopEntry("/opt/corvina/bin/corvina", "/opt/corvina/share/corvina/icons/corvina.svg");
   ASSERT_TRUE(entry);
   EXPECT_NE(entry->find("\nExec=/opt/corvina/bin/corvina %f\n"), std::string::npos);
   EXPECT_NE(entry->find("application/x-corvina-document;application/x-corvina-template;"
                         "application/x-corvina-project;"),
             std::string::npos);
   EXPECT_EQ(entry->rfind("[Desktop Entry]\n", 0), 0u);
-  EXPECT_FALSE(DesktopEntry("/a\nb", "x"));
+  EXPECT_FALSE(shell::DesktopEntry("/a\nb", "x"));
 }
 
 TEST(MimePackage, NamesTheThreeGlobs) {
-  const std::string xml = MimePackageXml();
+  const std::string xml = shell::MimePackageXml();
   for (const char* glob : {"*.cvd", "*.cvt", "*.cvp"})
     EXPECT_NE(xml.find(std::string("<glob pattern=\"") + glob + "\"/>"), std::string::npos) << glob;
 }
@@ -57,10 +59,10 @@ namespace {
 TEST(ShippedFileTypes, DataFilesAreTheOnesTheProgramWrites) {
   auto desktop = ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/corvina.desktop");
   ASSERT_TRUE(desktop);
-  EXPECT_EQ(*desktop, DesktopEntry("corvina", "corvina").value());
+  EXPECT_EQ(*desktop, shell::DesktopEntry("corvina", "corvina").value());
   auto mime = ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/corvina-mime.xml");
   ASSERT_TRUE(mime);
-  EXPECT_EQ(*mime, MimePackageXml());
+  EXPECT_EQ(*mime, shell::MimePackageXml());
 }
 
 }  // namespace

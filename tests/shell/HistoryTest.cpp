@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/StartupRules.h"
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::ShellFixture;
 
 namespace {
@@ -18,72 +20,72 @@ HistoryList ListOf(int count, int current) {
 }
 
 TEST(History, EntryTextIsPathThreeBlanksBarAndBracketedTitle) {
-  EXPECT_EQ(HistoryEntryText("/site/a.cvd", "My page"), "/site/a.cvd   |  [ My page ]");
-  EXPECT_EQ(HistoryEntryPath(HistoryEntryText("/site/a b.cvd", "x | y")), "/site/a b.cvd");
-  EXPECT_EQ(MissingHistoryPageText("/site/gone.cvd"),
+  EXPECT_EQ(shell::HistoryEntryText("/site/a.cvd", "My page"), "/site/a.cvd   |  [ My page ]");
+  EXPECT_EQ(shell::HistoryEntryPath(shell::HistoryEntryText("/site/a b.cvd", "x | y")), "/site/a b.cvd");
+  EXPECT_EQ(shell::MissingHistoryPageText("/site/gone.cvd"),
             "The page /site/gone.cvd cannot be found; it may have been moved or deleted.");
 }
 
 TEST(History, SavingTheSelectedDocumentAgainReplacesItsEntryWithTheNewTitle) {
-  HistoryList list = AddHistoryEntry({}, "/site/a.cvd", "First");
-  list = AddHistoryEntry(list, "/site/a.cvd", "Second");
+  shell::HistoryList list = AddHistoryEntry({}, "/site/a.cvd", "First");
+  list = shell::AddHistoryEntry(list, "/site/a.cvd", "Second");
   ASSERT_EQ(list.Entries.size(), 1u);
   EXPECT_EQ(list.Entries[0], "/site/a.cvd   |  [ Second ]");
   EXPECT_EQ(list.Current, 0);
 }
 
 TEST(History, AnotherDocumentIsAppendedAndSelected) {
-  HistoryList list = AddHistoryEntry(ListOf(3, 0), "/site/new.cvd", "New");
+  shell::HistoryList list = AddHistoryEntry(ListOf(3, 0), "/site/new.cvd", "New");
   ASSERT_EQ(list.Entries.size(), 4u);
-  EXPECT_EQ(HistoryEntryPath(list.Entries[3]), "/site/new.cvd");
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries[3]), "/site/new.cvd");
   EXPECT_EQ(list.Current, 3);
 }
 
 TEST(History, OnlyTheSelectedEntryIsReplacedSoAnUnselectedOneIsRepeated) {
   // The list is matched against its selection, not searched.
-  HistoryList list = AddHistoryEntry(ListOf(3, 2), "/site/p0.cvd", "Again");
+  shell::HistoryList list = AddHistoryEntry(ListOf(3, 2), "/site/p0.cvd", "Again");
   ASSERT_EQ(list.Entries.size(), 4u);
   EXPECT_EQ(list.Current, 3);
 }
 
 TEST(History, PathsCompareExactlyAsTheFileSystemDoes) {
-  HistoryList list = AddHistoryEntry(ListOf(1, 0), "/site/P0.cvd", "Upper");
+  shell::HistoryList list = AddHistoryEntry(ListOf(1, 0), "/site/P0.cvd", "Upper");
   EXPECT_EQ(list.Entries.size(), 2u) << "names differing in case are different files here";
-  list = AddHistoryEntry(ListOf(1, 0), "  /site/p0.cvd ", "Trimmed");
+  list = shell::AddHistoryEntry(ListOf(1, 0), "  /site/p0.cvd ", "Trimmed");
   EXPECT_EQ(list.Entries.size(), 1u);
 }
 
 TEST(History, AFullListGainsAThirtyFirstEntryAndTheNextNewOneDropsTheOldest) {
-  HistoryList list = ListOf(30, 29);
-  list = AddHistoryEntry(list, "/site/thirty-one.cvd", "31");
+  shell::HistoryList list = ListOf(30, 29);
+  list = shell::AddHistoryEntry(list, "/site/thirty-one.cvd", "31");
   ASSERT_EQ(list.Entries.size(), 31u);
   EXPECT_EQ(list.Current, 30);
-  list = AddHistoryEntry(list, "/site/thirty-two.cvd", "32");
+  list = shell::AddHistoryEntry(list, "/site/thirty-two.cvd", "32");
   ASSERT_EQ(list.Entries.size(), 31u);
-  EXPECT_EQ(HistoryEntryPath(list.Entries.front()), "/site/p1.cvd") << "the oldest went";
-  EXPECT_EQ(HistoryEntryPath(list.Entries.back()), "/site/thirty-two.cvd");
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries.front()), "/site/p1.cvd") << "the oldest went";
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries.back()), "/site/thirty-two.cvd");
   EXPECT_EQ(list.Current, 30);
 }
 
 TEST(History, TheSelectionFollowsItsEntryWhenTheTopIsDropped) {
-  HistoryList list = ListOf(33, 5);  // three too many: entries 0..2 go, the selection becomes 2
-  list = AddHistoryEntry(list, "/site/p5.cvd", "Kept");
+  shell::HistoryList list = ListOf(33, 5);  // three too many: entries 0..2 go, the selection becomes 2
+  list = shell::AddHistoryEntry(list, "/site/p5.cvd", "Kept");
   ASSERT_EQ(list.Entries.size(), 30u);
   EXPECT_EQ(list.Current, 2);
   EXPECT_EQ(list.Entries[2], "/site/p5.cvd   |  [ Kept ]");
 
-  list = AddHistoryEntry(ListOf(33, 1), "/site/p1.cvd", "Dropped");
+  list = shell::AddHistoryEntry(ListOf(33, 1), "/site/p1.cvd", "Dropped");
   EXPECT_EQ(list.Entries.size(), 31u) << "a dropped selection matches nothing";
   EXPECT_EQ(list.Current, 30);
 }
 
 TEST(History, StoredListSurvivesARoundTripWithCrLf) {
   ShellFixture f;
-  ASSERT_TRUE(AddHistory(f.settings, "a.cvd", "A", "/site"));
-  ASSERT_TRUE(AddHistory(f.settings, "/other/b.cvd", "B", "/site"));
+  ASSERT_TRUE(shell::AddHistory(f.settings, "a.cvd", "A", "/site"));
+  ASSERT_TRUE(shell::AddHistory(f.settings, "/other/b.cvd", "B", "/site"));
   EXPECT_EQ(f.settings.HistoryList(), "/site/a.cvd   |  [ A ]\r\n/other/b.cvd   |  [ B ]") << "relative paths are made full";
   EXPECT_EQ(f.settings.HistoryCurrent(), 1);
-  ASSERT_TRUE(ClearHistory(f.settings));
+  ASSERT_TRUE(shell::ClearHistory(f.settings));
   EXPECT_EQ(f.settings.HistoryList(), "");
   EXPECT_EQ(f.settings.HistoryCurrent(), -1);
 }
@@ -92,18 +94,18 @@ TEST(History, SaveAndLoadAddTheDocumentButScratchCopiesDoNot) {
   ShellFixture f;
   auto ctx = f.Context();
   ctx.hooks.addHistory = [&](const std::string& path, const std::string& title) {
-    ASSERT_TRUE(AddHistory(f.settings, path, title, f.workFolder));
+    ASSERT_TRUE(shell::AddHistory(f.settings, path, title, f.workFolder));
   };
   f.doc.SetTitle("One");
   ASSERT_TRUE(SaveDocument(f.doc, f.Work("page.cvd"), ctx));
   f.doc.SetTitle("Two");
   ASSERT_TRUE(SaveDocument(f.doc, f.Work("page.cvd"), ctx));
   ASSERT_TRUE(SaveDocument(f.doc, f.Home("page.cvz"), ctx));
-  EXPECT_EQ(SplitHistoryList(f.settings.HistoryList()), std::vector<std::string>{f.Work("page.cvd") + "   |  [ Two ]"});
+  EXPECT_EQ(shell::SplitHistoryList(f.settings.HistoryList()), std::vector<std::string>{f.Work("page.cvd") + "   |  [ Two ]"});
 
   const std::string other = f.WriteDocument("other.cvd", 1, "Other");
   ASSERT_EQ(LoadDocument(f.doc, other, ctx).outcome, LoadOutcome::Loaded);
-  const auto entries = SplitHistoryList(f.settings.HistoryList());
+  const auto entries = shell::SplitHistoryList(f.settings.HistoryList());
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1], other + "   |  [ Other ]");
   EXPECT_EQ(f.settings.HistoryCurrent(), 1);
@@ -121,8 +123,8 @@ class HistoryButtonRules : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(HistoryButtonRules, FollowTheSelection) {
   const auto& c = GetParam();
-  EXPECT_EQ(HistoryButtonsOnShow(c.count, c.selected), c.onShow);
-  EXPECT_EQ(HistoryButtonsOnClick(c.count, c.selected), c.onClick);
+  EXPECT_EQ(shell::HistoryButtonsOnShow(c.count, c.selected), c.onShow);
+  EXPECT_EQ(shell::HistoryButtonsOnClick(c.count, c.selected), c.onClick);
 }
 
 // {Previous, Next, Open}
@@ -137,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(History, TheDialogSelectsTheStoredEntryClampedToTheLast) {
-  EXPECT_EQ(HistorySelectionOnShow(ListOf(3, 1)), 1);
-  EXPECT_EQ(HistorySelectionOnShow(ListOf(3, 9)), 2);
-  EXPECT_EQ(HistorySelectionOnShow(ListOf(3, -1)), -1);
-  EXPECT_EQ(HistorySelectionOnShow(ListOf(0, 0)), -1);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, 1)), 1);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, 9)), 2);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, -1)), -1);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(0, 0)), -1);
 }
 
 }  // namespace

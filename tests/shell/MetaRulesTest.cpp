@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::ShellFixture;
 
 namespace {
@@ -13,7 +15,7 @@ TEST(MetaForDialog, FillsWhatThePageLacks) {
   ShellFixture f;
   ASSERT_TRUE(f.settings.SetAuthorName("Ann"));
   f.doc.SetTitle("Holiday");
-  MetaInfo m = MetaForDialog(f.doc, f.settings);
+  MetaInfo m = shell::MetaForDialog(f.doc, f.settings);
   EXPECT_EQ(m.Author, "Ann");
   EXPECT_EQ(m.Keywords, "Corvina Document");
   EXPECT_EQ(m.Description, "Holiday") << "an empty description comes from the title";
@@ -25,7 +27,7 @@ TEST(MetaForDialog, FillsWhatThePageLacks) {
   stored.Description = "About boats";
   stored.RefreshSeconds = "30";
   f.doc.SetMeta(stored);
-  m = MetaForDialog(f.doc, f.settings);
+  m = shell::MetaForDialog(f.doc, f.settings);
   EXPECT_EQ(m.Author, "Bob");
   EXPECT_EQ(m.Keywords, "boats");
   EXPECT_EQ(m.Description, "About boats");
@@ -33,10 +35,10 @@ TEST(MetaForDialog, FillsWhatThePageLacks) {
 }
 
 TEST(AuthorAfterLeaving, PutsTheConfiguredNameBackUnlessTheFieldHoldsIt) {
-  EXPECT_EQ(AuthorAfterLeaving("Bob", "Ann"), "Ann");
-  EXPECT_EQ(AuthorAfterLeaving("Ann and Bob", "Ann"), "Ann and Bob");
-  EXPECT_EQ(AuthorAfterLeaving("Bob", ""), "Bob") << "no configured author";
-  EXPECT_EQ(RefreshFieldText("12345"), "123");
+  EXPECT_EQ(shell::AuthorAfterLeaving("Bob", "Ann"), "Ann");
+  EXPECT_EQ(shell::AuthorAfterLeaving("Ann and Bob", "Ann"), "Ann and Bob");
+  EXPECT_EQ(shell::AuthorAfterLeaving("Bob", ""), "Bob") << "no configured author";
+  EXPECT_EQ(shell::RefreshFieldText("12345"), "123");
 }
 
 }  // namespace

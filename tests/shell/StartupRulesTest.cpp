@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
+using namespace corvina;
 using namespace corvina::core;
+using namespace corvina::shell;
 using corvina::testing::ShellFixture;
 
 namespace {
@@ -13,12 +15,12 @@ const char* kThreeEntries =
     "/site/a.cvd   |  [ A ]\r\n/site/b c.cvd   |  [ B | C ]\r\n/site/last.cvd   |  [ Last ]";
 
 TEST(HistoryList, EntriesSplitAtLineBreaksAndNameTheTextBeforeTheBar) {
-  const auto entries = SplitHistoryList(std::string(kThreeEntries) + "\r\n\r\n");
+  const auto entries = shell::SplitHistoryList(std::string(kThreeEntries) + "\r\n\r\n");
   ASSERT_EQ(entries.size(), 3u) << "empty lines are not entries";
-  EXPECT_EQ(HistoryEntryPath(entries[1]), "/site/b c.cvd");
-  EXPECT_EQ(HistoryEntryPath("  /x.cvd  "), "/x.cvd") << "an entry without a bar is a path";
-  EXPECT_EQ(SplitHistoryList("/a.cvd\n/b.cvd").size(), 2u) << "a lone LF separates too";
-  EXPECT_TRUE(SplitHistoryList("").empty());
+  EXPECT_EQ(shell::HistoryEntryPath(entries[1]), "/site/b c.cvd");
+  EXPECT_EQ(shell::HistoryEntryPath("  /x.cvd  "), "/x.cvd") << "an entry without a bar is a path";
+  EXPECT_EQ(shell::SplitHistoryList("/a.cvd\n/b.cvd").size(), 2u) << "a lone LF separates too";
+  EXPECT_TRUE(shell::SplitHistoryList("").empty());
 }
 
 struct AutoLoadCase {
@@ -39,7 +41,7 @@ TEST_P(AutoLoad, PicksTheEntry) {
     ASSERT_TRUE(f.store.WriteSetting("History", "Current", c.current));
   }
   ASSERT_TRUE(f.store.WriteSetting("History", "List", c.list));
-  EXPECT_EQ(AutoLoadPath(f.settings), c.expected);
+  EXPECT_EQ(shell::AutoLoadPath(f.settings), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,17 +60,17 @@ TEST(StartupDocument, TheArgumentWinsOverAutoLoad) {
   ASSERT_TRUE(f.store.WriteSetting("Config", "Auto-load", "Yes"));
   ASSERT_TRUE(f.store.WriteSetting("History", "Current", "0"));
   ASSERT_TRUE(f.store.WriteSetting("History", "List", kThreeEntries));
-  EXPECT_EQ(StartupDocumentPath({"/given.cvd"}, f.settings), "/given.cvd");
-  EXPECT_EQ(StartupDocumentPath({}, f.settings), "/site/a.cvd");
+  EXPECT_EQ(shell::StartupDocumentPath({"/given.cvd"}, f.settings), "/given.cvd");
+  EXPECT_EQ(shell::StartupDocumentPath({}, f.settings), "/site/a.cvd");
 }
 
 TEST(FirstRun, StepsAreDueUntilTheirKeysAreWritten) {
   ShellFixture f;
-  EXPECT_EQ(PendingFirstRunSteps(f.settings), (FirstRunSteps{true, true}));
+  EXPECT_EQ(shell::PendingFirstRunSteps(f.settings), (shell::FirstRunSteps{true, true}));
   ASSERT_TRUE(f.settings.SetSetupStatus("Ok"));
-  EXPECT_EQ(PendingFirstRunSteps(f.settings), (FirstRunSteps{false, true}));
+  EXPECT_EQ(shell::PendingFirstRunSteps(f.settings), (shell::FirstRunSteps{false, true}));
   ASSERT_TRUE(f.settings.SetRunOne("No"));
-  EXPECT_EQ(PendingFirstRunSteps(f.settings), (FirstRunSteps{false, false}));
+  EXPECT_EQ(shell::PendingFirstRunSteps(f.settings), (shell::FirstRunSteps{false, false}));
 }
 
 }  // namespace

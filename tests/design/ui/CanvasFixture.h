@@ -59,7 +59,7 @@ struct CanvasFixture {
 
   /// The canvas as it paints itself (children included).
   QImage Grab() { return canvas->grab().toImage(); }
-  core::Color Pixel(const QImage& image, int x, int y) const { return design::FromQColor(image.pixelColor(x, y)); }
+  core::Color Pixel(const QImage& image, int x, int y) const { return platform::FromQColor(image.pixelColor(x, y)); }
   bool StatusSeen(std::string_view text) const { return statuses.contains(design::ui::Text(text)); }
 
   // Real mouse events, delivered as the window system delivers them.

@@ -17,12 +17,13 @@
 #include "design/ui/CompanionWidgets.h"
 #include "images/Effects.h"
 #include "images/ImageFile.h"
-#include "tests/design/CanvasFixture.h"
+#include "tests/design/ui/CanvasFixture.h"
 
 using corvina::testing::CanvasFixture;
 namespace core = corvina::core;
 namespace design = corvina::design;
 namespace images = corvina::images;
+namespace platform = corvina::platform;
 
 namespace {
 
@@ -87,7 +88,7 @@ bool HasDarkPixel(const QImage& image, const QRect& r, int level = 90) {
 bool HasColour(const QImage& image, const QRect& r, core::Color colour) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x)
-      if (design::FromQColor(image.pixelColor(x, y)) == colour) return true;
+      if (platform::FromQColor(image.pixelColor(x, y)) == colour) return true;
   return false;
 }
 
@@ -136,13 +137,13 @@ class DesignRenderTest : public QObject {
     CanvasFixture f;
     f.grid = {true, 10};
     QImage shot = f.Grab();
-    QVERIFY(HasColour(shot, QRect(640, 100, 1, 40), design::FromQColor(QColor(Qt::gray))));
-    QVERIFY(HasColour(shot, QRect(1024, 100, 1, 40), design::FromQColor(QColor(Qt::gray))));
-    QVERIFY(HasColour(shot, QRect(635, 8, 20, 12), design::FromQColor(QColor(Qt::gray))));  // "640"
+    QVERIFY(HasColour(shot, QRect(640, 100, 1, 40), platform::FromQColor(QColor(Qt::gray))));
+    QVERIFY(HasColour(shot, QRect(1024, 100, 1, 40), platform::FromQColor(QColor(Qt::gray))));
+    QVERIFY(HasColour(shot, QRect(635, 8, 20, 12), platform::FromQColor(QColor(Qt::gray))));  // "640"
 
     NoFrames(f);
     shot = f.Grab();
-    QVERIFY(!HasColour(shot, QRect(640, 100, 1, 40), design::FromQColor(QColor(Qt::gray))));
+    QVERIFY(!HasColour(shot, QRect(640, 100, 1, 40), platform::FromQColor(QColor(Qt::gray))));
     QCOMPARE(f.Pixel(shot, 10, 20), kSilver);
   }
 

@@ -18,11 +18,12 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
-#include "tests/design/CanvasFixture.h"
+#include "tests/design/ui/CanvasFixture.h"
 
 using corvina::testing::CanvasFixture;
 namespace core = corvina::core;
 namespace design = corvina::design;
+namespace shell = corvina::shell;
 
 class DesignToolsTest : public QObject {
   Q_OBJECT
@@ -421,9 +422,9 @@ class DesignToolsTest : public QObject {
     QVERIFY(settings.SetGrid(true));
     core::ScriptedPrompter prompter;
     core::SystemClock clock;
-    corvina::shell::CardHost cards;
-    corvina::shell::Services services{doc, settings, prompter, clock, cards};
-    corvina::shell::MainWindow window(services);
+    corvina::shell::ui::CardHost cards;
+    corvina::shell::ui::Services services{doc, settings, prompter, clock, cards};
+    corvina::shell::ui::MainWindow window(services);
     design::ui::Canvas* canvas = shell::ui::InstallDesignSurface(window, services);
     window.resize(900, 600);
     window.show();

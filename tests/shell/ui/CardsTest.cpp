@@ -9,7 +9,7 @@
 
 #include "shell/CardRules.h"
 #include "shell/ui/InformationCards.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

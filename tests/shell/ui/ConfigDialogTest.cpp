@@ -18,7 +18,7 @@
 #include "core/Strings.h"
 #include "shell/ui/ConfigDialog.h"
 #include "shell/ui/PageView.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

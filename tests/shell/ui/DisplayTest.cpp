@@ -7,10 +7,11 @@
 
 #include "shell/ui/PageView.h"
 #include "shell/ui/SplashWindow.h"
+#include "platform/FontSmoothing.h"
 #ifdef CORVINA_WITH_DESIGN
 #include "shell/ui/DesignSurface.h"
 #endif
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;
@@ -34,7 +35,7 @@ void DisplayTest::smoothScreenFontsSwitchesTheProgramsTextAndIsKept() {
   ClickMenu(*f.window, {"Displa&y", "Smooth screen fonts"});
   QTRY_VERIFY(!smooth->isChecked());
   QVERIFY(QApplication::font().styleStrategy() & QFont::NoAntialias);
-  QVERIFY(!shell::ui::ScreenFontsSmooth());
+  QVERIFY(!platform::ScreenFontsSmooth());
   QCOMPARE(f.store.Get("Config", "Smooth screen fonts"), std::string("No"));
   QVERIFY2(!f.doc.DocumentChanged(), "a display switch is not an edit");
 
@@ -45,7 +46,7 @@ void DisplayTest::smoothScreenFontsSwitchesTheProgramsTextAndIsKept() {
   QVERIFY(!f.window->Command("SmoothFonts")->isChecked());
   QVERIFY(QApplication::font().styleStrategy() & QFont::NoAntialias);
   f.window->Command("SmoothFonts")->trigger();
-  QVERIFY(shell::ui::ScreenFontsSmooth());
+  QVERIFY(platform::ScreenFontsSmooth());
   QCOMPARE(f.store.Get("Config", "Smooth screen fonts"), std::string("Yes"));
 }
 

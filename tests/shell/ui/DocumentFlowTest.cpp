@@ -11,7 +11,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ui/NewPageDialog.h"
 #include "shell/ui/PageView.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -9,7 +9,7 @@
 #include "images/Gif.h"
 #include "images/Image.h"
 #include "shell/ui/PageView.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

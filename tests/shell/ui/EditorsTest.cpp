@@ -7,7 +7,7 @@
 
 #include "shell/ui/EditorsDialog.h"
 #include "shell/ui/RunEditor.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -7,7 +7,7 @@
 
 #include "shell/HandOff.h"
 #include "platform/SingleInstance.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -8,7 +8,7 @@
 #include "shell/History.h"
 #include "shell/StartupRules.h"
 #include "shell/ui/HistoryDialog.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

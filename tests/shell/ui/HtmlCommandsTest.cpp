@@ -18,7 +18,7 @@
 #include "shell/ui/HtmlCommands.h"
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -16,7 +16,7 @@
 #include "core/FileIO.h"
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

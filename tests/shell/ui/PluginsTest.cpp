@@ -6,7 +6,7 @@
 
 #include "shell/Plugins.h"
 #include "shell/ui/PluginMenu.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -8,7 +8,7 @@
 #include "core/ScriptedPrompter.h"
 #include "core/StatusSink.h"
 #include "shell/ui/PageView.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;

@@ -12,7 +12,7 @@
 
 #include "core/FileIO.h"
 #include "shell/ui/ShellServices.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 namespace corvina::testing {
 

@@ -12,7 +12,7 @@
 #include "core/Strings.h"
 #include "shell/ui/SplashWindow.h"
 #include "shell/ui/Startup.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
 using namespace corvina::testing;
