@@ -7,6 +7,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/ThumbnailOffer.h"
 
 namespace corvina::shell::ui {
 
@@ -21,6 +22,11 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.card = [cards](int n) { cards->ShowCard(n); };
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
+  };
+  // An image shrunk well below its picture is offered to the optimizer at its new size.
+  Services* shared = &services;
+  hooks.openEditor = [shared, w](int n, design::EditorKind kind, bool fromProgram) {
+    if (fromProgram && kind == design::EditorKind::Image) OfferThumbnailOptimizer(*shared, w, n);
   };
   canvas->SetHooks(std::move(hooks));
   // The select tool is down at start, and bounding boxes are always on with it.
