@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -118,17 +120,41 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::string_vie
   return true;
 }
 
+// The encoder writes through a fixed block into a string owned by the caller.  The codec's
+// own memory destination cannot be used: when the encoding is abandoned (an error, or the
+// caller stopping it) after its buffer grew, the pointer it handed out is already freed.
+constexpr size_t kEncodeBlock = 64 * 1024;
+
 struct EncodeState {
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
+  jpeg_destination_mgr pub;
+  std::string* bytes;
+  JOCTET block[kEncodeBlock];
 };
+
+void InitDestination(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
+  d->pub.next_output_byte = d->block;
+  d->pub.free_in_buffer = kEncodeBlock;
+}
+
+boolean EmptyDestination(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
+  d->bytes->append(reinterpret_cast<const char*>(d->block), kEncodeBlock);
+  InitDestination(cinfo);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
+  d->bytes->append(reinterpret_cast<const char*>(d->block), kEncodeBlock - d->pub.free_in_buffer);
+}
 
 bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& image,
                const JpegEncodeOptions& options, EncodeState* out, EncodeProgress* progress) {
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
   cinfo->progress = &progress->pub;
-  jpeg_mem_dest(cinfo, &out->buffer, &out->size);
+  cinfo->dest = &out->pub;
   cinfo->image_width = static_cast<JDIMENSION>(image.width);
   cinfo->image_height = static_cast<JDIMENSION>(image.height);
   cinfo->input_components = image.Bpp();
@@ -169,15 +195,17 @@ core::Result<std::string> EncodeJpeg(const Image& image, const JpegEncodeOptions
   jpeg_compress_struct cinfo{};
   ErrorManager err{};
   cinfo.err = &InitErrors(err)->pub;
-  EncodeState out;
+  std::string bytes;
+  auto out = std::make_unique<EncodeState>();
+  out->pub.init_destination = &InitDestination;
+  out->pub.empty_output_buffer = &EmptyDestination;
+  out->pub.term_destination = &TermDestination;
+  out->bytes = &bytes;
   EncodeProgress progress{};
   progress.pub.progress_monitor = &OnEncodeProgress;
   progress.progress = &options.progress;
-  const bool ok = RunEncode(&cinfo, &err, image, options, &out, &progress);
+  const bool ok = RunEncode(&cinfo, &err, image, options, out.get(), &progress);
   jpeg_destroy_compress(&cinfo);
-  std::string bytes;
-  if (ok && out.buffer) bytes.assign(reinterpret_cast<const char*>(out.buffer), out.size);
-  std::free(out.buffer);
   if (progress.stopped) return StoppedError();
   if (!ok) return core::MakeError(core::ErrorCode::WriteFailed, "", std::string("JPEG: ") + err.message);
   return bytes;

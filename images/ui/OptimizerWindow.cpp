@@ -434,6 +434,9 @@ void OptimizerWindow::ApplyInitialSettings() {
   const int w = m_context.pageWidth > 0 ? m_context.pageWidth : m_source->picture.width;
   const int h = m_context.pageHeight > 0 ? m_context.pageHeight : m_source->picture.height;
   const OptimizerSettings s = InitialSettings(*m_source, {w, h});
+  // Without a place on the page the picture's own size stands there.
+  if (auto* pwidth = findChild<QLabel*>("pwidth"); pwidth && m_context.pageWidth <= 0) pwidth->setText(QString::number(w));
+  if (auto* pheight = findChild<QLabel*>("pheight"); pheight && m_context.pageHeight <= 0) pheight->setText(QString::number(h));
   m_filling = true;
   (s.format == OutputFormat::Gif ? m_fGIF : m_fJPG)->setChecked(true);
   m_phase.format = s.format;

@@ -102,6 +102,24 @@ TEST(JpegProgress, EncodingStopsWhenToldAndIsUnchangedOtherwise) {
   EXPECT_TRUE(IsStopped(stopped.error()));
 }
 
+// Stopped near its end, the encoder has written far more than its first block: what it wrote
+// so far is dropped once, not freed twice.
+TEST(JpegProgress, StoppingLateAfterMuchOutputLeavesNoDamage) {
+  const Image picture = Noise(400, 300, 11);
+  for (int stopAt : {50, 90, 99}) {
+    JpegEncodeOptions options{100, true, 0, Progress([stopAt](int p) { return p < stopAt; })};
+    auto stopped = EncodeJpeg(picture, options);
+    ASSERT_FALSE(stopped.ok()) << stopAt;
+    EXPECT_TRUE(IsStopped(stopped.error())) << stopAt;
+  }
+  auto whole = EncodeJpeg(picture, {100, true, 0});
+  ASSERT_TRUE(whole.ok());
+  EXPECT_GT(whole->size(), size_t{100000}) << "large enough to have outgrown any first buffer";
+  auto back = DecodeJpeg(*whole);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->width, 400);
+}
+
 // ---- own working files and a stoppable conversion ----
 
 class WorkingFilesTest : public ::testing::Test {

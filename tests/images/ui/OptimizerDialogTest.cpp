@@ -542,6 +542,49 @@ class OptimizerDialogTest : public QObject {
     QVERIFY(!w->isVisible());
   }
 
+  void editedFilesAreReadAgain() {
+    const std::string path = WriteJpeg("photo.jpg", Photo(120, 80));
+    std::vector<std::string> edited;
+    auto c = Context(60, 40);
+    // The "editor" paints the file it is given a flat grey picture of another size.
+    c.runEditor = [&](const std::string& file) {
+      edited.push_back(file);
+      const Image grey = Image::Create(file == path ? 90 : 30, 20, images::PixelFormat::Bgr24, core::RGB(128, 128, 128));
+      return core::WriteFileAtomic(file, *images::EncodeJpeg(grey, {90, false, 0})).ok();
+    };
+    auto w = OpenWindow(path, c);
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Converted(*w, 60, 40), 20000);
+    QVERIFY(Child<QPushButton>(w.get(), "EditNew")->isEnabled());
+
+    Click(w.get(), "EditNew");
+    QCOMPARE(edited, std::vector<std::string>{w->WorkingFiles().jpeg});
+    QCOMPARE(Child<QLabel>(w.get(), "ConvertedView")->pixmap().size(), QSize(30, 20));
+    QCOMPARE(PixelShown(w.get(), "ConvertedView", 5, 5), QColor(128, 128, 128));
+    QCOMPARE(TextOf(w.get(), "nsize"), QString::number(core::FileSize(w->WorkingFiles().jpeg)) +
+                                           QString(" (%1% reduction)").arg(qRound64((core::FileSize(path) - core::FileSize(w->WorkingFiles().jpeg)) * 100.0 / core::FileSize(path))));
+
+    Click(w.get(), "EditOrig");
+    QCOMPARE(edited.back(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(w.get(), "oDims"), QString("90(w) x 20(h)"), 20000);
+    QCOMPARE(TextOf(w.get(), "osize"), QString::number(core::FileSize(path)));
+    // Converted again from the edited picture: flat grey, give or take the codec.
+    const auto grey = [&] {
+      const QColor c = PixelShown(w.get(), "ConvertedView", 5, 5);
+      return std::abs(c.red() - 128) <= 3 && std::abs(c.green() - 128) <= 3 && std::abs(c.blue() - 128) <= 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Busy() && w->Result() && w->Result()->resizeText == "( 90 x 20 ) -> ( 60 x 40 )" && grey(), 20000);
+    QCOMPARE(Child<QLineEdit>(w.get(), "wsize")->text(), QString("60"));  // the settings stay
+
+    // Without an editor both buttons stay off.
+    auto plain = OpenWindow(path, Context(60, 40));
+    QVERIFY(plain);
+    QTRY_VERIFY_WITH_TIMEOUT(Converted(*plain, 60, 40), 20000);
+    QVERIFY(!Child<QPushButton>(plain.get(), "EditNew")->isEnabled());
+    QVERIFY(!Child<QPushButton>(plain.get(), "EditOrig")->isEnabled());
+    QCOMPARE(TextOf(plain.get(), "pwidth"), QString("60"));
+  }
+
   void screenshot() {
     const std::string path = m_dir.File("logo.gif");
     const Image drawing = Drawing(160, 120);
