@@ -69,12 +69,14 @@ void PaintSwatch(QLabel* swatch, core::Color colour, bool picking) {
 
 SourceOutcome LoadSource(const std::string& path) {
   auto source = OpenOptimizerSource(path);
-  if (!source) return {nullptr, source.error()};
-  return {std::make_shared<const OptimizerSource>(std::move(source).value()), {}};
+  if (!source) return {nullptr, {}, source.error()};
+  auto shared = std::make_shared<const OptimizerSource>(std::move(source).value());
+  QImage view = ToQImage(shared->picture);
+  return {std::move(shared), std::move(view), {}};
 }
 
 void RunAnalyse(QPromise<AnalyseOutcome>& promise, std::shared_ptr<const OptimizerSource> source,
-                OptimizerSettings settings, WorkingFilePaths files) {
+                OptimizerSettings settings, WorkingFilePaths files, core::Color pageColor) {
   promise.setProgressRange(0, 100);
   const Progress progress([&promise](int percent) {
     promise.setProgressValue(percent);
@@ -82,16 +84,24 @@ void RunAnalyse(QPromise<AnalyseOutcome>& promise, std::shared_ptr<const Optimiz
   });
   auto result = Analyse(*source, settings, files, progress);
   AnalyseOutcome outcome;
-  if (result)
+  if (result) {
+    outcome.view = ConvertedView(*result, pageColor);
     outcome.result = std::move(result).value();
-  else if (IsStopped(result.error()))
+  } else if (IsStopped(result.error())) {
     outcome.stopped = true;
-  else
+  } else {
     outcome.error = result.error();
+  }
   promise.addResult(std::move(outcome));
 }
 
 }  // namespace
+
+QImage ConvertedView(const AnalyseResult& result, core::Color pageColor) {
+  QImage image = ToQImage(result.converted);
+  if (result.format == OutputFormat::Gif && result.transparent) ReplaceColour(image, *result.transparent, ToQColor(pageColor));
+  return image;
+}
 
 OptimizerWindow::OptimizerWindow(const OptimizerContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_prompter(this) {
@@ -128,24 +138,14 @@ void OptimizerWindow::BuildControls() {
   middle->addWidget(BuildSettings(), 1);
   middle->addWidget(BuildSizes(), 1);
 
-  auto* statusRow = new QHBoxLayout;
   m_status = NamedLabel("StatusLine", this);
-  m_progress = new QProgressBar(this);
-  m_progress->setObjectName("Progress");
-  m_progress->setRange(0, 100);
-  m_progress->setVisible(false);
-  m_stop = NamedButton("StopButt", "Cancel", this);
-  m_stop->setToolTip("Stop this conversion");
-  m_stop->setVisible(false);
-  statusRow->addWidget(m_status, 1);
-  statusRow->addWidget(m_progress);
-  statusRow->addWidget(m_stop);
+  m_status->setMinimumHeight(m_status->fontMetrics().height() + 4);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(middle);
   layout->addWidget(BuildButtons());
-  layout->addLayout(statusRow);
+  layout->addWidget(m_status);
 
   connect(m_analyse, &QPushButton::clicked, this, &OptimizerWindow::RequestAnalyse);
   connect(m_stop, &QPushButton::clicked, this, &OptimizerWindow::StopAnalyse);
@@ -222,9 +222,22 @@ QWidget* OptimizerWindow::BuildConverted() {
   facts->addWidget(m_editConverted, 0, 2, Qt::AlignRight);
   facts->setColumnStretch(1, 1);
 
+  // The conversion under way, beside the picture it makes.
+  auto* running = new QHBoxLayout;
+  m_progress = new QProgressBar(group);
+  m_progress->setObjectName("Progress");
+  m_progress->setRange(0, 100);
+  m_progress->setVisible(false);
+  m_stop = NamedButton("StopButt", "Cancel", group);
+  m_stop->setToolTip("Stop this conversion");
+  m_stop->setVisible(false);
+  running->addWidget(m_progress, 1);
+  running->addWidget(m_stop);
+
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(m_convertedBox, 1);
   layout->addLayout(facts);
+  layout->addLayout(running);
 
   connect(m_editConverted, &QPushButton::clicked, this, &OptimizerWindow::EditConvertedClicked);
   return group;
@@ -405,15 +418,15 @@ void OptimizerWindow::OnSourceLoaded() {
   }
   const bool fresh = m_source == nullptr;
   m_source = std::move(outcome.source);
-  ShowSource();
+  ShowSource(outcome.view);
   if (fresh) ApplyInitialSettings();
   emit SourceReady();
   RequestAnalyse();
 }
 
-void OptimizerWindow::ShowSource() {
+void OptimizerWindow::ShowSource(const QImage& view) {
   const OptimizerSource& s = *m_source;
-  SetPicture(m_sourceView, ToQImage(s.picture));
+  SetPicture(m_sourceView, view);
   m_osize->setText(Text(s.sizeText));
   m_o144->setText(Text(s.time144));
   m_o288->setText(Text(s.time288));
@@ -490,7 +503,7 @@ void OptimizerWindow::StartAnalyse() {
   m_progress->setVisible(true);
   m_stop->setVisible(true);
   UpdateEnabling();
-  m_analysing.setFuture(QtConcurrent::run(&RunAnalyse, m_source, s, m_files->Paths()));
+  m_analysing.setFuture(QtConcurrent::run(&RunAnalyse, m_source, s, m_files->Paths(), m_context.pageColor));
 }
 
 void OptimizerWindow::StopAnalyse() {
@@ -523,14 +536,14 @@ void OptimizerWindow::OnAnalyseFinished() {
     m_prompter.Tell(results.front().error.Message(), OptimizerCaption, core::MessageKind::Error);
     return;
   } else {
-    ShowResult(*results.front().result);
+    ShowResult(*results.front().result, results.front().view);
   }
   UpdateEnabling();
   emit AnalyseDone();
   if (m_result && m_result->gifRefused) RefuseGif(*m_result);
 }
 
-void OptimizerWindow::ShowResult(const AnalyseResult& result) {
+void OptimizerWindow::ShowResult(const AnalyseResult& result, const QImage& view) {
   m_result = result;
   m_phase.converted = true;
   m_newsize->setText(Text(result.resizeText));
@@ -541,16 +554,7 @@ void OptimizerWindow::ShowResult(const AnalyseResult& result) {
   m_n144->setText(Text(result.time144));
   m_n288->setText(Text(result.time288));
   if (!result.gifRefused) SetStatus({}, false);
-  ShowConverted();
-}
-
-void OptimizerWindow::ShowConverted() {
-  if (!m_result) return;
-  QImage image = ToQImage(m_result->converted);
-  // A transparent colour shows the page behind it, as the browser will.
-  if (m_result->format == OutputFormat::Gif && m_result->transparent)
-    ReplaceColour(image, *m_result->transparent, ToQColor(m_context.pageColor));
-  SetPicture(m_convertedView, image);
+  SetPicture(m_convertedView, view);
 }
 
 void OptimizerWindow::RefuseGif(const AnalyseResult& result) {
@@ -762,7 +766,7 @@ void OptimizerWindow::EditConvertedClicked() {
     m_prompter.Tell(reloaded.error().Message(), OptimizerCaption, core::MessageKind::Error);
     return;
   }
-  ShowResult(*reloaded);
+  ShowResult(*reloaded, ConvertedView(*reloaded, m_context.pageColor));
   UpdateEnabling();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFutureWatcher>
+#include <QImage>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -31,15 +32,22 @@ class QWidget;
 namespace corvina::images::ui {
 
 /// What a worker hands back: a result, or why there is none.
+/// The pictures come ready for the views: converting millions of pixels is the worker's job.
 struct SourceOutcome {
   std::shared_ptr<const OptimizerSource> source;
+  QImage view;
   core::Error error;
 };
 struct AnalyseOutcome {
   std::optional<AnalyseResult> result;
+  QImage view;
   core::Error error;
   bool stopped = false;
 };
+
+/// The converted picture as the view shows it: a GIF's transparent colour replaced by the
+/// page colour, as the browser will show it.
+QImage ConvertedView(const AnalyseResult& result, core::Color pageColor);
 
 class OptimizerWindow final : public QDialog {
   Q_OBJECT
@@ -81,7 +89,7 @@ class OptimizerWindow final : public QDialog {
 
   void StartLoading();
   void OnSourceLoaded();
-  void ShowSource();
+  void ShowSource(const QImage& view);
   void ApplyInitialSettings();
 
   OptimizerSettings CurrentSettings() const;
@@ -89,9 +97,8 @@ class OptimizerWindow final : public QDialog {
   void StartAnalyse();
   void StopAnalyse();
   void OnAnalyseFinished();
-  void ShowResult(const AnalyseResult& result);
+  void ShowResult(const AnalyseResult& result, const QImage& view);
   void RefuseGif(const AnalyseResult& result);
-  void ShowConverted();
   void UpdateEnabling();
   void SetStatus(const QString& text, bool alarm);
 

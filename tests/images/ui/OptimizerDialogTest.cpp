@@ -520,6 +520,7 @@ class OptimizerDialogTest : public QObject {
     QVERIFY(stop->isVisible());
     QVERIFY2(!Child<QPushButton>(w.get(), "SaveAsButt")->isEnabled(), "no saving while the working file is written");
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+    (void)w->grab().save(qEnvironmentVariable("CORVINA_TEST_TMP", QDir::tempPath()) + "/optimizer-busy.png");
     const int ticksBefore = ticks;
     QElapsedTimer clock;
     clock.start();
