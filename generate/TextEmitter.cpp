@@ -388,6 +388,13 @@ int CutLineCount(const core::Document& doc, int n, const core::TextMeasurer& mea
   return CutLineCount(doc, n, *doc.Runtime(n).CharFormats, doc.UsedFonts(), measurer);
 }
 
+int CutLineCountOf(const core::Document& doc, int n, text::RichText text, const core::TextMeasurer& measurer) {
+  text::PrepareText(text, text.Empty() ? text::CharFormat{} : text.Format(0));
+  std::vector<std::string> fonts = doc.UsedFonts();
+  const core::CharFormatTable table = text::BuildCharFormats(text, fonts, measurer);
+  return CutLineCount(doc, n, table, fonts, measurer);
+}
+
 std::string TextCutWarning(int n, int cutLines) {
   return "text area " + std::to_string(n) + ": " + std::to_string(cutLines) +
          (cutLines == 1 ? " line does" : " lines do") + " not fit and will be cut at the area's bottom";

@@ -16,6 +16,7 @@ struct CharFormatTable;
 
 namespace corvina::text {
 class EntityTable;
+class RichText;
 }
 
 namespace corvina::generate {
@@ -60,6 +61,9 @@ int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& 
                  const std::vector<std::string>& usedFonts, const core::TextMeasurer& measurer);
 /// The same for the area's own table (built by Analyse); 0 when it has none.
 int CutLineCount(const core::Document& doc, int n, const core::TextMeasurer& measurer);
+/// The same for a text not stored yet (the editor's content), prepared as OK stores it and
+/// measured with a copy of the used-font table.
+int CutLineCountOf(const core::Document& doc, int n, text::RichText text, const core::TextMeasurer& measurer);
 /// The warning Generate gives for an area whose text is cut.
 std::string TextCutWarning(int n, int cutLines);
 

@@ -98,17 +98,21 @@ RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaul
   return LoadRichText(doc.Area(n).Payload, defaults);
 }
 
-void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat) {
+void PrepareText(RichText& text, const CharFormat& emptyFormat, const std::function<void(int)>& inserted) {
   for (int i = 1; i + 2 < text.Length(); ++i) {
     if (text.Text().compare(static_cast<size_t>(i), 3, "\n\r\n") != 0) continue;
     const CharFormat f = text.Format(i);
     text.Insert(i + 1, " ", f);
-    doc.ShiftTextPositions(n, i + 1, 1);
+    if (inserted) inserted(i + 1);
   }
   if (text.Empty() || text.Text().back() != ' ') {
     const CharFormat f = text.Empty() ? emptyFormat : text.Format(text.Length() - 1);
     text.Append(" ", f);
   }
+}
+
+void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat) {
+  PrepareText(text, emptyFormat, [&doc, n](int pos) { doc.ShiftTextPositions(n, pos, 1); });
 }
 
 void AnalyseTextArea(core::Document& doc, int n, const core::TextMeasurer& measurer, const CharFormat& defaults) {

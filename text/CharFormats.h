@@ -57,6 +57,9 @@ RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaul
 /// inserted blank; then appends a blank when the text does not end in one (in the last
 /// character's format, or `emptyFormat` for an empty text).
 void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat = {});
+/// The text part of PrepareForStore: `inserted` is told the position of every blank put
+/// into an empty line.
+void PrepareText(RichText& text, const CharFormat& emptyFormat = {}, const std::function<void(int)>& inserted = {});
 
 /// AnalyseTextArea: for a text area other than custom HTML whose FormatStale flag is set,
 /// reads its payload (an empty one as " "), prepares the text as PrepareForStore does,
