@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Strings.h"
 
@@ -217,6 +218,15 @@ Color ChartColour(int x, int y, int width, int height) {
     b = mix(b, 0, y - half, steps);
   }
   return Rgb(r, g, b);
+}
+
+std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick) {
+  const auto valid = [&](int n) { return n >= 1 && n <= doc.AreaCount(); };
+  int n = valid(editing) ? editing : valid(underLastClick) ? underLastClick : 0;
+  for (int i = 1; n == 0 && i <= doc.AreaCount(); ++i)
+    if (doc.IsSelected(i)) n = i;
+  if (n == 0 || !doc.Area(n).IsText()) return std::nullopt;
+  return doc.Area(n).BackColor;
 }
 
 }  // namespace corvina::util

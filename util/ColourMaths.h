@@ -14,6 +14,10 @@
 #include "core/Area.h"
 #include "core/Result.h"
 
+namespace corvina::core {
+class Document;
+}
+
 namespace corvina::util {
 
 using core::Color;
@@ -101,5 +105,10 @@ core::Result<NamedColours> LoadNamedColours(std::string_view folder);
 /// left to right, and from top to bottom the colour runs from white through the full hue to
 /// black.  Points outside the chart are clamped to its edge.
 Color ChartColour(int x, int y, int width, int height);
+
+/// The background of the selector's second sample: the `BackColor` of the area being edited,
+/// else of the area under the last click, else of the first selected area, when that area is
+/// a text area (areas are numbered from 1; 0 means none).  Nothing otherwise.
+std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick);
 
 }  // namespace corvina::util

@@ -221,3 +221,30 @@ TEST(ColourMaths, ChartRunsFromWhiteThroughTheHueToBlack) {
 }
 
 }  // namespace
+
+#include "tests/support/DocumentBuilder.h"
+
+namespace {
+
+TEST(ColourMaths, TheSecondSampleFollowsTheEditedClickedOrFirstSelectedTextArea) {
+  core::Document doc;
+  corvina::testing::DocumentBuilder build(doc);
+  const int rule = build.Rule({10, 10, 50, 20});
+  const int text = build.Text({10, 40, 100, 90});
+  const int other = build.Text({10, 100, 100, 150});
+  doc.ModifyArea(text, [](core::area& a) { a.BackColor = RGB(1, 2, 3); });
+  doc.ModifyArea(other, [](core::area& a) { a.BackColor = RGB(9, 9, 9); });
+
+  EXPECT_EQ(TextSampleColour(doc, text, other), RGB(1, 2, 3)) << "the edited area first";
+  EXPECT_EQ(TextSampleColour(doc, 0, other), RGB(9, 9, 9)) << "then the area under the last click";
+  EXPECT_EQ(TextSampleColour(doc, 0, 0), std::nullopt) << "nothing selected";
+  doc.SetSelected(rule, true);
+  doc.SetSelected(other, true);
+  EXPECT_EQ(TextSampleColour(doc, 0, 0), std::nullopt) << "the first selected area is no text area";
+  doc.SetSelected(rule, false);
+  EXPECT_EQ(TextSampleColour(doc, 0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(TextSampleColour(doc, 0, rule), std::nullopt) << "a clicked rule is no text area";
+  EXPECT_EQ(TextSampleColour(doc, 99, 0), RGB(9, 9, 9)) << "a number beyond the areas counts as none";
+}
+
+}  // namespace
