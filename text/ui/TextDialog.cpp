@@ -5,10 +5,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +50,9 @@
 #include "text/SizeTable.h"
 #include "text/TextImport.h"
 #include "text/ui/ImportHtmlDialog.h"
+#include "util/FontChoice.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::text::ui {
 
@@ -75,20 +76,16 @@ std::optional<std::string> PlainBytes(const QString& text, QChar* bad) {
 }
 
 std::optional<FontApply> DefaultPickFont(QWidget* parent, const FontRequest& request) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, platform::FontFor(FontSpecOf(request.Current)), parent, "Select Font");
-  if (!ok) return std::nullopt;
-  FontApply out;
-  out.Name = chosen.family().toStdString();
-  out.Style = static_cast<uint8_t>((chosen.bold() ? StyleBold : 0) | (chosen.italic() ? StyleItalic : 0) |
-                                   (chosen.underline() ? StyleUnderline : 0) | (chosen.strikeOut() ? StyleStrikeOut : 0));
-  return out;
-}
-
-std::optional<core::Color> DefaultPickColour(QWidget* parent, core::Color current) {
-  const QColor c = QColorDialog::getColor(ToQColor(current), parent);
-  if (!c.isValid()) return std::nullopt;
-  return core::RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+  util::FontChoice current;
+  current.face = request.Current.FontName;
+  current.pointSize = request.Current.PointSize;
+  current.SetStyleBits(request.Current.Style);
+  current.colour = request.Current.TextColor;
+  current.sample = request.Sample;
+  current.previewBackground = request.Background;
+  const auto chosen = util::ui::SelectFont(parent, current);
+  if (!chosen) return std::nullopt;
+  return FontApply{chosen->face, chosen->keepAttributes, chosen->StyleBits()};
 }
 
 }  // namespace
@@ -97,7 +94,22 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
                        const core::TextMeasurer& measurer, TextDialogHooks hooks, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_settings(settings), m_prompter(prompter), m_measurer(measurer),
       m_hooks(std::move(hooks)) {
-  if (!m_hooks.pickColour) m_hooks.pickColour = DefaultPickColour;
+  if (!m_hooks.pickColour) m_hooks.pickColour = [this](QWidget* p, core::Color current) {
+    util::ui::ColourContext context;
+    context.pageColour = m_doc.Page().BackgroundColor;
+    if (m_area >= 1 && m_area <= m_doc.AreaCount()) context.textAreaColour = m_doc.Area(m_area).BackColor;
+    context.linkColour = m_doc.Page().LinkColor;
+    context.activeLinkColour = m_doc.Page().ActiveLinkColor;
+    context.visitedLinkColour = m_doc.Page().VisitedLinkColor;
+    context.settings = &m_settings;
+    return util::ui::PickColour(p, current, context);
+  };
+  if (!m_hooks.pickCharacters) m_hooks.pickCharacters = [this](QWidget* p, const std::string& preset) {
+    util::ui::IntlCharsRequest request;
+    request.text = preset;
+    request.fontName = platform::FromQtCharFormat(m_text->currentCharFormat()).FontName;
+    return util::ui::PickInternationalCharacter(p, request);
+  };
   if (!m_hooks.pickFont) m_hooks.pickFont = DefaultPickFont;
   if (!m_hooks.htmlOptions) m_hooks.htmlOptions = [](QWidget* p) { return AskHtmlImportOptions(p); };
   if (!m_hooks.askPrint) m_hooks.askPrint = [](QWidget* p, QPrinter& printer) {

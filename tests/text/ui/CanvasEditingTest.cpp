@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,7 +14,6 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "design/ui/Canvas.h"
-#include "platform/QtColors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/DesignSurface.h"
 #include "shell/ui/MainWindow.h"
