@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/Document.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "util/ui/ColourWidgets.h"
@@ -74,6 +75,18 @@ QLabel* Sample(const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick) {
+  const core::PageProperties& page = doc.Page();
+  ColourContext context;
+  context.pageColour = page.BackgroundColor;
+  context.textAreaColour = TextSampleColour(doc, doc.EditingArea(), underLastClick);
+  context.linkColour = page.LinkColor;
+  context.activeLinkColour = page.ActiveLinkColor;
+  context.visitedLinkColour = page.VisitedLinkColor;
+  context.settings = settings;
+  return context;
+}
 
 std::optional<std::uint32_t> PickColour(QWidget* parent, std::uint32_t current, const ColourContext& context) {
   TColDialog dialog(current, context, parent);

@@ -17,6 +17,7 @@ class QPushButton;
 class QSlider;
 
 namespace corvina::core {
+class Document;
 class Settings;
 }
 
@@ -35,6 +36,11 @@ struct ColourContext {
   /// Where the custom wells are kept (Colors/"Custom"); without it they live for the run only.
   core::Settings* settings = nullptr;
 };
+
+/// The context a document gives: its page and link colours, the text area sample of
+/// TextSampleColour (the area being edited, else `underLastClick`, else the first selected one)
+/// and the custom wells of `settings`.
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick = 0);
 
 /// Shows "Color Selector" modally, starting at `current`.  The chosen colour after "&Ok";
 /// nothing after "&Cancel" or closing.

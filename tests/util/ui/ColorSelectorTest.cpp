@@ -227,6 +227,8 @@ void ColorSelectorTest::aNamedColourIsTakenFromItsLine() {
   QTest::mouseClick(list, Qt::LeftButton);
   QAbstractItemView* view = list->view();
   QTRY_VERIFY(view->isVisible());
+  // The open list ignores a release that comes sooner than a double click could.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
   const QModelIndex index = view->model()->index(navy, 0);
   view->scrollTo(index);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
