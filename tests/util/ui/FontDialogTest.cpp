@@ -31,8 +31,9 @@ void ClickRow(QListWidget* list, int row, bool twice = false) {
   QVERIFY(item);
   list->scrollToItem(item);
   const QPoint at = list->visualItemRect(item).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  // A widget's double click arrives as press, release, then the double-click press.
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-  else QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList Rows(QListWidget* list) {
