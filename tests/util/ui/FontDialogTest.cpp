@@ -55,6 +55,7 @@ class FontDialogTest : public QObject {
   void aBlankSampleBecomesTheDefaultOnTheNextShow();
   void cancelReturnsNothing();
   void aDoubleClickActsAsOk();
+  void theHelpButtonOpensContext200WhenHelpIsThere();
   void screenshot();
 
  private:
@@ -206,6 +207,22 @@ void FontDialogTest::aDoubleClickActsAsOk() {
   const auto chosen = SelectFont(nullptr, current);
   QVERIFY(chosen);
   QCOMPARE(QString::fromStdString(chosen->face), m_families[1]);
+}
+
+void FontDialogTest::theHelpButtonOpensContext200WhenHelpIsThere() {
+  {
+    TMyFontDialog without(FontChoice{});
+    QVERIFY(!without.findChild<QPushButton*>("HelpButt"));
+  }
+  std::vector<int> opened;
+  SetHelpHandler([&](int context) { opened.push_back(context); });
+  TMyFontDialog dialog(FontChoice{});
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  Click(&dialog, "HelpButt");
+  SetHelpHandler({});
+  QCOMPARE(opened, std::vector<int>{200});
+  QVERIFY(dialog.isVisible());
 }
 
 void FontDialogTest::screenshot() {
