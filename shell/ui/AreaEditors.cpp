@@ -1,10 +1,9 @@
 #include "shell/ui/AreaEditors.h"
 
-#include <QWidget>
-
 #include "core/Document.h"
 #include "platform/QtTextMeasurer.h"
 #include "shell/ui/CardHost.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "text/ui/TextDialog.h"
 
@@ -12,7 +11,7 @@ namespace corvina::shell::ui {
 
 namespace {
 
-text::ui::TextDialog& TextEditorOf(QWidget& window, Services& services) {
+text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   if (auto* existing = window.findChild<text::ui::TextDialog*>()) return *existing;
   static const platform::QtTextMeasurer measurer;
   text::ui::TextDialogHooks hooks;
@@ -20,12 +19,14 @@ text::ui::TextDialog& TextEditorOf(QWidget& window, Services& services) {
   core::Document* doc = &services.doc;
   hooks.card = [cards](int n) { cards->ShowCard(n); };
   hooks.designCaption = [doc] { return doc->Page().Title; };
+  MainWindow* w = &window;
+  hooks.help = [w](int context) { w->ShowHelp(context); };
   return *new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
 }
 
 }  // namespace
 
-void OpenAreaEditor(QWidget& window, Services& services, int n, design::EditorKind kind, bool /*fromProgram*/) {
+void OpenAreaEditor(MainWindow& window, Services& services, int n, design::EditorKind kind, bool /*fromProgram*/) {
   switch (kind) {
     case design::EditorKind::Text:
     case design::EditorKind::CustomHtml: TextEditorOf(window, services).Edit(n); break;

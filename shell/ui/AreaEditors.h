@@ -4,18 +4,13 @@
 
 #include "design/MouseTools.h"
 
-class QWidget;
-
-namespace corvina::platform {
-class QtTextMeasurer;
-}
-
 namespace corvina::shell::ui {
 
+class MainWindow;
 struct Services;
 
 /// Opens the editor of area n (`kind` as the mouse tools chose it) over `window`; the editor
 /// windows are made once and kept as children of `window`.
-void OpenAreaEditor(QWidget& window, Services& services, int n, design::EditorKind kind, bool fromProgram);
+void OpenAreaEditor(MainWindow& window, Services& services, int n, design::EditorKind kind, bool fromProgram);
 
 }  // namespace corvina::shell::ui

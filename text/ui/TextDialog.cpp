@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -1010,7 +1011,13 @@ bool TextDialog::ImportIntoEditor(const std::string& path) {
   RichText imported;
   if (kind == ImportKind::Word) {
     m_status->setText("Converting the document ...");
+    // LibreOffice works while the event loop runs: the editor takes no input meanwhile.
+    m_frame->setEnabled(false);
+    m_progress->setRange(0, 0);
+    m_progress->show();
     const auto rtf = platform::ConvertToRtf(path);
+    m_progress->hide();
+    m_frame->setEnabled(true);
     auto read = rtf ? ReadRtf(*rtf, defaults) : core::Result<RichText>(rtf.error());
     if (!read || core::Trim(read->Text()).empty()) {
       m_prompter.Tell(kWordImportFailed, core::kAppTitle, core::MessageKind::Warning);
@@ -1164,6 +1171,15 @@ bool TextDialog::eventFilter(QObject* watched, QEvent* event) {
     m_text->setOverwriteMode(!m_text->overwriteMode());
     m_insert->setStyleSheet(m_text->overwriteMode() ? "QLabel { color: grey; }" : "QLabel { color: red; }");
     return true;
+  }
+  if (watched == m_text->viewport() && event->type() == QEvent::Drop) {
+    // Files and other objects dropped on the text are refused; text dragged inside it moves.
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (drop->mimeData()->hasUrls()) {
+      QApplication::beep();
+      drop->ignore();
+      return true;
+    }
   }
   if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

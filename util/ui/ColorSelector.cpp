@@ -1,6 +1,7 @@
 #include "util/ui/ColorSelector.h"
 
 #include <QCheckBox>
+#include <map>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/Document.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "util/ui/ColourWidgets.h"
@@ -44,12 +46,22 @@ SelectorMemory& Memory() {
   return memory;
 }
 
-// A gradient bar picture, or a null image when it cannot be shown.
-QImage BarPicture(const char* file) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen && screen->depth() <= 8) return {};
-  return QImage(QString::fromStdString(DataFolder() + file), "GIF");
+constexpr const char* kBarFiles[] = {"256r.col", "256g.col", "256b.col", "256bar.col"};
+
+// The gradient bars, read once; null images where a bar cannot be shown.
+const std::map<std::string, QImage>& BarPictures() {
+  static const std::map<std::string, QImage> bars = [] {
+    std::map<std::string, QImage> pictures;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool fewColours = screen && screen->depth() <= 8;
+    for (const char* file : kBarFiles)
+      pictures[file] = fewColours ? QImage() : QImage(QString::fromStdString(DataFolder() + file), "GIF");
+    return pictures;
+  }();
+  return bars;
 }
+
+QImage BarPicture(const char* file) { return BarPictures().at(file); }
 
 void PaintSample(QLabel* sample, core::Color background, core::Color text) {
   QPalette palette = sample->palette();
@@ -74,6 +86,31 @@ QLabel* Sample(const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+core::Status LoadColourData(const std::function<void(const char*)>& progress) {
+  const auto tell = [&](const char* text) {
+    if (progress) progress(text);
+  };
+  tell("Loading rgb bars...");
+  (void)BarPictures();
+  tell("Loading color names...");
+  const auto& named = NamedColourData();
+  tell("Loading rgb values...");
+  if (!named.ok()) return named.error();
+  return {};
+}
+
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick) {
+  const core::PageProperties& page = doc.Page();
+  ColourContext context;
+  context.pageColour = page.BackgroundColor;
+  context.textAreaColour = TextSampleColour(doc, doc.EditingArea(), underLastClick);
+  context.linkColour = page.LinkColor;
+  context.activeLinkColour = page.ActiveLinkColor;
+  context.visitedLinkColour = page.VisitedLinkColor;
+  context.settings = settings;
+  return context;
+}
 
 std::optional<std::uint32_t> PickColour(QWidget* parent, std::uint32_t current, const ColourContext& context) {
   TColDialog dialog(current, context, parent);

@@ -3,6 +3,7 @@
 /// picking from the screen.  Callers use PickColour.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QPushButton;
 class QSlider;
 
 namespace corvina::core {
+class Document;
 class Settings;
 }
 
@@ -35,6 +37,16 @@ struct ColourContext {
   /// Where the custom wells are kept (Colors/"Custom"); without it they live for the run only.
   core::Settings* settings = nullptr;
 };
+
+/// Reads the gradient bars and the named-colour files once, telling `progress` what it does
+/// ("Loading rgb bars...", "Loading color names...", "Loading rgb values...").  A missing or
+/// unreadable name file fails naming it; the selector then works without its named list.
+core::Status LoadColourData(const std::function<void(const char*)>& progress = {});
+
+/// The context a document gives: its page and link colours, the text area sample of
+/// TextSampleColour (the area being edited, else `underLastClick`, else the first selected one)
+/// and the custom wells of `settings`.
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick = 0);
 
 /// Shows "Color Selector" modally, starting at `current`.  The chosen colour after "&Ok";
 /// nothing after "&Cancel" or closing.

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +102,15 @@ class TextDialogTest : public QObject {
     QCOMPARE(StoredStyle(t, "italic"), int(text::StyleItalic));
     QCOMPARE(StoredStyle(t, "plain"), int(text::StyleItalic | text::StyleStrikeOut));
     QCOMPARE(StoredStyle(t, " italic"), 0);
+    // The page shows what the editor stored, as the text emitter writes it.
+    text::EntityTable entities;
+    generate::TextEmitter emitter(f.measurer, entities);
+    emitter.Analyse(f.doc, n);
+    generate::PageOptions options;
+    options.Measurer = &f.measurer;
+    std::string html;
+    emitter.EmitText(f.doc, f.doc.Area(n).Bounds(), options, html);
+    QVERIFY2(html.find("<B>bold</B> <I>italic</I> <I><S>plain") != std::string::npos, html.c_str());
   }
 
   void sizeColourAndFontFromTheirControls() {
@@ -130,6 +141,51 @@ class TextDialogTest : public QObject {
     QCOMPARE(t.Format(4).PointSize, 12);
     QCOMPARE(f.doc.UsedFonts().back(), std::string("Arial"));
     QCOMPARE(QString::fromStdString(sample), QString("big"));
+  }
+
+  // The default pickers are the program's own Color Selector and Select Font, answered here
+  // as a user answers them.
+  void theSharedPickersAnswerTheEditor() {
+    EditorFixture f;
+    const int n = f.b.Text({10, 10, 400, 200}, text::WriteRtf(Words("shade face")));
+    const auto answer = [](const char* dialogName, const std::function<void(QDialog&)>& fill) {
+      QTimer::singleShot(0, [=] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != dialogName) return;
+        fill(*d);
+      });
+    };
+    f.Run(n, [&](TextDialog& d) {
+      EditorFixture::Key(d, Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < 5; ++i) EditorFixture::Key(d, Qt::Key_Right, Qt::ShiftModifier);
+      answer("TColDialog", [](QDialog& c) {
+        auto* hex = c.findChild<QLineEdit*>("hexcolor");
+        hex->selectAll();
+        QTest::keyClicks(hex, "00FF00");
+        QTest::mouseClick(c.findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+      });
+      EditorFixture::Click(d, "ColorChange");
+      EditorFixture::Key(d, Qt::Key_End);
+      for (int i = 0; i < 4; ++i) EditorFixture::Key(d, Qt::Key_Left, Qt::ShiftModifier);
+      answer("TMyFontDialog", [](QDialog& c) {
+        auto* list = c.findChild<QListWidget*>("fontlist");
+        const auto items = list->findItems("Liberation Mono", Qt::MatchFixedString);
+        if (!items.isEmpty()) list->setCurrentItem(items.first());
+        auto* keep = c.findChild<QCheckBox*>("onlyFont");
+        if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+        auto* bold = c.findChild<QCheckBox*>("B");
+        if (!bold->isChecked()) QTest::mouseClick(bold, Qt::LeftButton);
+        QTest::mouseClick(c.findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+      });
+      EditorFixture::Click(d, "FontChange");
+      EditorFixture::Click(d, "OkButt");
+    });
+    const text::RichText t = f.Stored(n);
+    QCOMPARE(t.Format(0).TextColor, core::RGB(0, 255, 0));
+    QCOMPARE(t.Format(7).TextColor, core::RGB(0, 0, 0));
+    QCOMPARE(QString::fromStdString(t.Format(7).FontName), QString("Liberation Mono"));
+    QCOMPARE(int(t.Format(7).Style), int(text::StyleBold));
+    QCOMPARE(QString::fromStdString(t.Format(0).FontName), QString("Times New Roman"));
   }
 
   void bulletsInAPlainArea() {

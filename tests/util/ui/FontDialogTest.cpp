@@ -31,8 +31,9 @@ void ClickRow(QListWidget* list, int row, bool twice = false) {
   QVERIFY(item);
   list->scrollToItem(item);
   const QPoint at = list->visualItemRect(item).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  // A widget's double click arrives as press, release, then the double-click press.
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-  else QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList Rows(QListWidget* list) {
@@ -54,6 +55,7 @@ class FontDialogTest : public QObject {
   void aBlankSampleBecomesTheDefaultOnTheNextShow();
   void cancelReturnsNothing();
   void aDoubleClickActsAsOk();
+  void theHelpButtonOpensContext200WhenHelpIsThere();
   void screenshot();
 
  private:
@@ -205,6 +207,22 @@ void FontDialogTest::aDoubleClickActsAsOk() {
   const auto chosen = SelectFont(nullptr, current);
   QVERIFY(chosen);
   QCOMPARE(QString::fromStdString(chosen->face), m_families[1]);
+}
+
+void FontDialogTest::theHelpButtonOpensContext200WhenHelpIsThere() {
+  {
+    TMyFontDialog without(FontChoice{});
+    QVERIFY(!without.findChild<QPushButton*>("HelpButt"));
+  }
+  std::vector<int> opened;
+  SetHelpHandler([&](int context) { opened.push_back(context); });
+  TMyFontDialog dialog(FontChoice{});
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  Click(&dialog, "HelpButt");
+  SetHelpHandler({});
+  QCOMPARE(opened, std::vector<int>{200});
+  QVERIFY(dialog.isVisible());
 }
 
 void FontDialogTest::screenshot() {
