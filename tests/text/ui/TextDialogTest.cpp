@@ -17,6 +17,7 @@
 #include "platform/WordImport.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/text/ui/EditorFixture.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
 #include "text/EditorSession.h"
 #include "text/EntityTable.h"
 #include "text/TextImport.h"
@@ -152,6 +153,8 @@ class TextDialogTest : public QObject {
       QTimer::singleShot(0, [=] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || d->objectName() != dialogName) return;
+        QApplication::setActiveWindow(d);  // its fields take typing once it has the focus
+        (void)QTest::qWaitForWindowActive(d);
         fill(*d);
       });
     };
@@ -159,10 +162,7 @@ class TextDialogTest : public QObject {
       EditorFixture::Key(d, Qt::Key_Home, Qt::ControlModifier);
       for (int i = 0; i < 5; ++i) EditorFixture::Key(d, Qt::Key_Right, Qt::ShiftModifier);
       answer("TColDialog", [](QDialog& c) {
-        auto* hex = c.findChild<QLineEdit*>("hexcolor");
-        hex->selectAll();
-        QTest::keyClicks(hex, "00FF00");
-        QTest::mouseClick(c.findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+        testing::AnswerColourSelector(&c, core::RGB(0, 255, 0));
       });
       EditorFixture::Click(d, "ColorChange");
       EditorFixture::Key(d, Qt::Key_End);
@@ -172,9 +172,10 @@ class TextDialogTest : public QObject {
         const auto items = list->findItems("Liberation Mono", Qt::MatchFixedString);
         if (!items.isEmpty()) list->setCurrentItem(items.first());
         auto* keep = c.findChild<QCheckBox*>("onlyFont");
-        if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+        if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
         auto* bold = c.findChild<QCheckBox*>("B");
-        if (!bold->isChecked()) QTest::mouseClick(bold, Qt::LeftButton);
+        // A check box takes clicks on its box and caption only.
+        if (!bold->isChecked()) QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(8, bold->height() / 2));
         QTest::mouseClick(c.findChild<QPushButton*>("OkButt"), Qt::LeftButton);
       });
       EditorFixture::Click(d, "FontChange");
