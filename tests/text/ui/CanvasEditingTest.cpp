@@ -108,6 +108,7 @@ class CanvasEditingTest : public QObject {
     QCOMPARE(page.canvas->TextCutLines(fits), 0);
     QCOMPARE(page.canvas->TextCutLines(cut), 2);
     const QImage image = page.canvas->grab().toImage();
+    if (const QByteArray shot = qgetenv("CORVINA_CANVAS_SCREENSHOT"); !shot.isEmpty()) image.save(QString::fromLocal8Bit(shot));
     const auto red = [&](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::red); };
     const core::area& a = page.doc.Area(cut);
     bool cornerRed = false, otherRed = false;

@@ -3,6 +3,8 @@
 // export, printing to PDF, the fit indicator and the hidden commands of later features.
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +392,45 @@ class TextDialogTest : public QObject {
     QCOMPARE(f.doc.LinkCount(), links);  // the old link went with the old text
   }
 
+  void htmlImportedAsTagsKeepsItsSource() {
+    EditorFixture f;
+    const std::string path = f.dir.File("page.html");
+    QVERIFY(core::WriteFileAtomic(path, "<B>bold</B> &amp;").ok());
+    const int n = f.b.Text({10, 10, 600, 400});
+    f.prompter.files = {path};
+    f.prompter.answers = {core::Answer::Yes};
+    QString options;
+    f.Run(n, [&](TextDialog& d) {
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        options = dialog->windowTitle();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("TagsButt"), Qt::LeftButton);
+      });
+      EditorFixture::Click(d, "act_I");
+      EditorFixture::Click(d, "OkButt");
+    });
+    QCOMPARE(options, QString("Import HTML"));
+    QCOMPARE(QString::fromStdString(f.Stored(n).Text()).trimmed(), QString("<B>bold</B> &amp;"));
+    QCOMPARE(int(f.Stored(n).Format(0).Style), 0);
+  }
+
+  void pastedTextTakesTheSizesHtmlCanShow() {
+    EditorFixture f;
+    const int n = f.b.Text({10, 10, 600, 400});
+    auto* data = new QMimeData;
+    data->setHtml("<span style=\"font-size:15pt\">big</span>");
+    data->setText("big");
+    QApplication::clipboard()->setMimeData(data);
+    f.Run(n, [](TextDialog& d) {
+      EditorFixture::Key(d, Qt::Key_V, Qt::ControlModifier);
+      EditorFixture::Click(d, "OkButt");
+    });
+    const text::RichText t = f.Stored(n);
+    QCOMPARE(QString::fromStdString(t.Text()).trimmed(), QString("big"));
+    QCOMPARE(t.Format(0).PointSize, 13);  // 15 pt has no HTML size: the row of 14..16 pt is 13 pt
+  }
+
   void declinedImportBringsBackTextAndLinks() {
     EditorFixture f;
     const std::string path = f.dir.File("in.txt");
@@ -524,7 +565,21 @@ class TextDialogTest : public QObject {
 
   void laterCommandsAreInPlaceButHidden() {
     EditorFixture f;
-    const int n = f.b.Text({10, 10, 600, 400});
+    text::RichText sample;
+    text::CharFormat title;
+    title.FontName = "Arial";
+    title.PointSize = 18;
+    title.Style = text::StyleBold;
+    title.TextColor = core::RGB(0, 0, 128);
+    sample.Append("Welcome to our site\r\n", title);
+    sample.MutableParagraph(0).Alignment = text::AlignCenter;
+    sample.Append("First point\r\nSecond point\r\n", text::CharFormat{});
+    sample.MutableParagraph(1).Numbering = text::NumberingBullet;
+    sample.MutableParagraph(2).Numbering = text::NumberingBullet;
+    text::CharFormat italic;
+    italic.Style = text::StyleItalic;
+    sample.Append("Caf\xE9 cr\xE8me, made with care.", italic);
+    const int n = f.b.Text({10, 10, 600, 400}, text::WriteRtf(sample));
     QStringList visible, missing;
     f.Run(n, [&](TextDialog& d) {
       for (const char* name : {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
