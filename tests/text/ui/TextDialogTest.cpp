@@ -191,6 +191,43 @@ class TextDialogTest : public QObject {
     QCOMPARE(QString::fromStdString(t.Format(0).FontName), QString("Times New Roman"));
   }
 
+  // Accented characters come from the International Characters dialog: clicked tiles, then
+  // "&Paste"; a custom HTML area takes them as character entities.
+  void internationalCharactersReplaceTheSelection_data() {
+    QTest::addColumn<int>("subKind");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("rich text") << int(core::SubFormatted) << QByteArray("caf\xE9\xE8");
+    QTest::newRow("custom HTML") << int(core::SubCustomHTML)
+                                 << QByteArray(("caf" + text::CharacterEntities().Text(0xE9) +
+                                                text::CharacterEntities().Text(0xE8)).c_str());
+  }
+  void internationalCharactersReplaceTheSelection() {
+    QFETCH(int, subKind);
+    QFETCH(QByteArray, expected);
+    EditorFixture f;
+    const int n = f.b.Add(core::KindText, static_cast<uint8_t>(subKind), {10, 10, 400, 200});
+    QString title;
+    f.Run(n, [&](TextDialog& d) {
+      EditorFixture::Type(d, "caf");
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        for (const char* tile : {"tile233", "tile232"}) {
+          QWidget* w = dialog->findChild<QWidget*>(tile);
+          QVERIFY2(w, tile);
+          QTest::mouseClick(w, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("PasteButt"), Qt::LeftButton);
+      });
+      EditorFixture::Click(d, "IntlButt");
+      EditorFixture::Click(d, "OkButt");
+    });
+    QCOMPARE(title, QString("International Characters"));
+    const std::string stored = subKind == core::SubCustomHTML ? f.doc.Area(n).Payload : f.Stored(n).Text();
+    QCOMPARE(QByteArray(stored.c_str()).trimmed(), expected.trimmed());
+  }
+
   void bulletsInAPlainArea() {
     EditorFixture f;
     const int n = f.b.Text({10, 10, 400, 200});
