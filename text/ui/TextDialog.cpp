@@ -519,7 +519,6 @@ void TextDialog::SetContent(const RichText& text, Selection keep) {
 int TextDialog::Edit(int n) {
   if (n < 1 || n > m_doc.AreaCount() || !m_doc.Area(n).IsText()) return 1;
   m_area = n;
-  m_doc.SetEditingArea(n);
   LoadArea();
   m_modalResult = 1;
   m_closing = false;

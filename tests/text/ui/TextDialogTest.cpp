@@ -468,6 +468,23 @@ class TextDialogTest : public QObject {
     QCOMPARE(t.Format(0).PointSize, 13);  // 15 pt has no HTML size: the row of 14..16 pt is 13 pt
   }
 
+  void textImportedIntoCustomHtmlAsksNothingAndKeepsTheArea() {
+    EditorFixture f;
+    const std::string path = f.dir.File("snippet.TXT");
+    std::string longText;
+    for (int i = 0; i < 60; ++i) longText += "<P>line " + std::to_string(i) + "</P>\r\n";
+    QVERIFY(core::WriteFileAtomic(path, longText).ok());
+    const int n = f.b.Add(core::KindText, core::SubCustomHTML, {10, 10, 200, 60});
+    f.prompter.files = {path};
+    f.Run(n, [](TextDialog& d) {
+      EditorFixture::Click(d, "act_I");
+      EditorFixture::Click(d, "OkButt");
+    });
+    for (const auto& a : f.prompter.asked) QVERIFY2(a.text == "Import Text", a.text.c_str());  // the file dialog only
+    QCOMPARE(f.doc.Area(n).Bounds(), (core::Rect{10, 10, 200, 60}));
+    QCOMPARE(f.doc.Area(n).Payload, longText);
+  }
+
   void declinedImportBringsBackTextAndLinks() {
     EditorFixture f;
     const std::string path = f.dir.File("in.txt");
