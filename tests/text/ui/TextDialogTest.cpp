@@ -485,6 +485,29 @@ class TextDialogTest : public QObject {
     QCOMPARE(f.doc.Area(n).Payload, longText);
   }
 
+  void aLongImportOffersToEnlargeTheArea() {
+    EditorFixture f;
+    const std::string path = f.dir.File("long.txt");
+    std::string longText;
+    for (int i = 0; i < 20; ++i) longText += "line " + std::to_string(i) + "\r\n";
+    QVERIFY(core::WriteFileAtomic(path, longText).ok());
+    const int n = f.b.Text({10, 10, 300, 60});
+    f.prompter.files = {path};
+    f.prompter.answers = {core::Answer::Yes, core::Answer::Yes};  // import it, enlarge the area
+    QString fit;
+    f.Run(n, [&](TextDialog& d) {
+      EditorFixture::Click(d, "act_I");
+      d.MeasureFit();
+      fit = d.FitText();
+      EditorFixture::Click(d, "OkButt");
+    });
+    bool offered = false;
+    for (const auto& a : f.prompter.asked) offered = offered || a.text.starts_with("The imported text is much larger");
+    QVERIFY(offered);
+    QVERIFY2(f.doc.Area(n).Bottom > 300, qPrintable(QString::number(f.doc.Area(n).Bottom)));
+    QCOMPARE(fit, QString("fits"));
+  }
+
   void declinedImportBringsBackTextAndLinks() {
     EditorFixture f;
     const std::string path = f.dir.File("in.txt");
