@@ -126,6 +126,8 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   setModal(true);
   BuildWindow();
   BuildMenus();
+  m_waiting = {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
+               "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"};
   HideLaterCommands();
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
@@ -336,8 +338,7 @@ void TextDialog::BuildMenus() {
   AddAction(insert, "tarbutt", "Created &using Corvina ...", "Insert a note that the page was created using Corvina",
             &TextDialog::InsertCreatedUsing);
   insert->addSeparator();
-  QAction* index = AddAction(insert, "Indexer", "&Project Index", "Insert an index of the project's pages",
-                             &TextDialog::ProjectIndex);
+  QAction* index = AddAction(insert, "Indexer", "&Project Index", "Insert an index of the project's pages", nullptr);
 
   QMenu* help = menus->addMenu("&Help");
   help->setObjectName("HelpMenu");
@@ -432,11 +433,19 @@ void TextDialog::BuildMenus() {
 // The commands whose work belongs to the link, search, split, spelling, object insertion,
 // table, style and project index features: in place, hidden until those connect them.
 void TextDialog::HideLaterCommands() {
-  for (const char* name : {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
-                           "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"})
-    if (QAction* a = Action(name)) a->setVisible(false);
+  for (const QString& name : m_waiting)
+    if (QAction* a = findChild<QAction*>(name)) a->setVisible(false);
   // The "Select style" button sits in the toolbar through its widget action.
-  if (QAction* styleButton = Action("SelectStyleAction")) styleButton->setVisible(false);
+  if (QAction* styleButton = Action("SelectStyleAction")) styleButton->setVisible(m_waiting.indexOf("CSMenu") < 0);
+}
+
+void TextDialog::ConnectCommand(const char* name, std::function<void()> handler) {
+  QAction* a = Action(name);
+  if (!a) return;
+  connect(a, &QAction::triggered, this, std::move(handler));
+  m_waiting.removeAll(QString::fromLatin1(name));
+  a->setVisible(true);
+  HideLaterCommands();
 }
 
 QAction* TextDialog::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
@@ -968,8 +977,6 @@ void TextDialog::InsertFileName() { ReplaceSelection(FileNameInsertion(m_doc.Doc
 void TextDialog::InsertEmail() { ReplaceSelection(SpacedInsertion(m_settings.MailTo())); }
 void TextDialog::InsertAuthor() { ReplaceSelection(SpacedInsertion(m_settings.AuthorName())); }
 void TextDialog::InsertCreatedUsing() { ReplaceSelection(CreatedUsingInsertion(AboutHint())); }
-
-void TextDialog::ProjectIndex() { m_prompter.Tell(kNoProjectText, kNoProjectTitle, core::MessageKind::Error); }
 
 void TextDialog::Help() {
   if (m_hooks.help) m_hooks.help(IsCustom() ? 31 : 21);

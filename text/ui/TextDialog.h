@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +90,9 @@ class TextDialog final : public QDialog {
   QTextEdit* TextInput() const { return m_text; }
   /// The action (menu item) or control of that name.
   QAction* Action(const char* name) const;
+  /// Gives a command of a later feature (link, find, split, spelling, object insertions,
+  /// custom style, project index) its handler; from then on it is shown like the others.
+  void ConnectCommand(const char* name, std::function<void()> handler);
   /// The status line's text, the fit indicator and the preview label.
   QString StatusText() const;
   QString FitText() const;
@@ -181,7 +185,6 @@ class TextDialog final : public QDialog {
   void InsertEmail();
   void InsertAuthor();
   void InsertCreatedUsing();
-  void ProjectIndex();
   void Ok();
   void Cancel();
   void Help();
@@ -224,6 +227,7 @@ class TextDialog final : public QDialog {
   QTimer* m_fitTimer = nullptr;
   QMenu* m_contextMenu = nullptr;
   QList<QAction*> m_previewHidden;
+  QStringList m_waiting;  // commands of later features: hidden until connected
 
   int m_area = 0;
   EditorSnapshot m_snapshot;

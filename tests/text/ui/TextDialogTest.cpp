@@ -683,6 +683,22 @@ class TextDialogTest : public QObject {
     QVERIFY2(visible.isEmpty(), qPrintable(visible.join(",")));
   }
 
+  void aConnectedLaterCommandShowsAndRuns() {
+    EditorFixture f;
+    const int n = f.b.Text({10, 10, 600, 400});
+    int splits = 0;
+    f.Dialog().ConnectCommand("SplitButt", [&] { ++splits; });
+    bool shown = false, stillHidden = false;
+    f.Run(n, [&](TextDialog& d) {
+      shown = EditorFixture::Control(d, "t_sc")->isVisible();
+      stillHidden = !EditorFixture::Control(d, "t_S")->isVisible();
+      EditorFixture::Click(d, "t_sc");
+    });
+    QVERIFY(shown);
+    QVERIFY(stillHidden);
+    QCOMPARE(splits, 1);
+  }
+
   void transparencyIsRefusedWithEffects() {
     EditorFixture f;
     const int n = f.b.Text({10, 10, 600, 400});
