@@ -33,7 +33,6 @@ void Document::RemoveObserver(DocumentObserver* observer) {
 
 void Document::ResetDocument() {
   for (int n = 0; n <= MaxAreas; ++n) {
-    m_selected[n] = false;
     m_runtime[n] = AreaRuntime{};
     m_areas[n].Payload.clear();
     m_areas[n].Kind = KindText;
@@ -52,21 +51,11 @@ void Document::ResetDocument() {
   m_page.BackgroundImage.clear();
   m_page.Title = "Untitled Page";
   m_fileName.clear();
-  m_caption = " - [untitled]";
   m_changed = false;
-  m_commands.Optimize = false;
-  m_currentArea = 0;
-  m_editingArea = 0;
-  m_toolKind = 0;
-  m_toolSubKind = 0;
-  m_undoIsColor = false;
-  m_undoCaption = kNothingToUndo;
+  m_undo.Clear();
   Notify([](DocumentObserver& o) {
     o.DocumentReset();
-    o.CaptionChanged();
     o.ChangedFlagChanged();
-    o.CommandsChanged();
-    o.ToolChanged();
     o.UndoChanged();
   });
 }
@@ -97,7 +86,7 @@ void Document::ReplaceContents(DocumentContents contents) {
     m_areas[n] = std::move(contents.Areas[static_cast<size_t>(n - 1)]);
     m_runtime[n] = AreaRuntime{};
     if (m_areas[n].IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
-    m_undoRects[n] = m_areas[n].Bounds();
+    m_undo.Rects[n] = m_areas[n].Bounds();
   }
   m_linkCount = static_cast<int>(std::min<size_t>(contents.Links.size(), MaxLinks));
   for (int i = 1; i <= m_linkCount; ++i) {
@@ -265,11 +254,9 @@ Result<int> Document::AppendArea(const area& record) {
   m_areas[n] = record;
   m_runtime[n] = AreaRuntime{};
   if (record.IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
-  m_selected[n] = false;
-  m_undoRects[n] = record.Bounds();
+  m_undo.Rects[n] = record.Bounds();
   MarkChanged();
   Notify([n](DocumentObserver& o) { o.AreaAdded(n); });
-  UpdateCommandsForAreaCount();
   return n;
 }
 
@@ -277,7 +264,6 @@ void Document::ClearAreaSlot(int n) {
   m_areas[n].Payload.clear();
   m_areas[n].Kind = KindText;
   m_runtime[n] = AreaRuntime{};
-  m_selected[n] = false;
 }
 
 void Document::DeleteArea(int n) {
@@ -305,43 +291,17 @@ void Document::DeleteArea(int n) {
   for (int i = n; i < m_areaCount; ++i) {
     m_areas[i] = m_areas[i + 1];
     m_runtime[i] = std::move(m_runtime[i + 1]);
-    m_selected[i] = m_selected[i + 1];
-    m_undoRects[i] = m_undoRects[i + 1];
-    m_undoColors[i] = m_undoColors[i + 1];
   }
+  m_undo.RemoveSlot(n);
   ClearAreaSlot(m_areaCount);
   --m_areaCount;
-  if (m_currentArea == n) m_currentArea = 0;
-  else if (m_currentArea > n) --m_currentArea;
-  if (m_editingArea == n) m_editingArea = 0;
-  else if (m_editingArea > n) --m_editingArea;
   MarkChanged();
   Notify([n](DocumentObserver& o) {
     o.AreaRemoved(n);
     o.LinksChanged();
     o.ParaInfoChanged();
-    o.SelectionChanged();
   });
-  if (m_areaCount == 0 && m_commands.Save) {
-    m_commands.Save = false;
-    Notify([](DocumentObserver& o) { o.CommandsChanged(); });
-  }
-  UpdateCommandsForAreaCount();
-}
-
-void Document::UpdateCommandsForAreaCount() {
-  const bool optimize = m_areaCount >= 2;
-  bool changed = false;
-  if (m_commands.Optimize != optimize) {
-    m_commands.Optimize = optimize;
-    changed = true;
-  }
-  if (m_areaCount > 0 && !m_commands.Save) {
-    // Creating an area makes the document savable; deleting the last one is handled above.
-    m_commands.Save = true;
-    changed = true;
-  }
-  if (changed) Notify([](DocumentObserver& o) { o.CommandsChanged(); });
+  Notify([n](DocumentObserver& o) { o.AfterAreaRemoved(n); });
 }
 
 void Document::ModifyArea(int n, const std::function<void(area&)>& edit, unsigned what) {
@@ -551,45 +511,6 @@ int Document::UsedFontIndex(std::string_view name, int hint) {
   return count;
 }
 
-// ---- selection and tool -----------------------------------------------------------------
-
-bool Document::IsSelected(int n) const { return ValidArea(n, m_areaCount) && m_selected[n]; }
-
-void Document::SetSelected(int n, bool on) {
-  if (!ValidArea(n, m_areaCount) || m_selected[n] == on) return;
-  m_selected[n] = on;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SelectAll() {
-  for (int n = 1; n <= m_areaCount; ++n) m_selected[n] = true;
-  m_currentArea = m_areaCount == 1 ? 1 : 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SelectNone() {
-  for (int n = 0; n <= MaxAreas; ++n) m_selected[n] = false;
-  m_currentArea = 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-int Document::SelectedCount() const {
-  int count = 0;
-  for (int n = 1; n <= m_areaCount; ++n) count += m_selected[n] ? 1 : 0;
-  return count;
-}
-
-void Document::SetCurrentArea(int n) {
-  m_currentArea = ValidArea(n, m_areaCount) ? n : 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SetTool(uint8_t kind, uint8_t subKind) {
-  m_toolKind = kind;
-  m_toolSubKind = subKind;
-  Notify([](DocumentObserver& o) { o.ToolChanged(); });
-}
-
 // ---- flags, names, commands -------------------------------------------------------------
 
 void Document::MarkChanged() {
@@ -606,84 +527,45 @@ void Document::ClearChanged() {
 
 void Document::SetDocumentFileName(std::string_view path) { m_fileName = std::string(path); }
 
-void Document::SetCaption(std::string_view caption) {
-  m_caption = std::string(caption);
-  Notify([](DocumentObserver& o) { o.CaptionChanged(); });
+void Document::NotifyRead(std::string_view path, bool isTemplate) {
+  Notify([&](DocumentObserver& o) { o.DocumentRead(path, isTemplate); });
 }
 
-void Document::SetCommands(const CommandState& state) {
-  if (m_commands == state) return;
-  m_commands = state;
-  Notify([](DocumentObserver& o) { o.CommandsChanged(); });
-}
-
-void Document::EnableSave(bool on) {
-  CommandState s = m_commands;
-  s.Save = on;
-  SetCommands(s);
-}
-void Document::EnableOptimize(bool on) {
-  CommandState s = m_commands;
-  s.Optimize = on;
-  SetCommands(s);
-}
-void Document::EnableGenerate(bool on) {
-  CommandState s = m_commands;
-  s.Generate = on;
-  SetCommands(s);
-}
-void Document::EnablePreview(bool on) {
-  CommandState s = m_commands;
-  s.Preview = on;
-  SetCommands(s);
-}
-
-void Document::SetShowBoxes(bool on) {
-  if (m_showBoxes == on) return;
-  m_showBoxes = on;
-  Notify([](DocumentObserver& o) { o.ViewChanged(); });
-}
-
-void Document::SetHideImages(bool on) {
-  if (m_hideImages == on) return;
-  m_hideImages = on;
-  Notify([](DocumentObserver& o) { o.ViewChanged(); });
+void Document::NotifySaved(std::string_view path) {
+  Notify([&](DocumentObserver& o) { o.DocumentSaved(path); });
 }
 
 // ---- undo -------------------------------------------------------------------------------
 
 void Document::TakeUndoRects(std::string_view caption) {
-  for (int n = 1; n <= m_areaCount; ++n) m_undoRects[n] = m_areas[n].Bounds();
-  m_undoIsColor = false;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  for (int n = 1; n <= m_areaCount; ++n) m_undo.Rects[n] = m_areas[n].Bounds();
+  m_undo.Name(caption, false);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::TakeUndoColors(std::string_view caption) {
-  m_undoColors[0] = m_page.BackgroundColor;
-  for (int n = 1; n <= m_areaCount; ++n) m_undoColors[n] = m_areas[n].BackColor;
-  m_undoIsColor = true;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  m_undo.Colors[0] = m_page.BackgroundColor;
+  for (int n = 1; n <= m_areaCount; ++n) m_undo.Colors[n] = m_areas[n].BackColor;
+  m_undo.Name(caption, true);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::SetUndoRectsCaption(std::string_view caption) {
-  m_undoIsColor = false;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  m_undo.Name(caption, false);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::Undo() {
   if (!CanUndo()) return;
-  if (m_undoIsColor) {
-    m_page.BackgroundColor = m_undoColors[0];
-    for (int n = 1; n <= m_areaCount; ++n) m_areas[n].BackColor = m_undoColors[n];
+  if (m_undo.IsColor) {
+    m_page.BackgroundColor = m_undo.Colors[0];
+    for (int n = 1; n <= m_areaCount; ++n) m_areas[n].BackColor = m_undo.Colors[n];
     Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Colors); });
     for (int n = 1; n <= m_areaCount; ++n) NotifyAreaChanged(n, ChangeColor);
   } else {
     for (int n = 1; n <= m_areaCount; ++n) {
-      if (m_areas[n].Bounds() == m_undoRects[n]) continue;
-      m_areas[n].SetBounds(m_undoRects[n]);
+      if (m_areas[n].Bounds() == m_undo.Rects[n]) continue;
+      m_areas[n].SetBounds(m_undo.Rects[n]);
       NotifyAreaChanged(n, ChangeGeometry);
     }
   }
@@ -692,11 +574,10 @@ void Document::Undo() {
 }
 
 void Document::ClearUndo() {
-  m_undoIsColor = false;
-  m_undoCaption = kNothingToUndo;
+  m_undo.Clear();
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
-const Rect& Document::UndoRect(int n) const { return m_undoRects[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
+const Rect& Document::UndoRect(int n) const { return m_undo.Rects[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
 
 }  // namespace corvina::core

@@ -96,12 +96,12 @@ bool HtmlCommands::Generate() {
     const generate::PageOptions options =
         generate::ReadPageOptions(m_s.settings, m_s.doc.DocumentFileName(), core::CurrentFolder(), m_measurer);
     generate::TextEmitter emitter(m_measurer, text::CharacterEntities(), m_s.settings.DefaultTextSize());
-    m_s.doc.SetCurrentArea(0);
+    m_s.design.SetCurrentArea(0);
     written = generate::GeneratePage(m_s.doc, options, &emitter, status, m_state);
   }
   SetRunning(false);
-  if (written) m_s.doc.EnablePreview(true);
-  m_s.doc.SetCaption(shell::GeneratedCaption(m_s.doc.DocumentFileName()));
+  if (written) m_s.window.EnablePreview(true);
+  m_s.window.SetCaption(shell::GeneratedCaption(m_s.doc.DocumentFileName()));
   m_window.CaptionChanged();
   if (!written) {
     m_window.Status()->ShowHint(" ");

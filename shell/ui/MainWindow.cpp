@@ -52,7 +52,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   setWindowIcon(ButtonIcon(IconId::Program));
   setMinimumWidth(640);
   m_design = new DesignArea(this);
-  m_page = new PageWidget(m_s.doc, m_design);
+  m_page = new PageWidget(m_s.design, m_design);
   m_design->setWidget(m_page);
   setCentralWidget(m_design);
   connect(m_design, &DesignArea::FilesDropped, this, &MainWindow::DropFiles);
@@ -73,6 +73,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   m_importers = std::make_unique<StandardDropImporters>();
 
   m_s.doc.AddObserver(this);
+  m_s.design.AddObserver(this);
+  m_s.window.AddObserver(this);
   CaptionChanged();
   CommandsChanged();
   UndoChanged();
@@ -91,6 +93,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  m_s.window.RemoveObserver(this);
+  m_s.design.RemoveObserver(this);
   m_s.doc.RemoveObserver(this);
 }
 
@@ -352,13 +356,13 @@ void MainWindow::PageChanged(core::PageChange what) {
 void MainWindow::ToolChanged() { SyncTools(); }
 
 void MainWindow::CaptionChanged() {
-  setWindowTitle(QString::fromLocal8Bit(shell::WindowTitle(m_s.doc.Caption())));
+  setWindowTitle(QString::fromLocal8Bit(shell::WindowTitle(m_s.window.Caption())));
 }
 
 void MainWindow::ChangedFlagChanged() {}
 
 void MainWindow::CommandsChanged() {
-  const core::CommandState& c = m_s.doc.Commands();
+  const shell::CommandState& c = m_s.window.Commands();
   m_commands.at("Save")->setEnabled(c.Save);
   m_commands.at("SaveAs")->setEnabled(c.Save);
   m_commands.at("Optimize")->setEnabled(c.Optimize);
@@ -378,12 +382,12 @@ void MainWindow::UndoChanged() {
 void MainWindow::ViewChanged() {
   m_syncing = true;
   QAction* boxes = m_commands.at("ShowBoxes");
-  boxes->setChecked(m_s.doc.ShowBoxes());
-  const QString hint = platform::FromCp1252(shell::BoxesButtonHint(m_s.doc.ShowBoxes()));
+  boxes->setChecked(m_s.design.ShowBoxes());
+  const QString hint = platform::FromCp1252(shell::BoxesButtonHint(m_s.design.ShowBoxes()));
   boxes->setStatusTip(hint);
   boxes->setToolTip(hint);
-  m_commands.at("HideImages")->setChecked(m_s.doc.HideImages());
-  m_showImages->setChecked(!m_s.doc.HideImages());
+  m_commands.at("HideImages")->setChecked(m_s.design.HideImages());
+  m_showImages->setChecked(!m_s.design.HideImages());
   m_syncing = false;
   if (m_page) m_page->update();
 }
@@ -401,9 +405,9 @@ void MainWindow::SyncSwitches() {
 void MainWindow::SyncTools() {
   m_syncing = true;
   for (const ToolCommand& t : kToolCommands)
-    if (t.kind == m_s.doc.ToolKind() && (!t.subKind || *t.subKind == m_s.doc.ToolSubKind()))
+    if (t.kind == m_s.design.ToolKind() && (!t.subKind || *t.subKind == m_s.design.ToolSubKind()))
       m_commands.at(t.name)->setChecked(true);
-  const bool select = m_s.doc.ToolKind() == 0 && m_s.doc.ToolSubKind() == 0;
+  const bool select = m_s.design.ToolKind() == 0 && m_s.design.ToolSubKind() == 0;
   m_commands.at("ShowBoxes")->setEnabled(!select);
   m_syncing = false;
 }
@@ -459,7 +463,7 @@ bool MainWindow::KeyPressed(QKeyEvent* key) {
     case Qt::Key_Home: ScrollPage(shell::ScrollKey::Home); return true;
     case Qt::Key_End: ScrollPage(shell::ScrollKey::End); return true;
     case Qt::Key_Delete:
-      if (m_s.doc.SelectedCount() == 0) return false;
+      if (m_s.design.SelectedCount() == 0) return false;
       DeleteSelection();
       return true;
     case Qt::Key_Alt:

@@ -96,7 +96,7 @@ void Startup::Finish(bool somethingOpened) {
 
 bool Startup::OpenStartupDocument() {
   auto ctx = m_window.FileContext();
-  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, ctx);
+  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, m_s.window, ctx);
   if (recovery == shell::RecoveryOutcome::Recovered) {
     m_s.cards.ShowCard(5);
     m_window.ShowDesign();
