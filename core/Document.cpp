@@ -32,21 +32,16 @@ void Document::RemoveObserver(DocumentObserver* observer) {
 // ---- reset ------------------------------------------------------------------------------
 
 void Document::ResetDocument() {
-  for (int n = 0; n <= MaxAreas; ++n) {
-    m_runtime[n] = AreaRuntime{};
-    m_areas[n].Payload.clear();
-    m_areas[n].Kind = KindText;
-  }
+  for (auto& runtime : m_runtime) runtime = AreaRuntime{};
   // The page record loses its meta text; the generation switches stay (New clears Level 2).
+  m_areas.Clear();
+  m_areas[0].Payload.clear();
   m_areas[0].Kind = KindPageRecord;
-  for (int i = 0; i <= m_linkCount; ++i) {
-    m_links[i].Start = -1;
-    m_links[i].End = -1;
-    m_links[i].Text.clear();
-  }
-  m_linkCount = 0;
-  m_paraCount = 0;
-  m_areaCount = 0;
+  m_links[0].Start = -1;
+  m_links[0].End = -1;
+  m_links[0].Text.clear();
+  m_links.Clear();
+  m_para.Clear();
   m_usedFonts.assign(1, m_page.DefaultFontName.empty() ? "Times New Roman" : m_page.DefaultFontName);
   m_page.BackgroundImage.clear();
   m_page.Title = "Untitled Page";
@@ -66,9 +61,9 @@ DocumentContents Document::Contents() const {
   c.PageRecord = m_areas[0];
   c.FormRecord = m_links[0];
   c.ParaHeader = m_para[0];
-  c.Areas.assign(m_areas.begin() + 1, m_areas.begin() + 1 + m_areaCount);
-  c.Links.assign(m_links.begin() + 1, m_links.begin() + 1 + m_linkCount);
-  c.ParaInfo.assign(m_para.begin() + 1, m_para.begin() + 1 + m_paraCount);
+  c.Areas = m_areas.Records();
+  c.Links = m_links.Records();
+  c.ParaInfo = m_para.Records();
   return c;
 }
 
@@ -81,20 +76,15 @@ void Document::ReplaceContents(DocumentContents contents) {
   m_links[0] = std::move(contents.FormRecord);
   m_links[0].Text = CutLinkText(m_links[0].Text);
   m_para[0] = contents.ParaHeader;
-  m_areaCount = static_cast<int>(std::min<size_t>(contents.Areas.size(), MaxAreas));
-  for (int n = 1; n <= m_areaCount; ++n) {
-    m_areas[n] = std::move(contents.Areas[static_cast<size_t>(n - 1)]);
+  for (link_type& l : contents.Links) l.Text = CutLinkText(l.Text);
+  m_areas.Assign(std::move(contents.Areas));
+  m_links.Assign(std::move(contents.Links));
+  m_para.Assign(std::move(contents.ParaInfo));
+  for (int n = 1; n <= m_areas.Count(); ++n) {
     m_runtime[n] = AreaRuntime{};
     if (m_areas[n].IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
     m_undo.Rects[n] = m_areas[n].Bounds();
   }
-  m_linkCount = static_cast<int>(std::min<size_t>(contents.Links.size(), MaxLinks));
-  for (int i = 1; i <= m_linkCount; ++i) {
-    m_links[i] = std::move(contents.Links[static_cast<size_t>(i - 1)]);
-    m_links[i].Text = CutLinkText(m_links[i].Text);
-  }
-  m_paraCount = static_cast<int>(std::min<size_t>(contents.ParaInfo.size(), MaxParaInfo));
-  for (int i = 1; i <= m_paraCount; ++i) m_para[i] = contents.ParaInfo[static_cast<size_t>(i - 1)];
   Notify([](DocumentObserver& o) {
     o.DocumentLoaded();
     o.PageChanged(PageChange::Colors);
@@ -221,15 +211,9 @@ bool Document::SetErrorControl(bool on) {
 
 // ---- areas ------------------------------------------------------------------------------
 
-const area& Document::Area(int n) const {
-  assert(n >= 0 && n <= MaxAreas && "area number out of range");
-  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
-}
+const area& Document::Area(int n) const { return m_areas[n]; }
 
-area& Document::MutableArea(int n) {
-  assert(n >= 0 && n <= MaxAreas && "area number out of range");
-  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
-}
+area& Document::MutableArea(int n) { return m_areas[n]; }
 
 AreaRuntime& Document::Runtime(int n) { return m_runtime[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
 const AreaRuntime& Document::Runtime(int n) const {
@@ -249,9 +233,9 @@ Result<int> Document::AddArea(const Rect& r, uint8_t kind, uint8_t subKind) {
 }
 
 Result<int> Document::AppendArea(const area& record) {
-  if (m_areaCount >= MaxAreas) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityAreas));
-  const int n = ++m_areaCount;
-  m_areas[n] = record;
+  const auto appended = m_areas.Append(record);
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityAreas));
+  const int n = *appended;
   m_runtime[n] = AreaRuntime{};
   if (record.IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
   m_undo.Rects[n] = record.Bounds();
@@ -260,41 +244,20 @@ Result<int> Document::AppendArea(const area& record) {
   return n;
 }
 
-void Document::ClearAreaSlot(int n) {
-  m_areas[n].Payload.clear();
-  m_areas[n].Kind = KindText;
-  m_runtime[n] = AreaRuntime{};
-}
-
 void Document::DeleteArea(int n) {
-  if (!ValidArea(n, m_areaCount)) return;
+  if (!ValidArea(n, m_areas.Count())) return;
   // Links and paragraph records of n go; those of later areas are renumbered.
-  int w = 1;
-  for (int i = 1; i <= m_linkCount; ++i) {
-    if (m_links[i].Area == n) continue;
+  m_links.RemoveIf([n](const link_type& l) { return l.Area == n; });
+  for (int i = 1; i <= m_links.Count(); ++i)
     if (m_links[i].Area > n && m_links[i].Area != 255) --m_links[i].Area;
-    if (w != i) m_links[w] = m_links[i];
-    ++w;
-  }
-  for (int i = w; i <= m_linkCount; ++i) m_links[i] = link_type{};
-  m_linkCount = w - 1;
-  w = 1;
-  for (int i = 1; i <= m_paraCount; ++i) {
-    if (m_para[i].Area == n) continue;
+  m_para.RemoveIf([n](const parainfo_type& p) { return p.Area == n; });
+  for (int i = 1; i <= m_para.Count(); ++i)
     if (m_para[i].Area > n && m_para[i].Area != 255) --m_para[i].Area;
-    if (w != i) m_para[w] = m_para[i];
-    ++w;
-  }
-  for (int i = w; i <= m_paraCount; ++i) m_para[i] = parainfo_type{};
-  m_paraCount = w - 1;
 
-  for (int i = n; i < m_areaCount; ++i) {
-    m_areas[i] = m_areas[i + 1];
-    m_runtime[i] = std::move(m_runtime[i + 1]);
-  }
+  for (int i = n; i < m_areas.Count(); ++i) m_runtime[i] = std::move(m_runtime[i + 1]);
+  m_runtime[m_areas.Count()] = AreaRuntime{};
+  m_areas.Remove(n);
   m_undo.RemoveSlot(n);
-  ClearAreaSlot(m_areaCount);
-  --m_areaCount;
   MarkChanged();
   Notify([n](DocumentObserver& o) {
     o.AreaRemoved(n);
@@ -305,7 +268,7 @@ void Document::DeleteArea(int n) {
 }
 
 void Document::ModifyArea(int n, const std::function<void(area&)>& edit, unsigned what) {
-  if (!ValidArea(n, m_areaCount)) return;
+  if (!ValidArea(n, m_areas.Count())) return;
   edit(m_areas[n]);
   MarkChanged();
   NotifyAreaChanged(n, what);
@@ -324,28 +287,25 @@ void Document::NotifyAreaChanged(int n, unsigned what) {
 }
 
 void Document::SetTransparent(int n, uint8_t kind, bool value) {
-  if (!ValidArea(n, m_areaCount) || m_areas[n].Kind != kind) return;
+  if (!ValidArea(n, m_areas.Count()) || m_areas[n].Kind != kind) return;
   ModifyArea(n, [&](area& a) { a.KindFlag1 = value ? 1 : 0; }, ChangeFlags);
 }
 
 int Document::AreaAtPoint(int32_t x, int32_t y) const {
-  for (int n = m_areaCount; n >= 1; --n)
+  for (int n = m_areas.Count(); n >= 1; --n)
     if (m_areas[n].Bounds().Contains(x, y)) return n;
   return 0;
 }
 
 bool Document::MeetsAnyArea(const Rect& r, int except) const {
-  for (int n = 1; n <= m_areaCount; ++n)
+  for (int n = 1; n <= m_areas.Count(); ++n)
     if (n != except && m_areas[n].Bounds().Meets(r)) return true;
   return false;
 }
 
 // ---- links ------------------------------------------------------------------------------
 
-const link_type& Document::Link(int i) const {
-  assert(i >= 0 && i <= MaxLinks && "link number out of range");
-  return m_links[static_cast<size_t>(std::clamp(i, 0, MaxLinks))];
-}
+const link_type& Document::Link(int i) const { return m_links[i]; }
 
 Result<int> Document::AddLink(int areaNumber, int32_t start, int32_t end, std::string_view url,
                               std::string_view eventCode, std::string_view targetFrame,
@@ -361,17 +321,18 @@ Result<int> Document::AddLink(int areaNumber, int32_t start, int32_t end, std::s
 }
 
 Result<int> Document::AppendLink(const link_type& record) {
-  if (m_linkCount >= MaxLinks) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
-  const int i = ++m_linkCount;
-  m_links[i] = record;
-  m_links[i].Text = CutLinkText(record.Text);
+  link_type cut = record;
+  cut.Text = CutLinkText(record.Text);
+  const auto appended = m_links.Append(std::move(cut));
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
+  const int i = *appended;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.LinksChanged(); });
   return i;
 }
 
 void Document::SetLink(int i, const link_type& record) {
-  if (i < 1 || i > m_linkCount) return;
+  if (!m_links.InUse(i)) return;
   m_links[i] = record;
   m_links[i].Text = CutLinkText(record.Text);
   MarkChanged();
@@ -379,18 +340,16 @@ void Document::SetLink(int i, const link_type& record) {
 }
 
 void Document::RemoveLink(int i) {
-  if (i < 1 || i > m_linkCount) return;
-  for (int k = i; k < m_linkCount; ++k) m_links[k] = m_links[k + 1];
-  m_links[m_linkCount] = link_type{};
-  --m_linkCount;
+  if (!m_links.InUse(i)) return;
+  m_links.Remove(i);
   MarkChanged();
   Notify([](DocumentObserver& o) { o.LinksChanged(); });
 }
 
 int Document::FindLink(int areaNumber, int32_t pos) const {
-  if (!ValidArea(areaNumber, m_areaCount)) return 0;
+  if (!ValidArea(areaNumber, m_areas.Count())) return 0;
   const bool text = m_areas[areaNumber].Kind == KindText;
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != areaNumber) continue;
     if (!text || (m_links[i].Start < pos && pos <= m_links[i].End)) return i;
   }
@@ -409,11 +368,11 @@ void Document::SetFormRecord(const link_type& record) {
 }
 
 Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter) {
-  if (!ValidArea(n, m_areaCount)) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
+  if (!ValidArea(n, m_areas.Count())) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
   std::string full(name);
   if (!StartsWith(full, "#")) full = "#" + full;
   full = ToUpper(full);
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != n && m_links[i].Text == full) {
       prompter.Tell("Target by that name already exists.", kAppTitle, MessageKind::Warning);
       full += std::to_string(n);
@@ -421,9 +380,13 @@ Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter)
     }
   }
   full = CutLinkText(full);
+  // A target needs its own link record: with a full table, nothing changes.
+  bool hasRecord = false;
+  for (int i = 1; i <= m_links.Count(); ++i) hasRecord = hasRecord || m_links[i].Area == n;
+  if (!hasRecord && m_links.Full()) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
   m_areas[n].Payload = full;
   NotifyAreaChanged(n, ChangePayload);
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area == n) {
       link_type l = m_links[i];
       l.Text = full;
@@ -441,38 +404,33 @@ Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter)
 
 // ---- paragraph records ------------------------------------------------------------------
 
-const parainfo_type& Document::ParaInfo(int i) const {
-  assert(i >= 0 && i <= MaxParaInfo && "paragraph record number out of range");
-  return m_para[static_cast<size_t>(std::clamp(i, 0, MaxParaInfo))];
-}
+const parainfo_type& Document::ParaInfo(int i) const { return m_para[i]; }
 
 Result<int> Document::AppendParaInfo(const parainfo_type& record) {
-  if (m_paraCount >= MaxParaInfo) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityParaInfo));
-  const int i = ++m_paraCount;
-  m_para[i] = record;
+  const auto appended = m_para.Append(record);
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityParaInfo));
+  const int i = *appended;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
   return i;
 }
 
 void Document::SetParaInfo(int i, const parainfo_type& record) {
-  if (i < 1 || i > m_paraCount) return;
+  if (!m_para.InUse(i)) return;
   m_para[i] = record;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
 }
 
 void Document::RemoveParaInfo(int i) {
-  if (i < 1 || i > m_paraCount) return;
-  for (int k = i; k < m_paraCount; ++k) m_para[k] = m_para[k + 1];
-  m_para[m_paraCount] = parainfo_type{};
-  --m_paraCount;
+  if (!m_para.InUse(i)) return;
+  m_para.Remove(i);
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
 }
 
 uint8_t Document::ParaStyleAt(int areaNumber, int32_t pos) const {
-  for (int i = 1; i <= m_paraCount; ++i)
+  for (int i = 1; i <= m_para.Count(); ++i)
     if (m_para[i].Area == areaNumber && m_para[i].Start <= pos && pos < m_para[i].End) return m_para[i].Style;
   return 0;
 }
@@ -485,12 +443,12 @@ void Document::ShiftTextPositions(int areaNumber, int32_t pos, int32_t count) {
     if (end > pos) end += count;
   };
   bool links = false, paras = false;
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != areaNumber) continue;
     shift(m_links[i].Start, m_links[i].End);
     links = true;
   }
-  for (int i = 1; i <= m_paraCount; ++i) {
+  for (int i = 1; i <= m_para.Count(); ++i) {
     if (m_para[i].Area != areaNumber) continue;
     shift(m_para[i].Start, m_para[i].End);
     paras = true;
@@ -538,14 +496,14 @@ void Document::NotifySaved(std::string_view path) {
 // ---- undo -------------------------------------------------------------------------------
 
 void Document::TakeUndoRects(std::string_view caption) {
-  for (int n = 1; n <= m_areaCount; ++n) m_undo.Rects[n] = m_areas[n].Bounds();
+  for (int n = 1; n <= m_areas.Count(); ++n) m_undo.Rects[n] = m_areas[n].Bounds();
   m_undo.Name(caption, false);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::TakeUndoColors(std::string_view caption) {
   m_undo.Colors[0] = m_page.BackgroundColor;
-  for (int n = 1; n <= m_areaCount; ++n) m_undo.Colors[n] = m_areas[n].BackColor;
+  for (int n = 1; n <= m_areas.Count(); ++n) m_undo.Colors[n] = m_areas[n].BackColor;
   m_undo.Name(caption, true);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
@@ -559,11 +517,11 @@ void Document::Undo() {
   if (!CanUndo()) return;
   if (m_undo.IsColor) {
     m_page.BackgroundColor = m_undo.Colors[0];
-    for (int n = 1; n <= m_areaCount; ++n) m_areas[n].BackColor = m_undo.Colors[n];
+    for (int n = 1; n <= m_areas.Count(); ++n) m_areas[n].BackColor = m_undo.Colors[n];
     Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Colors); });
-    for (int n = 1; n <= m_areaCount; ++n) NotifyAreaChanged(n, ChangeColor);
+    for (int n = 1; n <= m_areas.Count(); ++n) NotifyAreaChanged(n, ChangeColor);
   } else {
-    for (int n = 1; n <= m_areaCount; ++n) {
+    for (int n = 1; n <= m_areas.Count(); ++n) {
       if (m_areas[n].Bounds() == m_undo.Rects[n]) continue;
       m_areas[n].SetBounds(m_undo.Rects[n]);
       NotifyAreaChanged(n, ChangeGeometry);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Area.h"
+#include "core/RecordTable.h"
 #include "core/Result.h"
 #include "core/UndoSnapshot.h"
 
@@ -175,7 +176,7 @@ class Document {
   bool SetErrorControl(bool on);
 
   // ---- areas ----------------------------------------------------------------------------
-  int AreaCount() const { return m_areaCount; }
+  int AreaCount() const { return m_areas.Count(); }
   /// Area n (1..AreaCount()); 0 is the page record.
   const area& Area(int n) const;
   area& MutableArea(int n);  ///< raw access; call NotifyAreaChanged afterwards
@@ -202,7 +203,7 @@ class Document {
   const AreaRuntime& Runtime(int n) const;
 
   // ---- links ----------------------------------------------------------------------------
-  int LinkCount() const { return m_linkCount; }
+  int LinkCount() const { return m_links.Count(); }
   /// Link record i (1..LinkCount()); 0 is the form record.
   const link_type& Link(int i) const;
   /// Appends a link: text URL|event|frame (cut to 255 characters).
@@ -231,7 +232,7 @@ class Document {
   Status SetTargetName(int n, std::string_view name, Prompter& prompter);
 
   // ---- paragraph records ----------------------------------------------------------------
-  int ParaInfoCount() const { return m_paraCount; }
+  int ParaInfoCount() const { return m_para.Count(); }
   const parainfo_type& ParaInfo(int i) const;
   Result<int> AppendParaInfo(const parainfo_type& record);
   void SetParaInfo(int i, const parainfo_type& record);
@@ -288,23 +289,25 @@ class Document {
       "The page has too many numbered-list styles: a page can hold at most 255.";
 
  private:
+  /// What a slot without an area holds: a text area without payload.
+  static area EmptyAreaSlot() {
+    area a{};
+    a.Kind = KindText;
+    return a;
+  }
   template <class F>
   void Notify(F&& f) {
     const auto observers = m_observers;  // an observer may remove itself
     for (auto* o : observers) f(*o);
   }
-  void ClearAreaSlot(int n);
 
   std::vector<DocumentObserver*> m_observers;
 
   PageProperties m_page;
-  std::array<area, MaxAreas + 1> m_areas{};
+  RecordTable<area, MaxAreas> m_areas{EmptyAreaSlot()};  // [0] the page record
   std::array<AreaRuntime, MaxAreas + 1> m_runtime{};
-  int m_areaCount = 0;
-  std::array<link_type, MaxLinks + 1> m_links{};
-  int m_linkCount = 0;
-  std::array<parainfo_type, MaxParaInfo + 1> m_para{};
-  int m_paraCount = 0;
+  RecordTable<link_type, MaxLinks> m_links;  // [0] the form record
+  RecordTable<parainfo_type, MaxParaInfo> m_para;  // [0] the header
   std::vector<std::string> m_usedFonts{"Times New Roman"};
 
   bool m_changed = false;

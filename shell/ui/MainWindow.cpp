@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "core/Product.h"
 #include "core/Settings.h"
 #include "platform/Cp1252.h"
 #include "shell/ui/DropImporters.h"
@@ -115,6 +116,14 @@ QAction* MainWindow::AddCommand(const CommandSpec& spec) {
   return action;
 }
 
+namespace {
+// The About item's hint names the program and its version.
+const std::string& AboutHint() {
+  static const std::string hint = std::string(core::kProductName) + " " + core::kProductVersion;
+  return hint;
+}
+}  // namespace
+
 void MainWindow::BuildCommands() {
   using I = IconId;
   const Spec specs[] = {
@@ -194,7 +203,7 @@ void MainWindow::BuildCommands() {
       {"HelpTopics", "&Help Topics", "", "The contents of the help.", std::nullopt, true},
       {"WhatsNew", "What's New", "", "What is new in this version.", std::nullopt, true},
       {"UpdateInfo", "&Get Update Info...", "", "", std::nullopt, false},
-      {"About", "&About", "", "Corvina 1.91", std::nullopt, false},
+      {"About", "&About", "", AboutHint().c_str(), std::nullopt, false},
       // Area51
       {"XSave", "XSave", "", "Secret feature !!! BETA !!! USE AT OWN RISK !!!", I::XSave, true},
       {"XLoad", "XLoad", "", "Secret feature !!! BETA !!! USE AT OWN RISK !!!", I::XLoad, true},

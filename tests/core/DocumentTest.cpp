@@ -117,6 +117,27 @@ TEST(Document, FullTablesRefuseAndChangeNothing) {
   EXPECT_EQ(doc.ParaInfoCount(), MaxParaInfo);
 }
 
+// A target named while the link table was full used to take the new name in its payload and
+// only then refuse for want of a link record.
+TEST(Document, TargetNameWithAFullLinkTableChangesNothing) {
+  Document doc;
+  ScriptedPrompter prompter;
+  const int target = *doc.AddArea({10, 20, 200, 40}, KindTarget, 0);
+  const int other = *doc.AddArea({10, 60, 200, 80}, KindTarget, 0);
+  ASSERT_TRUE(doc.SetTargetName(other, "kept", prompter).ok());
+  const std::string before = doc.Area(target).Payload;
+  const int image = *doc.AddArea({10, 100, 200, 140}, KindImage, 0);
+  while (doc.LinkCount() < MaxLinks) ASSERT_TRUE(doc.AddLink(image, 0, 0, "u", "", "", 0, 0));
+  const auto refused = doc.SetTargetName(target, "top", prompter);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, ErrorCode::Capacity);
+  EXPECT_EQ(doc.Area(target).Payload, before) << "the payload keeps its old name";
+  EXPECT_EQ(doc.LinkCount(), MaxLinks);
+  // An area that has its record already is renamed in place, full table or not.
+  ASSERT_TRUE(doc.SetTargetName(other, "renamed", prompter).ok());
+  EXPECT_EQ(doc.Area(other).Payload, "#RENAMED");
+}
+
 TEST(Document, TitleRuleLeavesRoomForTheBackgroundPath) {
   Document doc;
   doc.SetBackgroundImage(std::string(20, 'b'));
