@@ -342,9 +342,7 @@ bool KeepLink(const link_type& l, const std::vector<area>& areas) {
 
 bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
 
-void TellError(FileContext& ctx, const Error& e) {
-  ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
-}
+void TellError(FileContext& ctx, const Error& e) { core::TellError(ctx.prompter, e); }
 
 }  // namespace
 

@@ -47,7 +47,6 @@ int ReadInt(SettingsStore& store, const char* section, const char* key, int fall
   bool Settings::Name() const {                                              \
     return ReadFlag(m_store.Get(Section, Key), FlagConvention::Conv);        \
   }                                                                          \
-  std::string Settings::Name##Text() const { return m_store.Get(Section, Key); } \
   Status Settings::Set##Name(bool on) {                                      \
     return m_store.WriteSetting(Section, Key, WriteFlag(on, FlagConvention::Conv)); \
   }

@@ -102,8 +102,6 @@ class Settings {
 
 #define CORVINA_DECLARE_FLAG(Name, Section, Key, Conv) \
   bool Name() const;                                   \
-  /** The flag's stored text, for rules that test one exact value ("Yes", "No"). */ \
-  std::string Name##Text() const;                      \
   Status Set##Name(bool on);
   CORVINA_FLAG_SETTINGS(CORVINA_DECLARE_FLAG)
 #undef CORVINA_DECLARE_FLAG

@@ -452,7 +452,7 @@ void MouseTools::CreateArea(const core::Rect& dragged) {
 
   const core::Result<int> added = m_doc.AddArea(r, kind, sub);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+    core::TellError(m_prompter, added.error(), core::MessageKind::Warning);
     return;
   }
   const int n = *added;
@@ -578,7 +578,7 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
   copy.SetBounds(n);
   const core::Result<int> added = m_doc.AppendArea(copy);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+    core::TellError(m_prompter, added.error(), core::MessageKind::Warning);
     return true;
   }
   const int clone = *added;
@@ -588,7 +588,7 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
     core::link_type l = m_doc.Link(i);
     l.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendLink(l); !appended) {
-      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+      core::TellError(m_prompter, appended.error(), core::MessageKind::Warning);
       break;
     }
   }
@@ -598,7 +598,7 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
     core::parainfo_type p = m_doc.ParaInfo(i);
     p.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendParaInfo(p); !appended) {
-      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+      core::TellError(m_prompter, appended.error(), core::MessageKind::Warning);
       break;
     }
   }

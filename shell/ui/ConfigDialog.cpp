@@ -335,7 +335,7 @@ QWidget* ConfigDialog::BuildInterface() {
   m_enableCards->setObjectName("EnableAllCards");
   connect(m_enableCards, &QPushButton::clicked, this, [this] {
     if (auto r = m_s.settings.EnableAllCards(); !r)
-      m_s.prompter.Tell(r.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, r.error());
   });
   QCheckBox* navLooks = Check("Config/Nav-Looks", "Navigator look && feel");
   navLooks->hide();  // kept for the canvas; not offered to the user

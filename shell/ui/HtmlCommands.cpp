@@ -105,7 +105,7 @@ bool HtmlCommands::Generate() {
   m_window.CaptionChanged();
   if (!written) {
     m_window.Status()->ShowHint(" ");
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   }
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return written.ok();
@@ -147,7 +147,7 @@ void HtmlCommands::Optimize() {
   m_optimizer->exec();  // however it is closed, the number in the edit is used
   const auto threshold = generate::ParseThreshold(m_optimizer->ThresholdText().toStdString());
   if (!threshold) {
-    m_s.prompter.Tell(threshold.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, threshold.error());
     return;
   }
   generate::OptimizeResult result;

@@ -239,7 +239,7 @@ bool MainWindow::RunConfiguration(bool focusBrowser) {
   }
   if (dialog.exec() != QDialog::Accepted) return false;
   if (auto written = shell::WriteConfigValues(m_s.settings, dialog.Values()); !written)
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   ApplyConfiguration();
   return true;
 }

@@ -31,7 +31,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   core::DocumentHooks& hooks = window.Hooks();
   hooks.addHistory = [this](const std::string& path, const std::string& title) {
     if (auto added = shell::AddHistory(m_s.settings, path, title, core::CurrentFolder()); !added)
-      m_s.prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, added.error());
   };
   window.SetEditorsDialog([this] { ConfigureEditors(); });
 
@@ -70,7 +70,7 @@ void ShellServices::Reopen() {
 
 void ShellServices::SetSmoothFonts(bool on) {
   if (auto written = m_s.settings.SetSmoothFonts(on); !written)
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   platform::SetScreenFontsSmooth(on);
   // Every text area is rendered again: the canvas rebuilds its text when the fonts change.
   m_s.doc.SetDefaultFontName(std::string(m_s.doc.Page().DefaultFontName));
