@@ -144,16 +144,6 @@ void Document::SetDefaultFontName(std::string_view name) {
   Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Fonts); });
 }
 
-void Document::SetPageProperties(const PageProperties& page) {
-  m_page = page;
-  Notify([](DocumentObserver& o) {
-    o.PageChanged(PageChange::Colors);
-    o.PageChanged(PageChange::Title);
-    o.PageChanged(PageChange::BackgroundImage);
-    o.PageChanged(PageChange::Size);
-  });
-}
-
 std::string Document::TitleString() const {
   std::string s = m_page.Title + "|" + m_page.BackgroundImage;
   if (s.size() > 80) s.resize(80);
@@ -289,12 +279,6 @@ void Document::NotifyAreaChanged(int n, unsigned what) {
 void Document::SetTransparent(int n, uint8_t kind, bool value) {
   if (!ValidArea(n, m_areas.Count()) || m_areas[n].Kind != kind) return;
   ModifyArea(n, [&](area& a) { a.KindFlag1 = value ? 1 : 0; }, ChangeFlags);
-}
-
-int Document::AreaAtPoint(int32_t x, int32_t y) const {
-  for (int n = m_areas.Count(); n >= 1; --n)
-    if (m_areas[n].Bounds().Contains(x, y)) return n;
-  return 0;
 }
 
 bool Document::MeetsAnyArea(const Rect& r, int except) const {
@@ -434,8 +418,6 @@ uint8_t Document::ParaStyleAt(int areaNumber, int32_t pos) const {
     if (m_para[i].Area == areaNumber && m_para[i].Start <= pos && pos < m_para[i].End) return m_para[i].Style;
   return 0;
 }
-
-void Document::SetParaHeader(const parainfo_type& header) { m_para[0] = header; }
 
 void Document::ShiftTextPositions(int areaNumber, int32_t pos, int32_t count) {
   const auto shift = [&](int32_t& start, int32_t& end) {

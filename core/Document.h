@@ -155,8 +155,6 @@ class Document {
   void SetPageHeight(int32_t height);
   void SetPageWidth(int32_t width);
   void SetDefaultFontName(std::string_view name);
-  /// Replaces every page property at once (loading).
-  void SetPageProperties(const PageProperties& page);
   /// The header's title string: title, "|", background image path, cut at 80 characters.
   std::string TitleString() const;
 
@@ -193,9 +191,6 @@ class Document {
   void NotifyAreaChanged(int n, unsigned what);
   /// Sets KindFlag1 of area n when its kind equals `kind`.
   void SetTransparent(int n, uint8_t kind, bool value);
-  /// The number of the area whose rectangle contains the point, the last one drawn
-  /// (highest number) first; 0 when none.
-  int AreaAtPoint(int32_t x, int32_t y) const;
   /// True when the rectangle meets any area other than `except`.
   bool MeetsAnyArea(const Rect& r, int except = 0) const;
 
@@ -240,7 +235,6 @@ class Document {
   /// The numbering style of the record of `areaNumber` whose range holds `pos` (start <=
   /// pos < end), or 0 when none.
   uint8_t ParaStyleAt(int areaNumber, int32_t pos) const;
-  void SetParaHeader(const parainfo_type& header);
   /// The text of area `areaNumber` grew by `count` characters at 0-based position `pos`:
   /// link and paragraph-record starts at or after `pos` and ends after it move by `count`.
   /// Not an edit of its own (normalising a text before generating), so the changed flag
@@ -278,7 +272,6 @@ class Document {
   bool CanUndo() const { return m_undo.CanUndo(); }
   const std::string& UndoCaption() const { return m_undo.Caption; }
   const Rect& UndoRect(int n) const;
-  bool UndoIsColor() const { return m_undo.IsColor; }
 
   static constexpr std::string_view kNothingToUndo = core::kNothingToUndo;
   static constexpr std::string_view kCapacityAreas =
