@@ -69,6 +69,8 @@ class TColDialog : public QDialog {
   QWidget* BuildSliders();
   QWidget* BuildWells();
   QWidget* BuildSamples();
+  QWidget* BuildButtons();
+  void BuildNamedList(QWidget* parent);
   QSlider* Slider(const char* name);
   void ShowColour(Source source);
   void TakeFromRgbSliders();
