@@ -26,6 +26,7 @@
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ToolCommands.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::shell::ui {
 
@@ -72,6 +73,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   RestoreToolbars();
   m_copies = shell::ReadStartupCopies(m_s.settings);
   m_importers = std::make_unique<StandardDropImporters>();
+  // The shared font dialog's help button opens this window's help.
+  util::ui::SetHelpHandler([this](int context) { ShowHelp(context); });
 
   m_s.doc.AddObserver(this);
   m_s.design.AddObserver(this);
@@ -93,6 +96,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  util::ui::SetHelpHandler({});
   qApp->removeEventFilter(this);
   m_s.window.RemoveObserver(this);
   m_s.design.RemoveObserver(this);

@@ -20,6 +20,8 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashWindow.h"
 #include "text/EntityTable.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::shell::ui {
 
@@ -52,6 +54,13 @@ void Startup::Begin() {
   }
   m_window.show();
   m_splash->Open();
+  // The shared pickers read their data while the splash shows; a missing colour-name file is
+  // reported and the selector goes on without its named list.
+  const auto tell = [this](const char* text) { m_splash->SetMessage(QString::fromLatin1(text)); };
+  if (auto loaded = util::ui::LoadColourData(tell); !loaded)
+    m_s.prompter.Tell(loaded.error().Message(), core::kAppTitle, core::MessageKind::Error);
+  util::ui::LoadFontFamilies(tell);
+  m_splash->SetMessage({});
 }
 
 void Startup::SplashCloseRequested() {
