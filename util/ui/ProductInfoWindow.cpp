@@ -4,6 +4,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -63,6 +65,24 @@ void FillBox(QTextEdit* box, const char* preset, const std::string& text, bool v
   box->setVisible(visible);
 }
 
+// The maker's mark: a blue disc with a white "L".
+QIcon LogoIcon() {
+  QPixmap pixmap(96, 96);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(30, 90, 200));
+  p.drawEllipse(4, 4, 88, 88);
+  QFont font("Arial");
+  font.setPixelSize(60);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, "L");
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 ProductInfoWindow::ProductInfoWindow(const core::Settings& settings, OwnCopy own, QWidget* parent)
@@ -112,10 +132,12 @@ void ProductInfoWindow::BuildWidgets() {
   m_status = label("StatusLine");
   m_status->setFrameShape(QFrame::StyledPanel);
   m_status->setFrameShadow(QFrame::Sunken);
+  m_status->setWordWrap(true);  // a long error wraps instead of widening the window
+  m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   m_logo = new QToolButton(this);
   m_logo->setObjectName("LogoButton");
-  m_logo->setIcon(QApplication::windowIcon());
+  m_logo->setIcon(LogoIcon());
   m_logo->setIconSize(QSize(48, 48));
   m_logo->setText("Lumora Works");
   m_logo->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
