@@ -38,6 +38,8 @@ int ReadInt(SettingsStore& store, const char* section, const char* key, int fall
   if (k == "Save time" && *v <= 0) return fallback;            // no zero-minute auto-save
   if (k == "Default-TextSize" && (*v < 1 || *v > 7)) return fallback;
   if (k == "Layout" && (*v < 0 || *v > 4)) return fallback;
+  if (k == "LIC Port" && (*v < 1 || *v > 65535)) return fallback;
+  if (k == "LIC Timeout" && (*v < 1 || *v > 600)) return fallback;  // seconds
   return *v;
 }
 

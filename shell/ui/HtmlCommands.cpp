@@ -128,13 +128,19 @@ void HtmlCommands::Preview() {
     if (answer == core::Answer::Yes && !Generate()) return;
   }
   const std::string file = shell::PreviewFileFor(m_s.doc.DocumentFileName(), core::CurrentFolder());
-  const std::string command = BrowserCommand();
   const QByteArray url = QUrl::fromLocalFile(QString::fromLocal8Bit(file)).toEncoded();
-  const shell::ProgramLaunch launch = shell::LaunchFor(SplitCommandLine(command), url.toStdString(), IsStartableProgram);
+  OpenInBrowser(url.toStdString(), core::ExtractFilePath(file));
+}
+
+void HtmlCommands::ShowWebPage(const std::string& url) { OpenInBrowser(url, core::CurrentFolder()); }
+
+void HtmlCommands::OpenInBrowser(const std::string& url, const std::string& folder) {
+  const std::string command = BrowserCommand();
+  const shell::ProgramLaunch launch = shell::LaunchFor(SplitCommandLine(command), url, IsStartableProgram);
   LaunchOutcome outcome;
   {
     WaitCursor hourglass;
-    outcome = StartProgram(launch, core::ExtractFilePath(file));
+    outcome = StartProgram(launch, folder);
   }
   if (!outcome.started) {
     m_s.prompter.Tell(LaunchFailureText("browser", launch, outcome), core::kAppTitle, core::MessageKind::Error);

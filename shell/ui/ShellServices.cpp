@@ -8,6 +8,7 @@
 #include "platform/FontSmoothing.h"
 #include "shell/History.h"
 #include "core/Paths.h"
+#include "core/Product.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "shell/ui/EditorsDialog.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/PluginMenu.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/SplashWindow.h"
+#include "util/ui/ProductInfoWindow.h"
 
 namespace corvina::shell::ui {
 
@@ -45,6 +47,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   on("Preview", [this] { m_html->Preview(); });
   on("Optimize", [this] { m_html->Optimize(); });
   on("About", [this] { ShowAbout(); });
+  on("UpdateInfo", [this] { ShowUpdateInfo(); });
   QAction* smooth = window.Command("SmoothFonts");
   smooth->setChecked(m_s.settings.SmoothFonts());
   smooth->setVisible(true);
@@ -84,6 +87,10 @@ void ShellServices::ShowAbout() {
     connect(m_about, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);
   }
   m_about->OpenAbout();
+}
+
+void ShellServices::ShowUpdateInfo() {
+  util::ui::ShowProductInfo(m_s.settings, &m_window, [this] { m_html->ShowWebPage(core::kUpgradeUrl); });
 }
 
 void ShellServices::ConfigureEditors() {
