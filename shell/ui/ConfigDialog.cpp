@@ -137,7 +137,7 @@ QPushButton* ConfigDialog::Swatch(const QString& key) {
   m_controls[key] = swatch;
   connect(swatch, &QPushButton::clicked, this, [this, swatch] {
     const auto current = static_cast<core::Color>(swatch->property("color").toUInt());
-    const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings));
+    const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings, m_s.design.EditingArea(), m_s.design.SelectedAreas()));
     if (chosen) SetSwatch(swatch, *chosen);
   });
   return swatch;

@@ -187,7 +187,7 @@ void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
 }
 
 void MainWindow::ChooseColor(void (core::Document::*set)(core::Color), core::Color current, const char* undoCaption) {
-  const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings));
+  const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings, m_s.design.EditingArea(), m_s.design.SelectedAreas()));
   if (!chosen) return;
   if (undoCaption) m_s.doc.TakeUndoColors(undoCaption);
   (m_s.doc.*set)(*chosen);

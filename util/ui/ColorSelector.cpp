@@ -100,11 +100,12 @@ core::Status LoadColourData(const std::function<void(const char*)>& progress) {
   return {};
 }
 
-ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick) {
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int editing,
+                                    const std::vector<int>& selected, int underLastClick) {
   const core::PageProperties& page = doc.Page();
   ColourContext context;
   context.pageColour = page.BackgroundColor;
-  context.textAreaColour = TextSampleColour(doc, doc.EditingArea(), underLastClick);
+  context.textAreaColour = TextSampleColour(doc, editing, underLastClick, selected);
   context.linkColour = page.LinkColor;
   context.activeLinkColour = page.ActiveLinkColor;
   context.visitedLinkColour = page.VisitedLinkColor;
