@@ -43,10 +43,10 @@ std::string Startup::SampleDocumentPath() {
 void Startup::Begin() {
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
-    m_s.prompter.Tell(built.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, built.error());
   if (m_options.registerFileTypes)
     if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
-      m_s.prompter.Tell(registered.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, registered.error());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     m_window.resize(std::min(area.width(), 1100), std::min(area.height(), 820));
@@ -70,7 +70,7 @@ void Startup::SplashCloseRequested() {
     QApplication::processEvents();
     const std::string browser = shell::BrowserFromAssociation(m_options.detectBrowser());
     if (auto ok = shell::RunFirstRunOkStep(m_s.settings, browser); !ok)
-      m_s.prompter.Tell(ok.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, ok.error());
     m_window.ApplyConfiguration();
     m_splash->SetMessage({});
   }
@@ -105,7 +105,7 @@ void Startup::Finish(bool somethingOpened) {
 
 bool Startup::OpenStartupDocument() {
   auto ctx = m_window.FileContext();
-  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, ctx);
+  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, m_s.window, ctx);
   if (recovery == shell::RecoveryOutcome::Recovered) {
     m_s.cards.ShowCard(5);
     m_window.ShowDesign();

@@ -44,9 +44,10 @@ struct ColourContext {
 core::Status LoadColourData(const std::function<void(const char*)>& progress = {});
 
 /// The context a document gives: its page and link colours, the text area sample of
-/// TextSampleColour (the area being edited, else `underLastClick`, else the first selected one)
+/// TextSampleColour (the area being edited, else `underLastClick`, else the first of `selected`)
 /// and the custom wells of `settings`.
-ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick = 0);
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int editing = 0,
+                                    const std::vector<int>& selected = {}, int underLastClick = 0);
 
 /// Shows "Color Selector" modally, starting at `current`.  The chosen colour after "&Ok";
 /// nothing after "&Cancel" or closing.
@@ -69,6 +70,8 @@ class TColDialog : public QDialog {
   QWidget* BuildSliders();
   QWidget* BuildWells();
   QWidget* BuildSamples();
+  QWidget* BuildButtons();
+  void BuildNamedList(QWidget* parent);
   QSlider* Slider(const char* name);
   void ShowColour(Source source);
   void TakeFromRgbSliders();
