@@ -13,7 +13,9 @@
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
+#include "design/DesignState.h"
 #include "design/ui/Canvas.h"
+#include "shell/WindowState.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/DesignSurface.h"
 #include "shell/ui/MainWindow.h"
@@ -36,7 +38,9 @@ struct Page {
   shell::ui::CardHost cards;
   core::Document doc;
   testing::DocumentBuilder b{doc};
-  shell::ui::Services services{doc, settings, prompter, clock, cards};
+  design::DesignState surface{doc};
+  shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards};
   shell::ui::MainWindow window{services};
   design::ui::Canvas* canvas = nullptr;
 
