@@ -213,45 +213,108 @@ CORVINA_AVX2 void FilterRowsVector(const Image& src, Image& work, const Contribu
   }
 }
 
+namespace {
+
 // 32 channel values of a destination row at a time, four chains of additions; the last few
-// values of a row go through the plain sum.
+// values of a row go through the plain sum.  `Row(t)` gives tap t's row of the intermediate
+// picture, `Value` reads 8 of its values as floats.
+template <class RowOf, class Load8, class Load1>
+CORVINA_AVX2 inline void SumRow(uint8_t* d, size_t rowBytes, const float* weight, int32_t taps, RowOf row,
+                                Load8 load8, Load1 load1) {
+  size_t x = 0;
+  for (; x + 32 <= rowBytes; x += 32) {
+    __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    for (int32_t t = 0; t < taps; ++t) {
+      const __m256 w = _mm256_set1_ps(weight[t]);
+      const auto s = row(t) + x;
+      a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, load8(s)));
+      a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, load8(s + 8)));
+      a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, load8(s + 16)));
+      a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, load8(s + 24)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        PackBytes(RoundClamp8(a0), RoundClamp8(a1), RoundClamp8(a2), RoundClamp8(a3)));
+  }
+  for (; x + 8 <= rowBytes; x += 8) {
+    __m256 a = _mm256_setzero_ps();
+    for (int32_t t = 0; t < taps; ++t) a = _mm256_add_ps(a, _mm256_mul_ps(_mm256_set1_ps(weight[t]), load8(row(t) + x)));
+    alignas(32) int32_t whole[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(whole), RoundClamp8(a));
+    for (int l = 0; l < 8; ++l) d[x + l] = static_cast<uint8_t>(whole[l]);
+  }
+  for (; x < rowBytes; ++x) {
+    float a = 0.0f;
+    for (int32_t t = 0; t < taps; ++t) a += weight[t] * load1(row(t) + x);
+    d[x] = RoundClamp(a);
+  }
+}
+
+struct LoadFloats {
+  CORVINA_AVX2 __m256 operator()(const float* p) const { return _mm256_loadu_ps(p); }
+};
+struct LoadBytes {
+  CORVINA_AVX2 __m256 operator()(const uint8_t* p) const { return BytesToFloats(p); }
+};
+
+CORVINA_AVX2 void ToFloats(const uint8_t* s, size_t count, float* f) {
+  size_t x = 0;
+  for (; x + 8 <= count; x += 8) _mm256_storeu_ps(f + x, BytesToFloats(s + x));
+  for (; x < count; ++x) f[x] = s[x];
+}
+
+// Largest float copy of intermediate rows kept per thread; beyond it (extreme reductions of
+// wide pictures) the bytes are converted at every tap instead.
+constexpr size_t kMaxRowCacheBytes = size_t{16} << 20;
+
+}  // namespace
+
+// Every row of the intermediate picture is converted to floats once, into a ring of slots
+// indexed by row number: the rows one destination row needs lie within a range no longer
+// than the ring, so they never share a slot.
 CORVINA_AVX2 void FilterColumnsVector(const Image& work, Image& dst, const Contributors& contrib, int32_t rowBegin,
                                       int32_t rowEnd) {
   const size_t rowBytes = dst.Stride();
-  std::vector<const uint8_t*> rows;
+  int32_t span = 1;
   for (int32_t y = rowBegin; y < rowEnd; ++y) {
-    uint8_t* d = dst.Row(y);
+    const auto first = contrib.index.begin() + contrib.first[y], last = contrib.index.begin() + contrib.first[y + 1];
+    if (first == last) continue;
+    const auto [lo, hi] = std::minmax_element(first, last);
+    span = std::max(span, *hi - *lo + 1);
+  }
+  size_t slots = 1;
+  while (slots < static_cast<size_t>(span)) slots *= 2;
+  const bool cached = slots * rowBytes * sizeof(float) <= kMaxRowCacheBytes;
+
+  std::vector<float> cache(cached ? slots * rowBytes : 0);
+  std::vector<int32_t> holds(cached ? slots : 0, -1);
+  std::vector<const float*> floatRows;
+  std::vector<const uint8_t*> byteRows;
+  for (int32_t y = rowBegin; y < rowEnd; ++y) {
     const int32_t k0 = contrib.first[y], k1 = contrib.first[y + 1];
-    rows.clear();
-    for (int32_t k = k0; k < k1; ++k) rows.push_back(work.Row(contrib.index[k]));
     const float* weight = contrib.weight.data() + k0;
     const int32_t taps = k1 - k0;
-    size_t x = 0;
-    for (; x + 32 <= rowBytes; x += 32) {
-      __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
-      for (int32_t t = 0; t < taps; ++t) {
-        const __m256 w = _mm256_set1_ps(weight[t]);
-        const uint8_t* s = rows[t] + x;
-        a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, BytesToFloats(s)));
-        a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, BytesToFloats(s + 8)));
-        a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, BytesToFloats(s + 16)));
-        a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, BytesToFloats(s + 24)));
+    uint8_t* d = dst.Row(y);
+    if (cached) {
+      floatRows.clear();
+      for (int32_t k = k0; k < k1; ++k) {
+        const int32_t index = contrib.index[k];
+        const size_t slot = static_cast<size_t>(index) & (slots - 1);
+        float* f = cache.data() + slot * rowBytes;
+        if (holds[slot] != index) {
+          ToFloats(work.Row(index), rowBytes, f);
+          holds[slot] = index;
+        }
+        floatRows.push_back(f);
       }
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
-                          PackBytes(RoundClamp8(a0), RoundClamp8(a1), RoundClamp8(a2), RoundClamp8(a3)));
-    }
-    for (; x + 8 <= rowBytes; x += 8) {
-      __m256 a = _mm256_setzero_ps();
-      for (int32_t t = 0; t < taps; ++t)
-        a = _mm256_add_ps(a, _mm256_mul_ps(_mm256_set1_ps(weight[t]), BytesToFloats(rows[t] + x)));
-      alignas(32) int32_t whole[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(whole), RoundClamp8(a));
-      for (int l = 0; l < 8; ++l) d[x + l] = static_cast<uint8_t>(whole[l]);
-    }
-    for (; x < rowBytes; ++x) {
-      float a = 0.0f;
-      for (int32_t t = 0; t < taps; ++t) a += weight[t] * static_cast<float>(rows[t][x]);
-      d[x] = RoundClamp(a);
+      SumRow(
+          d, rowBytes, weight, taps, [&](int32_t t) { return floatRows[t]; },
+          LoadFloats{}, [](const float* p) { return *p; });
+    } else {
+      byteRows.clear();
+      for (int32_t k = k0; k < k1; ++k) byteRows.push_back(work.Row(contrib.index[k]));
+      SumRow(
+          d, rowBytes, weight, taps, [&](int32_t t) { return byteRows[t]; }, LoadBytes{},
+          [](const uint8_t* p) { return static_cast<float>(*p); });
     }
   }
 }
