@@ -64,6 +64,8 @@ void ForRowChunks(int32_t rows, int threads, Pass&& pass) {
   for (auto& t : pool) t.join();
 }
 
+constexpr size_t kMaxRingBytes = size_t{16} << 20;
+
 // Below about a million multiply-adds a second thread costs more than it saves.
 int ThreadsFor(const ResampleOptions& options, int64_t work) {
   if (options.threads > 0) return options.threads;
@@ -173,7 +175,7 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
   destination.palette.clear();
   if (destination.Empty()) return {};
 
-  const bool vector = options.path == ResamplePath::Best && passes::VectorPassesAvailable();
+  const bool vector = options.path != ResamplePath::Plain && passes::VectorPassesAvailable();
   const auto rowPass = vector ? passes::FilterRowsVector : passes::FilterRowsPlain;
   const auto columnPass = vector ? passes::FilterColumnsVector : passes::FilterColumnsPlain;
 
@@ -183,6 +185,16 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
                        static_cast<int64_t>(down.index.size()) * dw;
   const int threads = ThreadsFor(options, taps * 3);
 
+  // Without a full intermediate picture where the ring of rows that replaces it stays small.
+  if (vector && options.path == ResamplePath::Best) {
+    const size_t ringBytes = passes::StreamSlots(passes::RowSpan(down, 0, dh)) * destination.Stride() * sizeof(float);
+    if (ringBytes <= kMaxRingBytes) {
+      ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) {
+        passes::ResampleStreamedVector(src, destination, across, down, begin, end);
+      });
+      return {};
+    }
+  }
   Image work = Image::Create(dw, src.height, PixelFormat::Bgr24);
   ForRowChunks(src.height, threads, [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); });
   ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); });

@@ -66,6 +66,9 @@ core::Status Resample(const Image& source, Image& destination, const ResampleFil
 enum class ResamplePath {
   Best,   ///< the vector passes where the processor has them, else the plain ones
   Plain,  ///< the plain passes everywhere
+  /// The vector passes over a full intermediate picture, as Best does for extreme reductions
+  /// (where the ring of rows it streams through otherwise would grow large).
+  VectorTwoPass,
 };
 
 struct ResampleOptions {

@@ -175,41 +175,70 @@ CORVINA_AVX2 inline __m256 BytesToFloats(const uint8_t* s) {
 
 }  // namespace
 
-// Two neighbouring destination columns are summed together (six independent chains of
-// additions), each lane in its own list order.
-CORVINA_AVX2 void FilterRowsVector(const Image& src, Image& work, const Contributors& contrib, int32_t rowBegin,
-                                   int32_t rowEnd) {
-  const int32_t sw = src.width;
-  const int32_t dw = work.width;
-  std::vector<float> block(static_cast<size_t>(sw) * kLanes + 4, 0.0f);
+namespace {
+
+// The block's eight rows filtered across: two neighbouring destination columns are summed
+// together (six independent chains of additions), each lane in its own list order; `store`
+// receives each column's 24 sums.
+template <class Store>
+CORVINA_AVX2 inline void FilterBlock(const float* b, int32_t dw, const Contributors& contrib, Store& store) {
   const int32_t* first = contrib.first.data();
   const int32_t* index = contrib.index.data();
   const float* weight = contrib.weight.data();
-  const float* b = block.data();
+  int32_t i = 0;
+  for (; i + 1 < dw; i += 2) {
+    Lanes a = ZeroLanes(), c = ZeroLanes();
+    int32_t ka = first[i], kc = first[i + 1];
+    const int32_t ea = first[i + 1], ec = first[i + 2];
+    for (; ka < ea && kc < ec; ++ka, ++kc) {
+      AddTap(a, b, index[ka], weight[ka]);
+      AddTap(c, b, index[kc], weight[kc]);
+    }
+    for (; ka < ea; ++ka) AddTap(a, b, index[ka], weight[ka]);
+    for (; kc < ec; ++kc) AddTap(c, b, index[kc], weight[kc]);
+    store(i, a);
+    store(i + 1, c);
+  }
+  if (i < dw) {
+    Lanes a = ZeroLanes();
+    for (int32_t k = first[i]; k < first[i + 1]; ++k) AddTap(a, b, index[k], weight[k]);
+    store(i, a);
+  }
+}
+
+struct StoreBytes {
+  Image& work;
+  int32_t y0;
+  int rows;
+  CORVINA_AVX2 void operator()(int32_t i, const Lanes& acc) { StoreColumn(acc, work, y0, rows, i); }
+};
+
+// The rounded values as floats into rows of the ring.
+struct StoreFloats {
+  float* const* rows;
+  int count;
+  CORVINA_AVX2 void operator()(int32_t i, const Lanes& acc) {
+    alignas(32) float v[32];
+    _mm256_store_ps(v, _mm256_cvtepi32_ps(RoundClamp8(acc.v0)));
+    _mm256_store_ps(v + 8, _mm256_cvtepi32_ps(RoundClamp8(acc.v1)));
+    _mm256_store_ps(v + 16, _mm256_cvtepi32_ps(RoundClamp8(acc.v2)));
+    for (int r = 0; r < count; ++r) std::memcpy(rows[r] + static_cast<size_t>(i) * 3, v + r * 3, 3 * sizeof(float));
+  }
+};
+
+}  // namespace
+
+CORVINA_AVX2 void FilterRowsVector(const Image& src, Image& work, const Contributors& contrib, int32_t rowBegin,
+                                   int32_t rowEnd) {
+  const int32_t sw = src.width;
+  std::vector<float> block(static_cast<size_t>(sw) * kLanes + 4, 0.0f);
   for (int32_t y0 = rowBegin; y0 < rowEnd; y0 += kBlockRows) {
     const int rows = std::min<int32_t>(kBlockRows, rowEnd - y0);
     const uint8_t* rowData[kBlockRows];
     for (int r = 0; r < rows; ++r) rowData[r] = src.Row(y0 + r);
     LoadBlockColumns(rowData, rows, sw, block.data());
-    int32_t i = 0;
-    for (; i + 1 < dw; i += 2) {
-      Lanes a = ZeroLanes(), c = ZeroLanes();
-      int32_t ka = first[i], kc = first[i + 1];
-      const int32_t ea = first[i + 1], ec = first[i + 2];
-      for (; ka < ea && kc < ec; ++ka, ++kc) {
-        AddTap(a, b, index[ka], weight[ka]);
-        AddTap(c, b, index[kc], weight[kc]);
-      }
-      for (; ka < ea; ++ka) AddTap(a, b, index[ka], weight[ka]);
-      for (; kc < ec; ++kc) AddTap(c, b, index[kc], weight[kc]);
-      StoreColumn(a, work, y0, rows, i);
-      StoreColumn(c, work, y0, rows, i + 1);
-    }
-    if (i < dw) {
-      Lanes a = ZeroLanes();
-      for (int32_t k = first[i]; k < first[i + 1]; ++k) AddTap(a, b, index[k], weight[k]);
-      StoreColumn(a, work, y0, rows, i);
-    }
+    StoreBytes store{work, y0, rows};
+    FilterBlock(block.data(), work.width, contrib, store);
   }
 }
 
@@ -274,13 +303,7 @@ constexpr size_t kMaxRowCacheBytes = size_t{16} << 20;
 CORVINA_AVX2 void FilterColumnsVector(const Image& work, Image& dst, const Contributors& contrib, int32_t rowBegin,
                                       int32_t rowEnd) {
   const size_t rowBytes = dst.Stride();
-  int32_t span = 1;
-  for (int32_t y = rowBegin; y < rowEnd; ++y) {
-    const auto first = contrib.index.begin() + contrib.first[y], last = contrib.index.begin() + contrib.first[y + 1];
-    if (first == last) continue;
-    const auto [lo, hi] = std::minmax_element(first, last);
-    span = std::max(span, *hi - *lo + 1);
-  }
+  const int32_t span = RowSpan(contrib, rowBegin, rowEnd);
   size_t slots = 1;
   while (slots < static_cast<size_t>(span)) slots *= 2;
   const bool cached = slots * rowBytes * sizeof(float) <= kMaxRowCacheBytes;
@@ -319,9 +342,70 @@ CORVINA_AVX2 void FilterColumnsVector(const Image& work, Image& dst, const Contr
   }
 }
 
+int32_t RowSpan(const Contributors& contrib, int32_t rowBegin, int32_t rowEnd) {
+  int32_t span = 1;
+  for (int32_t y = rowBegin; y < rowEnd; ++y) {
+    const auto first = contrib.index.begin() + contrib.first[y], last = contrib.index.begin() + contrib.first[y + 1];
+    if (first == last) continue;
+    const auto [lo, hi] = std::minmax_element(first, last);
+    span = std::max(span, *hi - *lo + 1);
+  }
+  return span;
+}
+
+size_t StreamSlots(int32_t span) {
+  size_t slots = 1;
+  while (slots < static_cast<size_t>(span) + kBlockRows) slots *= 2;
+  return slots;
+}
+
+// Destination rows [rowBegin, rowEnd) straight from the source: the intermediate rows they
+// need are filtered across eight at a time into a ring of float rows indexed by row number
+// and kept while later destination rows still use them.  The rows one destination row needs,
+// with the block each was filtered in, lie within span + 7 consecutive rows, fewer than the
+// ring has slots, so they never displace each other.
+CORVINA_AVX2 void ResampleStreamedVector(const Image& src, Image& dst, const Contributors& across,
+                                         const Contributors& down, int32_t rowBegin, int32_t rowEnd) {
+  const int32_t sw = src.width, sh = src.height;
+  const size_t values = dst.Stride();
+  const size_t slots = StreamSlots(RowSpan(down, rowBegin, rowEnd));
+  std::vector<float> block(static_cast<size_t>(sw) * kLanes + 4, 0.0f);
+  std::vector<float> ring(slots * values);
+  std::vector<int32_t> holds(slots, -1);
+  std::vector<const float*> taps;
+  auto slotOf = [&](int32_t row) { return ring.data() + (static_cast<size_t>(row) & (slots - 1)) * values; };
+  for (int32_t y = rowBegin; y < rowEnd; ++y) {
+    const int32_t k0 = down.first[y], k1 = down.first[y + 1];
+    taps.clear();
+    for (int32_t k = k0; k < k1; ++k) {
+      const int32_t j = down.index[k];
+      if (holds[static_cast<size_t>(j) & (slots - 1)] != j) {
+        const int rows = std::min<int32_t>(kBlockRows, sh - j);
+        const uint8_t* rowData[kBlockRows];
+        float* ringRows[kBlockRows];
+        for (int r = 0; r < rows; ++r) {
+          rowData[r] = src.Row(j + r);
+          ringRows[r] = slotOf(j + r);
+          holds[static_cast<size_t>(j + r) & (slots - 1)] = j + r;
+        }
+        LoadBlockColumns(rowData, rows, sw, block.data());
+        StoreFloats store{ringRows, rows};
+        FilterBlock(block.data(), dst.width, across, store);
+      }
+      taps.push_back(slotOf(j));
+    }
+    SumRow(
+        dst.Row(y), values, down.weight.data() + k0, k1 - k0, [&](int32_t t) { return taps[t]; }, LoadFloats{},
+        [](const float* p) { return *p; });
+  }
+}
+
 #else
 
 bool VectorPassesAvailable() { return false; }
+int32_t RowSpan(const Contributors&, int32_t, int32_t) { return 1; }
+size_t StreamSlots(int32_t) { return 0; }
+void ResampleStreamedVector(const Image&, Image&, const Contributors&, const Contributors&, int32_t, int32_t) {}
 
 void FilterRowsVector(const Image& src, Image& work, const Contributors& contrib, int32_t rowBegin, int32_t rowEnd) {
   FilterRowsPlain(src, work, contrib, rowBegin, rowEnd);

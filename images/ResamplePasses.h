@@ -23,4 +23,14 @@ void FilterRowsVector(const Image& src, Image& work, const Contributors& contrib
 void FilterColumnsVector(const Image& work, Image& dst, const Contributors& contrib, int32_t rowBegin,
                          int32_t rowEnd);
 
+/// Widest range of source rows (last - first + 1) one destination row in [rowBegin, rowEnd)
+/// takes from.
+int32_t RowSpan(const Contributors& contrib, int32_t rowBegin, int32_t rowEnd);
+/// Float rows the streamed pass keeps for that span.
+size_t StreamSlots(int32_t span);
+/// Rows [rowBegin, rowEnd) of `dst` filtered from `src` in both directions without a full
+/// intermediate picture, the same bytes as the two passes give; AVX2 processors only.
+void ResampleStreamedVector(const Image& src, Image& dst, const Contributors& across, const Contributors& down,
+                            int32_t rowBegin, int32_t rowEnd);
+
 }  // namespace corvina::images::passes

@@ -268,12 +268,13 @@ TEST(Resample, VectorPathsAndThreadsMatchThePlainPasses) {
       for (const ResampleFilter& filter : ResampleFilters()) {
         Image plain = Image::Create(c.dw, c.dh);
         ASSERT_TRUE(Resample(src, plain, filter, {ResamplePath::Plain, 1}).ok());
-        for (int threads : {1, 3, 8}) {
-          Image fast = Image::Create(c.dw, c.dh);
-          ASSERT_TRUE(Resample(src, fast, filter, {ResamplePath::Best, threads}).ok());
-          EXPECT_EQ(fast.pixels, plain.pixels) << c.name << " " << filter.name << " seed " << seed << " threads "
-                                               << threads;
-        }
+        for (ResamplePath path : {ResamplePath::Best, ResamplePath::VectorTwoPass})
+          for (int threads : {1, 3, 8}) {
+            Image fast = Image::Create(c.dw, c.dh);
+            ASSERT_TRUE(Resample(src, fast, filter, {path, threads}).ok());
+            EXPECT_EQ(fast.pixels, plain.pixels) << c.name << " " << filter.name << " seed " << seed << " threads "
+                                                 << threads << " path " << static_cast<int>(path);
+          }
         Image plainThreaded = Image::Create(c.dw, c.dh);
         ASSERT_TRUE(Resample(src, plainThreaded, filter, {ResamplePath::Plain, 5}).ok());
         EXPECT_EQ(plainThreaded.pixels, plain.pixels) << c.name << " " << filter.name;
