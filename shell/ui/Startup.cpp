@@ -42,9 +42,6 @@ void Startup::Begin() {
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
     m_s.prompter.Tell(built.error().Message(), core::kAppTitle, core::MessageKind::Error);
-  if (m_options.registerFileTypes)
-    if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
-      m_s.prompter.Tell(registered.error().Message(), core::kAppTitle, core::MessageKind::Error);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     m_window.resize(std::min(area.width(), 1100), std::min(area.height(), 820));
@@ -52,6 +49,13 @@ void Startup::Begin() {
   }
   m_window.show();
   m_splash->Open();
+  // The desktop learns the file types once the window is up: the start does not wait for it.
+  if (m_options.registerFileTypes)
+    QTimer::singleShot(0, this, [this] {
+      if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
+        m_s.prompter.Tell(registered.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      emit FileTypesRegistered();
+    });
 }
 
 void Startup::SplashCloseRequested() {
