@@ -84,13 +84,18 @@ const Image& PictureToConvert(const OptimizerSource& source, int frame) {
 }
 
 core::Result<AnalyseResult> Convert(const OptimizerSource& source, const OptimizerSettings& settings,
-                                    std::string_view workingFolder, bool forView) {
+                                    std::string_view workingFolder, bool forView, OptimizerSource* release) {
   const Image& picture = PictureToConvert(source, settings.frame);
   auto working = MakeWorking(picture, settings);
   if (!working) return NamedError(working.error(), source.path);
   AnalyseResult r;
   r.working = std::move(working).value();
   r.resizeText = ResizeText(picture.width, picture.height, r.working.width, r.working.height);
+  if (release) {
+    release->picture = Image{};
+    release->frames.clear();
+    release->frames.shrink_to_fit();
+  }
 
   core::Status st;
   if (settings.format == OutputFormat::Gif) {
@@ -228,12 +233,12 @@ FrameView SelectFrame(const OptimizerSource& source, int frame) {
 
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder) {
-  return Convert(source, settings, workingFolder, true);
+  return Convert(source, settings, workingFolder, true, nullptr);
 }
 
-core::Result<AnalyseResult> AnalyseForFile(const OptimizerSource& source, const OptimizerSettings& settings,
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
                                            std::string_view workingFolder) {
-  return Convert(source, settings, workingFolder, false);
+  return Convert(source, settings, workingFolder, false, &source);
 }
 
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target) {

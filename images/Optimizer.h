@@ -168,7 +168,9 @@ core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const Optimiz
 /// Analyse for a conversion that only writes its file (the command line): `converted` stays
 /// empty, nothing is decoded after the last encoding, and the new size is that of the bytes
 /// written.  The working file holds the same bytes as Analyse writes.
-core::Result<AnalyseResult> AnalyseForFile(const OptimizerSource& source, const OptimizerSettings& settings,
+/// The source's pictures are released as soon as the working picture is made, so that the
+/// encoding does not hold both (its texts stay).
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
                                            std::string_view workingFolder);
 
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and

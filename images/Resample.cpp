@@ -189,7 +189,12 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
   if (vector && options.path == ResamplePath::Best) {
     const size_t ringBytes = passes::StreamSlots(passes::RowSpan(down, 0, dh)) * destination.Stride() * sizeof(float);
     if (ringBytes <= kMaxRingBytes) {
-      ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) {
+      // Every thread keeps a ring and a row block of its own: together they stay below an
+      // eighth of the two pictures, so that many threads do not cost much memory.
+      const size_t perThread = ringBytes + static_cast<size_t>(src.width) * 24 * sizeof(float);
+      const size_t budget = (src.pixels.size() + destination.pixels.size()) / 8;
+      const int streams = static_cast<int>(std::clamp<size_t>(budget / perThread, 1, static_cast<size_t>(threads)));
+      ForRowChunks(dh, options.threads > 0 ? threads : streams, [&](int32_t begin, int32_t end) {
         passes::ResampleStreamedVector(src, destination, across, down, begin, end);
       });
       return {};

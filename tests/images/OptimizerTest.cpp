@@ -256,7 +256,8 @@ TEST_F(OptimizerFiles, ConversionForTheFileWritesTheSameBytesWithoutDecodingThem
     auto shown = Analyse(source, s, Work());
     ASSERT_TRUE(shown.ok()) << c.name;
     const std::string shownBytes = core::ReadFile(shown->workingFile).value();
-    auto forFile = AnalyseForFile(source, s, Work());
+    OptimizerSource released = source;
+    auto forFile = AnalyseForFile(released, s, Work());
     ASSERT_TRUE(forFile.ok()) << c.name;
     EXPECT_EQ(core::ReadFile(forFile->workingFile).value(), shownBytes) << c.name;
     EXPECT_EQ(forFile->newSize, static_cast<int64_t>(shownBytes.size())) << c.name;
@@ -266,6 +267,8 @@ TEST_F(OptimizerFiles, ConversionForTheFileWritesTheSameBytesWithoutDecodingThem
     EXPECT_EQ(forFile->working, shown->working) << c.name;
     EXPECT_TRUE(forFile->converted.pixels.empty()) << c.name;
     EXPECT_FALSE(shown->converted.pixels.empty()) << c.name;
+    EXPECT_TRUE(released.picture.pixels.empty()) << c.name;
+    EXPECT_EQ(released.dimsText, source.dimsText) << c.name;
   }
 }
 
