@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProcess>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
 #include "generate/TextEmitter.h"
+#include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
 #include "text/EntityTable.h"
 
@@ -61,9 +63,21 @@ void FillTextPage(core::Document& doc) {
   }
 }
 
+// The measurer as it was before metrics were kept per font: a new font and metrics object for
+// every question.  Measured beside the kept one to show what keeping them saves.
+class FreshMetricsMeasurer final : public core::TextMeasurer {
+ public:
+  core::TextExtent Measure(std::string_view text, const core::FontSpec& spec) const override {
+    const QFontMetrics metrics(platform::FontFor(spec));
+    return {metrics.horizontalAdvance(platform::FromCp1252(text)), metrics.height()};
+  }
+  int FontHeight(const core::FontSpec& spec) const override { return QFontMetrics(platform::FontFor(spec)).height(); }
+};
+
+template <class Measurer>
 struct Run {
   core::Document doc;
-  platform::QtTextMeasurer measurer;
+  Measurer measurer;
   generate::PageOptions options;
   generate::TextEmitter emitter{measurer, text::CharacterEntities()};
   Run() {
@@ -75,8 +89,10 @@ struct Run {
     options.Paths.CurrentFolder = folder;
   }
 
-  std::string Page() {
-    for (int n = 1; n <= doc.AreaCount(); ++n) doc.Runtime(n).FormatStale = true;
+  // `analyse`: every text area is analysed again first, as after loading the document.
+  std::string Page(bool analyse = true) {
+    if (analyse)
+      for (int n = 1; n <= doc.AreaCount(); ++n) doc.Runtime(n).FormatStale = true;
     core::NullStatusSink status;
     generate::GenerationState state;
     auto page = generate::GeneratePage(doc, options, &emitter, status, state);
@@ -88,18 +104,24 @@ struct Run {
   }
 };
 
-double g_ours = 0, g_chromium = 0;
+double g_ours = 0, g_analysed = 0, g_fresh = 0, g_chromium = 0;
 
-void BM_GenerateTextPage_Corvina(benchmark::State& state) {
-  Run run;
+template <class Measurer>
+void TimePages(benchmark::State& state, bool analyse, double& seconds) {
+  Run<Measurer> run;
+  run.Page();  // fonts found and areas analysed once before timing
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(run.Page().size());
+    benchmark::DoNotOptimize(run.Page(analyse).size());
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  g_ours = total / static_cast<double>(state.iterations());
+  seconds = total / static_cast<double>(state.iterations());
 }
+
+void BM_GenerateTextPage_Corvina(benchmark::State& s) { TimePages<platform::QtTextMeasurer>(s, true, g_ours); }
+void BM_GenerateAnalysedPage_Corvina(benchmark::State& s) { TimePages<platform::QtTextMeasurer>(s, false, g_analysed); }
+void BM_GenerateTextPage_FreshMetrics(benchmark::State& s) { TimePages<FreshMetricsMeasurer>(s, true, g_fresh); }
 
 std::string Chromium() {
   if (const char* v = std::getenv("CORVINA_BENCH_CHROMIUM"); v && *v) return v;
@@ -112,7 +134,7 @@ std::string Chromium() {
 // since navigation started into the title, which --dump-dom prints.
 std::filesystem::path TimedPage() {
   static const std::filesystem::path file = [] {
-    Run run;
+    Run<platform::QtTextMeasurer> run;
     std::string page = run.Page();
     const std::string probe =
         "<SCRIPT>document.body.getBoundingClientRect();document.title='layout-ms='+performance.now();</SCRIPT>";
@@ -153,6 +175,8 @@ void BM_LoadAndLayout_Chromium(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GenerateTextPage_Corvina)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GenerateAnalysedPage_Corvina)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GenerateTextPage_FreshMetrics)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_LoadAndLayout_Chromium)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
@@ -164,9 +188,16 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_ours > 0 && g_chromium > 0)
-    std::printf("\n192 text areas: corvina %.2f ms per page, chromium load and layout %.2f ms: corvina/chromium %.3f\n",
-                g_ours * 1e3, g_chromium * 1e3, g_ours / g_chromium);
+  if (g_ours > 0 && g_chromium > 0) {
+    std::printf("\n192 text areas, chromium load and layout %.2f ms (median of its own clock)\n", g_chromium * 1e3);
+    std::printf("  page with its areas analysed (as after loading): corvina %.2f ms, corvina/chromium %.3f\n",
+                g_ours * 1e3, g_ours / g_chromium);
+    std::printf("  page of areas already analysed:                  corvina %.2f ms, corvina/chromium %.3f\n",
+                g_analysed * 1e3, g_analysed / g_chromium);
+    if (g_fresh > 0)
+      std::printf("  with a new metrics object per question:          corvina %.2f ms, corvina/chromium %.3f\n",
+                  g_fresh * 1e3, g_fresh / g_chromium);
+  }
   std::error_code ec;
   std::filesystem::remove(TimedPage(), ec);
   return 0;
