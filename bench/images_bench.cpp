@@ -195,11 +195,11 @@ void BM_Enlarge_Corvina_AllThreads(benchmark::State& s) { Ours(s, "enlarge corvi
 void BM_Enlarge_Vips(benchmark::State& s) { RunPeer(s, "enlarge vips", VipsResize("2", 1)); }
 void BM_Enlarge_Vips_AllThreads(benchmark::State& s) { RunPeer(s, "enlarge vips all", VipsResize("2", 0)); }
 void BM_Enlarge_ImageMagick(benchmark::State& s) { RunPeer(s, "enlarge magick", MagickResize(8000, 6000)); }
-// vips start-up, mapping the photograph and writing a copy of it: what its reduction pays
-// besides the filtering.
+// vips start-up, mapping the photograph and writing a picture of the reduction's size (a crop
+// of it): what its reduction pays besides the filtering.
 void BM_Vips_LoadOnly(benchmark::State& s) {
-  RunPeer(s, "vips load", Vips().empty() ? "" : "VIPS_CONCURRENCY=1 " + Vips() + " copy " + Quote(PhotoV()) + " " +
-                                                    Quote(Scratch() / "copy.v"));
+  RunPeer(s, "vips load", Vips().empty() ? "" : "VIPS_CONCURRENCY=1 " + Vips() + " crop " + Quote(PhotoV()) + " " +
+                                                    Quote(Scratch() / "crop.v") + " 0 0 1000 750");
 }
 void BM_ImageMagick_LoadOnly(benchmark::State& s) {
   RunPeer(s, "magick load", Convert().empty() ? "" : "MAGICK_THREAD_LIMIT=1 " + Convert() + " -limit thread 1 " + Quote(PhotoMpc()) + " null:");
