@@ -4,6 +4,8 @@
 //   kernel, no pre-shrink), on one thread (VIPS_CONCURRENCY=1) and on all of them, and
 //   against ImageMagick's `convert -filter Lanczos -resize` on one thread;
 //   Lanczos3 4000x3000 -> 8000x6000 against both, one thread and all threads;
+//   both sizes against Pillow's Image.resize with its Lanczos filter (one thread, no
+//   pre-shrink), its interpreter start-up and file reading measured apart;
 //   JPEG encoding against libjpeg-turbo's cjpeg.
 // The peers run as processes on files in a scratch folder; their start-up and file reading
 // are measured separately ("load only") so that the ratios can be read both ways.
@@ -183,6 +185,20 @@ std::string VipsResize(const char* scale, int threads) {
          " --kernel lanczos3 --gap 0";
 }
 
+const std::string& Python() {
+  static const std::string path = FindProgram("CORVINA_BENCH_PYTHON", {"/usr/bin/python3"});
+  return path;
+}
+
+// `resize` false: the same script without the resize, for its start-up and file reading.
+std::string PillowResize(int w, int h, bool resize = true) {
+  if (Python().empty() || std::system((Python() + " -c 'import PIL' 2>/dev/null").c_str()) != 0) return {};
+  std::string script = "from PIL import Image; im = Image.open(\"" + PhotoPpm().string() + "\"); im.load()";
+  if (resize)
+    script += "; im.resize((" + std::to_string(w) + ", " + std::to_string(h) + "), Image.Resampling.LANCZOS)";
+  return Python() + " -c '" + script + "'";
+}
+
 int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 void BM_Reduce_Corvina(benchmark::State& s) { Ours(s, "reduce corvina", 1000, 750, 1); }
@@ -190,6 +206,9 @@ void BM_Reduce_Corvina_AllThreads(benchmark::State& s) { Ours(s, "reduce corvina
 void BM_Reduce_Vips(benchmark::State& s) { RunPeer(s, "reduce vips", VipsResize("0.25", 1)); }
 void BM_Reduce_Vips_AllThreads(benchmark::State& s) { RunPeer(s, "reduce vips all", VipsResize("0.25", 0)); }
 void BM_Reduce_ImageMagick(benchmark::State& s) { RunPeer(s, "reduce magick", MagickResize(1000, 750)); }
+void BM_Reduce_Pillow(benchmark::State& s) { RunPeer(s, "reduce pillow", PillowResize(1000, 750)); }
+void BM_Enlarge_Pillow(benchmark::State& s) { RunPeer(s, "enlarge pillow", PillowResize(8000, 6000)); }
+void BM_Pillow_LoadOnly(benchmark::State& s) { RunPeer(s, "pillow load", PillowResize(0, 0, false)); }
 void BM_Enlarge_Corvina(benchmark::State& s) { Ours(s, "enlarge corvina", 8000, 6000, 1); }
 void BM_Enlarge_Corvina_AllThreads(benchmark::State& s) { Ours(s, "enlarge corvina all", 8000, 6000, AllThreads()); }
 void BM_Enlarge_Vips(benchmark::State& s) { RunPeer(s, "enlarge vips", VipsResize("2", 1)); }
@@ -233,12 +252,15 @@ CORVINA_SLOW(BM_Reduce_Vips);
 CORVINA_SLOW(BM_Reduce_Corvina_AllThreads);
 CORVINA_SLOW(BM_Reduce_Vips_AllThreads);
 CORVINA_SLOW(BM_Reduce_ImageMagick);
+CORVINA_SLOW(BM_Reduce_Pillow);
 CORVINA_SLOW(BM_Vips_LoadOnly);
 CORVINA_SLOW(BM_Enlarge_Corvina);
 CORVINA_SLOW(BM_Enlarge_Vips);
 CORVINA_SLOW(BM_Enlarge_Corvina_AllThreads);
 CORVINA_SLOW(BM_Enlarge_Vips_AllThreads);
 CORVINA_SLOW(BM_Enlarge_ImageMagick);
+CORVINA_SLOW(BM_Enlarge_Pillow);
+CORVINA_SLOW(BM_Pillow_LoadOnly);
 CORVINA_SLOW(BM_ImageMagick_LoadOnly);
 CORVINA_SLOW(BM_JpegEncode_Corvina)->Arg(0)->Arg(1);
 CORVINA_SLOW(BM_JpegEncode_Cjpeg)->Arg(0)->Arg(1);
@@ -264,9 +286,11 @@ int main(int argc, char** argv) {
   Ratio("Lanczos3 -> 1000x750 vips 1 thread", "reduce corvina", "reduce vips", "vips load");
   Ratio("Lanczos3 -> 1000x750 vips all", "reduce corvina all", "reduce vips all", "");
   Ratio("Lanczos3 -> 1000x750 magick 1 thr", "reduce corvina", "reduce magick", "magick load");
+  Ratio("Lanczos3 -> 1000x750 pillow 1 thr", "reduce corvina", "reduce pillow", "pillow load");
   Ratio("Lanczos3 -> 8000x6000 vips 1 thread", "enlarge corvina", "enlarge vips", "");
   Ratio("Lanczos3 -> 8000x6000 vips all", "enlarge corvina all", "enlarge vips all", "");
   Ratio("Lanczos3 -> 8000x6000 magick 1 thr", "enlarge corvina", "enlarge magick", "magick load");
+  Ratio("Lanczos3 -> 8000x6000 pillow 1 thr", "enlarge corvina", "enlarge pillow", "pillow load");
   Ratio("JPEG q90 baseline 4000x3000", "jpeg corvina", "jpeg cjpeg", "cjpeg load");
   Ratio("JPEG q90 progressive 4000x3000", "jpeg progressive corvina", "jpeg progressive cjpeg", "cjpeg load");
   std::error_code ec;

@@ -17,7 +17,7 @@ PACKAGES=(
   xvfb xauth clang libclang-rt-14-dev chromium
 )
 if [[ "${CORVINA_WITH_BENCH_PEERS:-}" == 1 ]]; then
-  PACKAGES+=(imagemagick libjpeg-turbo-progs libvips-tools libx11-dev time)
+  PACKAGES+=(imagemagick libjpeg-turbo-progs libvips-tools libx11-dev time python3-pil)
 fi
 
 missing=()
