@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/GenerateCommand.h"
 #include "core/Document.h"
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
@@ -83,8 +84,7 @@ int RunGenerate(const std::vector<std::string>& args) {
   return status;
 }
 
-const bool registered = RegisterCommand(
-    {kName, "FILE...", "write the HTML page of each document beside it", &RunGenerate, true});
+const bool registered = RegisterCommand({kName, kGenerateUsage, kGenerateSummary, &RunGenerate, true});
 
 }  // namespace
 }  // namespace corvina::app

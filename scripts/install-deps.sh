@@ -22,7 +22,7 @@ if [[ "${CORVINA_WITH_LIBREOFFICE:-}" == 1 ]]; then
   PACKAGES+=(libreoffice-writer-nogui)
 fi
 if [[ "${CORVINA_WITH_BENCH_PEERS:-}" == 1 ]]; then
-  PACKAGES+=(imagemagick libjpeg-turbo-progs)
+  PACKAGES+=(imagemagick libjpeg-turbo-progs libvips-tools libx11-dev time python3-pil)
 fi
 
 missing=()

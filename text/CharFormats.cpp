@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "core/TextMeasurer.h"
@@ -21,6 +22,17 @@ class FormatCache {
   FormatCache(std::function<int(const std::string&)> fontIndex, const core::TextMeasurer& measurer)
       : m_fontIndex(std::move(fontIndex)), m_measurer(measurer) {}
   std::pair<uint16_t, uint16_t> FontAndHeight(const CharFormat& f) {
+    // Runs of characters share a format: the last answer serves the whole run.
+    if (m_last && m_lastFormat.PointSize == f.PointSize && m_lastFormat.Style == f.Style &&
+        m_lastFormat.FontName == f.FontName)
+      return *m_last;
+    m_lastFormat = f;
+    m_last = Lookup(f);
+    return *m_last;
+  }
+
+ private:
+  std::pair<uint16_t, uint16_t> Lookup(const CharFormat& f) {
     const auto key = std::make_tuple(f.FontName, f.PointSize, f.Style);
     auto it = m_cache.find(key);
     if (it != m_cache.end()) return it->second;
@@ -29,10 +41,11 @@ class FormatCache {
     return m_cache[key] = {static_cast<uint16_t>(index), static_cast<uint16_t>(height)};
   }
 
- private:
   std::function<int(const std::string&)> m_fontIndex;
   const core::TextMeasurer& m_measurer;
   std::map<std::tuple<std::string, int, uint8_t>, std::pair<uint16_t, uint16_t>> m_cache;
+  CharFormat m_lastFormat;
+  std::optional<std::pair<uint16_t, uint16_t>> m_last;
 };
 
 }  // namespace
