@@ -1,11 +1,9 @@
 #include "images/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -120,33 +118,35 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::string_vie
   return true;
 }
 
-// The encoder writes through a fixed block into a string owned by the caller.  The codec's
-// own memory destination cannot be used: when the encoding is abandoned (an error, or the
-// caller stopping it) after its buffer grew, the pointer it handed out is already freed.
-constexpr size_t kEncodeBlock = 64 * 1024;
-
+// The encoder writes straight into the string it returns, grown by half each time it fills,
+// so the file is never held twice.
 struct EncodeState {
-  jpeg_destination_mgr pub;
-  std::string* bytes;
-  JOCTET block[kEncodeBlock];
+  jpeg_destination_mgr dest{};  // first, so that the library's pointer to it is one to the state
+  std::string bytes;
 };
 
+// A first guess of an eighth of the pixel bytes holds most photographs at the usual
+// qualities without growing.
 void InitDestination(j_compress_ptr cinfo) {
-  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
-  d->pub.next_output_byte = d->block;
-  d->pub.free_in_buffer = kEncodeBlock;
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t pixels = size_t{cinfo->image_width} * cinfo->image_height * static_cast<size_t>(cinfo->input_components);
+  s->bytes.resize(std::max(size_t{1} << 16, pixels / 8));
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data());
+  s->dest.free_in_buffer = s->bytes.size();
 }
 
-boolean EmptyDestination(j_compress_ptr cinfo) {
-  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
-  d->bytes->append(reinterpret_cast<const char*>(d->block), kEncodeBlock);
-  InitDestination(cinfo);
+boolean GrowDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t used = s->bytes.size();
+  s->bytes.resize(used + used / 2);
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data()) + used;
+  s->dest.free_in_buffer = s->bytes.size() - used;
   return TRUE;
 }
 
 void TermDestination(j_compress_ptr cinfo) {
-  auto* d = reinterpret_cast<EncodeState*>(cinfo->dest);
-  d->bytes->append(reinterpret_cast<const char*>(d->block), kEncodeBlock - d->pub.free_in_buffer);
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  s->bytes.resize(s->bytes.size() - s->dest.free_in_buffer);
 }
 
 bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& image,
@@ -154,7 +154,10 @@ bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& imag
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
   cinfo->progress = &progress->pub;
-  cinfo->dest = &out->pub;
+  out->dest.init_destination = &InitDestination;
+  out->dest.empty_output_buffer = &GrowDestination;
+  out->dest.term_destination = &TermDestination;
+  cinfo->dest = &out->dest;
   cinfo->image_width = static_cast<JDIMENSION>(image.width);
   cinfo->image_height = static_cast<JDIMENSION>(image.height);
   cinfo->input_components = image.Bpp();
@@ -195,20 +198,15 @@ core::Result<std::string> EncodeJpeg(const Image& image, const JpegEncodeOptions
   jpeg_compress_struct cinfo{};
   ErrorManager err{};
   cinfo.err = &InitErrors(err)->pub;
-  std::string bytes;
-  auto out = std::make_unique<EncodeState>();
-  out->pub.init_destination = &InitDestination;
-  out->pub.empty_output_buffer = &EmptyDestination;
-  out->pub.term_destination = &TermDestination;
-  out->bytes = &bytes;
+  EncodeState out;
   EncodeProgress progress{};
   progress.pub.progress_monitor = &OnEncodeProgress;
   progress.progress = &options.progress;
-  const bool ok = RunEncode(&cinfo, &err, image, options, out.get(), &progress);
+  const bool ok = RunEncode(&cinfo, &err, image, options, &out, &progress);
   jpeg_destroy_compress(&cinfo);
   if (progress.stopped) return StoppedError();
   if (!ok) return core::MakeError(core::ErrorCode::WriteFailed, "", std::string("JPEG: ") + err.message);
-  return bytes;
+  return std::move(out.bytes);
 }
 
 }  // namespace corvina::images

@@ -3,16 +3,16 @@
 #include <QAction>
 
 #include "design/ui/Canvas.h"
+#include "shell/ui/AreaEditors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
-#include "shell/ui/ThumbnailOffer.h"
 
 namespace corvina::shell::ui {
 
 design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services) {
-  auto* canvas = new design::ui::Canvas(services.doc, services.settings, services.prompter);
+  auto* canvas = new design::ui::Canvas(services.design, services.settings, services.prompter);
   design::ui::CanvasHooks hooks;
   MainWindow* w = &window;
   hooks.grid = [w] { return design::GridState{w->Copies().Grid, w->Copies().GridSize}; };
@@ -23,14 +23,13 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
   };
-  // An image shrunk well below its picture is offered to the optimizer at its new size.
   Services* shared = &services;
-  hooks.openEditor = [shared, w](int n, design::EditorKind kind, bool fromProgram) {
-    if (fromProgram && kind == design::EditorKind::Image) OfferThumbnailOptimizer(*shared, w, n);
+  hooks.openEditor = [w, shared](int n, design::EditorKind kind, bool fromProgram) {
+    OpenAreaEditor(*w, *shared, n, kind, fromProgram);
   };
   canvas->SetHooks(std::move(hooks));
   // The select tool is down at start, and bounding boxes are always on with it.
-  if (services.doc.ToolKind() == 0) services.doc.SetShowBoxes(true);
+  if (services.design.ToolKind() == 0) services.design.SetShowBoxes(true);
   window.SetCanvas(canvas);
   if (QAction* refresh = window.Command("Refresh"))
     QObject::connect(refresh, &QAction::triggered, canvas, &design::ui::Canvas::Refresh);

@@ -65,24 +65,57 @@ TEST(ResampleProgress, ReportsUpToTheEndAndChangesNoPixel) {
   Image watched = Image::Create(40, 90);
   ASSERT_TRUE(Resample(source, plain, FilterOf(FilterKind::Lanczos3)).ok());
   std::vector<int> heard;
-  ASSERT_TRUE(Resample(source, watched, FilterOf(FilterKind::Lanczos3), Progress([&](int p) {
-                         heard.push_back(p);
-                         return true;
-                       })).ok());
+  ResampleOptions options;
+  options.progress = Progress([&](int p) {
+    heard.push_back(p);
+    return true;
+  });
+  ASSERT_TRUE(Resample(source, watched, FilterOf(FilterKind::Lanczos3), options).ok());
   EXPECT_EQ(watched, plain);
   ASSERT_FALSE(heard.empty());
   EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
   EXPECT_GE(heard.back(), 90);
 }
 
-TEST(ResampleProgress, StopsWhenTold) {
-  const Image source = Noise(200, 200);
-  Image dest = Image::Create(100, 100);
-  int calls = 0;
-  auto st = Resample(source, dest, FilterOf(FilterKind::Lanczos3), Progress([&](int) { return ++calls < 3; }));
-  ASSERT_FALSE(st.ok());
-  EXPECT_TRUE(IsStopped(st.error()));
-  EXPECT_EQ(calls, 3) << "no report after the one that said stop";
+TEST(ResampleProgress, EveryPathStopsWhenTold) {
+  const Image source = Noise(300, 300);
+  struct Case {
+    const char* name;
+    ResamplePath path;
+    int threads;
+  };
+  const Case cases[] = {
+      {"plain passes", ResamplePath::Plain, 1},
+      {"best passes", ResamplePath::Best, 1},
+      {"vector passes over a whole picture", ResamplePath::VectorTwoPass, 1},
+      {"plain passes on four threads", ResamplePath::Plain, 4},
+  };
+  for (const auto& c : cases) {
+    Image dest = Image::Create(150, 150);
+    int calls = 0;
+    ResampleOptions options;
+    options.path = c.path;
+    options.threads = c.threads;
+    options.progress = Progress([&](int) { return ++calls < 2; });
+    auto st = Resample(source, dest, FilterOf(FilterKind::Lanczos3), options);
+    ASSERT_FALSE(st.ok()) << c.name;
+    EXPECT_TRUE(IsStopped(st.error())) << c.name;
+    EXPECT_EQ(calls, 2) << c.name << ": no report after the one that said stop";
+  }
+}
+
+TEST(ResampleProgress, ThreadsFollowedGiveTheSamePicture) {
+  const Image source = Noise(333, 211, 3);
+  Image alone = Image::Create(120, 90);
+  ResampleOptions one;
+  one.threads = 1;
+  ASSERT_TRUE(Resample(source, alone, FilterOf(FilterKind::Lanczos3), one).ok());
+  Image shared = Image::Create(120, 90);
+  ResampleOptions four;
+  four.threads = 4;
+  four.progress = Progress([](int) { return true; });
+  ASSERT_TRUE(Resample(source, shared, FilterOf(FilterKind::Lanczos3), four).ok());
+  EXPECT_EQ(shared, alone);
 }
 
 TEST(JpegProgress, EncodingStopsWhenToldAndIsUnchangedOtherwise) {

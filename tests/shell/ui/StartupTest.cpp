@@ -24,7 +24,7 @@ struct Session {
   explicit Session(const TempDir& home, std::vector<std::string> args = {}, bool withEntities = true)
       : store(home.File("corvina.ini")),
         settings(store),
-        services{doc, settings, prompter, clock, cards, home.File("home") + "/"} {
+        services{doc, surface, windowState, settings, prompter, clock, cards, home.File("home") + "/"} {
     UsePrivateHome(home);
     if (withEntities) {
       auto entities = core::ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/intlchar.dat");
@@ -54,6 +54,8 @@ struct Session {
   platform::QtPrompter prompter;
   core::ManualClock clock;
   RecordingCards cards;
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
   shell::ui::Services services;
   std::string browserFound = "\"/usr/bin/firefox\" %1";
   std::unique_ptr<shell::ui::MainWindow> window;
@@ -260,17 +262,24 @@ void StartupTest::fileTypesAreRegisteredUnderTheDataHome() {
   options.icon = "/opt/corvina test/share/corvina/icons/corvina.svg";
   options.detectBrowser = [] { return std::string(); };
   shell::ui::Startup startup(*s.window, s.services, options);
+  QSignalSpy registered(&startup, &shell::ui::Startup::FileTypesRegistered);
   startup.Begin();
+  // The window shows first; the file types follow without holding it up.
+  QVERIFY(s.window->isVisible());
+  QVERIFY(!core::FileExists(home.File("xdg-data/applications/corvina.desktop")));
+  QVERIFY(registered.wait(5000));
   const auto entry = core::ReadFile(home.File("xdg-data/applications/corvina.desktop"));
   QVERIFY(entry);
   QVERIFY(entry->find("Exec=\"/opt/corvina test/bin/corvina\" %f\n") != std::string::npos);
   QVERIFY(entry->find("MimeType=application/x-corvina-document;") != std::string::npos);
   QVERIFY(core::FileExists(home.File("xdg-data/mime/packages/corvina.xml")));
   if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
-    QVERIFY(core::FileExists(home.File("xdg-data/mime/application/x-corvina-document.xml")));
+    QTRY_VERIFY_WITH_TIMEOUT(core::FileExists(home.File("xdg-data/mime/application/x-corvina-document.xml")), 20000);
   QVERIFY(s.answers.Seen().empty());
   startup.Splash()->Close();
 }
 
 QTEST_MAIN(StartupTest)
 #include "StartupTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
