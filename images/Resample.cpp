@@ -100,7 +100,10 @@ constexpr size_t kMaxRingBytes = size_t{16} << 20;
 int ThreadsFor(const ResampleOptions& options, int64_t work) {
   if (options.threads > 0) return options.threads;
   if (work < (int64_t{1} << 22)) return 1;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Work that someone follows leaves a core to the one following it (a window that must keep
+  // answering while it waits).
+  return options.progress.Active() ? std::max(1, cores - 1) : cores;
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ enum class ResamplePath {
 struct ResampleOptions {
   ResamplePath path = ResamplePath::Best;
   /// Threads sharing the rows of each pass; 0 chooses: one for small pictures, one per
-  /// processor core for large ones.  The output is the same for every count.
+  /// processor core for large ones (one core fewer while a progress follows the work).  The
+  /// output is the same for every count.
   int threads = 0;
   /// Hears how far the passes are; when told to stop, Resample ends with StoppedError and
   /// the destination holds a partial picture.  Without a callback the rows run undivided.
