@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -188,6 +189,13 @@ void Click(QWidget* w, const char* name) {
   QWidget* target = Child<QWidget>(w, name);
   const bool box = qobject_cast<QCheckBox*>(target) || qobject_cast<QRadioButton*>(target);
   QTest::mouseClick(target, Qt::LeftButton, {}, box ? QPoint(8, target->height() / 2) : QPoint());
+}
+
+/// A move with no button held, delivered to the widget as the window system delivers it.
+void Hover(QWidget* target, QPoint p) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(target->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
 }
 
 /// The window holds a finished conversion of the target size and nothing runs.
@@ -376,8 +384,12 @@ class OptimizerDialogTest : public QObject {
     auto* view = Child<QLabel>(w.get(), "ConvertedView");
     QTest::mouseClick(Child<QLabel>(w.get(), "XCol"), Qt::LeftButton);
     QCOMPARE(view->toolTip(), QString("Click to select transparent color."));
-    QTest::mouseMove(view, QPoint(5, 15));
-    QTRY_COMPARE(TextOf(w.get(), "StatusLine"), QString("[R:200 ,G:0, B:0]"));
+    // The view is laid out again around its new picture first; then the pointer crosses it.
+    QApplication::processEvents();
+    Hover(view, QPoint(30, 2));
+    QCOMPARE(TextOf(w.get(), "StatusLine"), QString("[R:255 ,G:255, B:255]"));
+    Hover(view, QPoint(5, 15));
+    QCOMPARE(TextOf(w.get(), "StatusLine"), QString("[R:200 ,G:0, B:0]"));
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, 15));
     QCOMPARE(view->toolTip(), QString("Image after conversion"));
     QTRY_VERIFY_WITH_TIMEOUT(!w->Busy() && w->Result() && w->Result()->transparent == core::RGB(200, 0, 0), 20000);
