@@ -27,6 +27,7 @@ PageOptions ReadPageOptions(const core::Settings& settings, std::string_view doc
   o.SizeInAlt = settings.SizeInAltText() != "No";
   o.Layout = settings.Layout();
   o.ConvertChars = settings.ConvertCharsText() != "No";
+  o.BrowserFit = IsYes(settings.BrowserFitText());
 
   o.Paths.UnPath = IsYes(settings.UnPathText());
   o.Paths.RelativePaths = settings.RelativePathsText() != "No";

@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/StatusSink.h"
 #include "core/Strings.h"
+#include "generate/BrowserFit.h"
 #include "generate/ObjectEmitters.h"
 #include "generate/PageEnvelope.h"
 #include "generate/PageOptions.h"
@@ -52,9 +53,11 @@ class PageWriter {
 
   void WriteRow(int row) {
     if (m_grid.IsFirstRowOfBand(row)) {
-      const int64_t width = m_grid.LeftOffset == 0 ? m_grid.MaxRight - 7 : m_grid.MaxRight - m_grid.LeftOffset - 6;
+      const int band = m_grid.RowBand[static_cast<size_t>(row)];
+      const int64_t width = BandTableWidth(m_grid, band, m_o.BrowserFit);
       m_out += m_o.LineBreak + "<TABLE cellpadding=0 cellspacing=0 border=0 width=" +
                (m_grid.PercentMode ? std::string("100%") : Num(width)) + ">\r\n";
+      if (m_o.BrowserFit) WriteColumnGroup(band);
     }
     m_out += m_o.IndentUnit + "<TR valign=top align=left>" + m_o.LineBreak;
     for (int column = 1; column <= m_grid.MaxColumns; ++column) {
@@ -68,6 +71,12 @@ class PageWriter {
     if (m_grid.IsLastRowOfBand(row) && row < m_grid.RowCount) m_out += "</TABLE>";
   }
 
+  void WriteColumnGroup(int band) {
+    m_out += m_o.IndentUnit + "<COLGROUP>";
+    for (const int64_t w : BandColumnWidths(m_grid, band)) m_out += "<COL width=" + Width(w, m_grid.MaxRight) + ">";
+    m_out += "</COLGROUP>" + m_o.LineBreak;
+  }
+
   void WriteCell(const GridCell& cell) {
     const core::area* a = cell.Owner > 0 ? &m_grid.Areas[static_cast<size_t>(cell.Owner - 1)] : nullptr;
     m_out += m_o.IndentUnit + m_o.IndentUnit + "<TD";
@@ -78,7 +87,8 @@ class PageWriter {
       m_out += " width=" + Width(cell.Width, m_grid.MaxRight) + " height=" + Num(cell.Height) + "></TD>" + m_o.LineBreak;
       return;
     }
-    m_out += " width=" + Width(AreaWidth(*a), m_grid.MaxRight) + " height=" + Num(AreaHeight(*a));
+    m_out += " width=" + Width(AreaCellWidth(*a, m_o.BrowserFit), m_grid.MaxRight) +
+             " height=" + Num(AreaCellHeight(*a, m_o.BrowserFit));
     const bool plainBox = a->EffectCodeValue() == core::EffectNone;
     if (plainBox && (a->Kind == core::KindText || IsRadioOrCheck(*a)) && !a->KindFlag1)
       m_out += " bgcolor=\"#" + ColorHex(a->BackColor) + "\"";

@@ -1,0 +1,86 @@
+#include "generate/BrowserFit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "generate/PageOptions.h"
+
+namespace corvina::generate {
+
+namespace {
+
+// Each rule answers one thing a current engine adds to a cell of the page:
+// - the body's default 8-pixel margin, where the grid allows 9 at the left and 14 at the top;
+// - the automatic table layout, which shares out the width of a cell spanning columns by its
+//   own rules: band tables are laid out from their column group instead;
+// - the default margins of a rule and of the form element (a FORM tag opens inside a cell);
+// - the baseline gap under pictures and embedded objects;
+// - the line box of a target's anchor, taller than a small target's cell;
+// - the margins of form controls (their sizes come with each control) and the line box of a
+//   radio button's or check box's label, which must not make a low cell taller.
+constexpr const char* kRules[] = {
+    "BODY { margin: 14px 0 0 9px }",
+    "BODY > TABLE, BODY > CENTER > TABLE, BODY > DIV > TABLE { table-layout: fixed }",
+    "TD > HR { margin: 0; box-sizing: border-box }",
+    "TD > FORM { margin: 0; display: inline }",
+    "TD > IMG, TD > A > IMG, TD > EMBED { vertical-align: top }",
+    "TD > A[name]:only-child { display: block; height: 0; overflow: hidden }",
+    "TD > INPUT, TD > SELECT, TD > TEXTAREA, TD > FORM > INPUT, TD > FORM > SELECT, TD > FORM > TEXTAREA "
+    "{ margin: 0; box-sizing: border-box; vertical-align: top }",
+    "TD > INPUT[type=\"radio\"], TD > INPUT[type=\"checkbox\"], TD > FORM > INPUT[type=\"radio\"], "
+    "TD > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
+    "TD:has(> INPUT[type=\"radio\"]), TD:has(> INPUT[type=\"checkbox\"]), TD:has(> FORM > INPUT[type=\"radio\"]), "
+    "TD:has(> FORM > INPUT[type=\"checkbox\"]) { line-height: 0 }",
+};
+
+bool IsSizedControl(const core::area& a) {
+  return a.Kind == core::KindForm && (a.SubKind == core::FormEntry || a.SubKind == core::FormButton ||
+                                      a.SubKind == core::FormMultiLine || a.SubKind == core::FormSelect);
+}
+
+}  // namespace
+
+std::string FitCharsetLine(const PageOptions& o) {
+  return o.IndentUnit + "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">" +
+         o.LineBreak;
+}
+
+std::string FitStyleSheet(const PageOptions& o) {
+  std::string out = o.IndentUnit + "<STYLE type=\"text/css\">" + o.LineBreak;
+  for (const char* rule : kRules) out += o.IndentUnit + o.IndentUnit + rule + o.LineBreak;
+  return out + o.IndentUnit + "</STYLE>" + o.LineBreak;
+}
+
+int64_t AreaCellWidth(const core::area& a, bool fit) { return int64_t{a.Right} - a.Left + (fit ? 0 : 1); }
+int64_t AreaCellHeight(const core::area& a, bool fit) { return int64_t{a.Bottom} - a.Top + (fit ? 0 : 1); }
+
+std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band) {
+  std::vector<int64_t> widths;
+  if (band < 1 || band >= static_cast<int>(grid.Cut.size())) return widths;
+  const int32_t top = grid.Cut[static_cast<size_t>(band - 1)];
+  const int32_t bottom = grid.Cut[static_cast<size_t>(band)];
+  int64_t previous = 0;
+  for (int32_t x = NextEdgeX(grid.Areas, 0, top, bottom); x >= 0; x = NextEdgeX(grid.Areas, x, top, bottom)) {
+    widths.push_back(x - previous);
+    previous = x;
+  }
+  widths.push_back(std::max<int64_t>(0, grid.MaxRight - previous));
+  widths.front() = std::max<int64_t>(0, widths.front() - grid.LeftOffset - 9);
+  return widths;
+}
+
+int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit) {
+  if (fit) {
+    const std::vector<int64_t> widths = BandColumnWidths(grid, band);
+    return std::accumulate(widths.begin(), widths.end(), int64_t{0});
+  }
+  return grid.LeftOffset == 0 ? grid.MaxRight - 7 : grid.MaxRight - grid.LeftOffset - 6;
+}
+
+std::string AreaSizeStyle(const core::area& a, bool fit) {
+  if (!fit || !(IsSizedControl(a) || a.Kind == core::KindRule)) return {};
+  return " style=\"width:" + std::to_string(int64_t{a.Right} - a.Left) + "px;height:" +
+         std::to_string(int64_t{a.Bottom} - a.Top) + "px\"";
+}
+
+}  // namespace corvina::generate
