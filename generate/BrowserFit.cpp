@@ -16,10 +16,11 @@ namespace {
 // - the default margins of a rule and of the form element (a FORM tag opens inside a cell);
 // - the baseline gap under pictures and embedded objects;
 // - the line box of a target's anchor, taller than a small target's cell;
-// - the margins of form controls (their sizes come with each control) and the line box of a
-//   radio button's or check box's label, which must not make a low cell taller.
+// - the margins of form controls (their sizes come with each control);
+// - the default face, which the design takes to be Times New Roman (some browsers fall back
+//   to another serif face of other widths).
 constexpr const char* kRules[] = {
-    "BODY { margin: 14px 0 0 9px }",
+    "BODY { margin: 14px 0 0 9px; font-family: \"Times New Roman\", serif }",
     "BODY > TABLE, BODY > CENTER > TABLE, BODY > DIV > TABLE { table-layout: fixed }",
     "TD > HR { margin: 0; box-sizing: border-box }",
     "TD > FORM { margin: 0; display: inline }",
@@ -29,8 +30,6 @@ constexpr const char* kRules[] = {
     "{ margin: 0; box-sizing: border-box; vertical-align: top }",
     "TD > INPUT[type=\"radio\"], TD > INPUT[type=\"checkbox\"], TD > FORM > INPUT[type=\"radio\"], "
     "TD > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
-    "TD:has(> INPUT[type=\"radio\"]), TD:has(> INPUT[type=\"checkbox\"]), TD:has(> FORM > INPUT[type=\"radio\"]), "
-    "TD:has(> FORM > INPUT[type=\"checkbox\"]) { line-height: 0 }",
 };
 
 bool IsSizedControl(const core::area& a) {
@@ -75,6 +74,29 @@ int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit) {
     return std::accumulate(widths.begin(), widths.end(), int64_t{0});
   }
   return grid.LeftOffset == 0 ? grid.MaxRight - 7 : grid.MaxRight - grid.LeftOffset - 6;
+}
+
+std::string ContentWrapper(const core::area& a, bool fit) {
+  if (!fit) return {};
+  const std::string height = std::to_string(AreaCellHeight(a, fit));
+  if (a.Kind == core::KindText) return "<SPAN style=\"display:block;height:" + height + "px;overflow:hidden\">";
+  if (a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck))
+    return "<SPAN style=\"height:" + height +
+           "px;overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";
+  return {};
+}
+
+std::string EffectBoxStyle(int code, bool fit) {
+  const bool shadow = code == 3 || code == 4 || code == 6;
+  const bool border = code == 2 || code == 4 || code == 5 || code == 6;
+  if (!fit || !(shadow || border)) return {};
+  // A border of thickness T surrounds the content by T / 2 on every side; a shadow adds 18
+  // pixels to the right and 8 below.  Negative margins take all of it out of the cell.
+  const int half = border ? (code == 2 || code == 4 ? 1 : 2) : 0;
+  const int right = half + (shadow ? 18 : 0);
+  const int bottom = half + (shadow ? 8 : 0);
+  return " style=\"margin:" + std::to_string(-half) + "px " + std::to_string(-right) + "px " +
+         std::to_string(-bottom) + "px " + std::to_string(-half) + "px\"";
 }
 
 std::string AreaSizeStyle(const core::area& a, bool fit) {

@@ -39,6 +39,20 @@ std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band);
 /// format's `MaxRight` - 7 (or - `LeftOffset` - 6) with it off.
 int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit);
 
+/// The opening tag around the content of a text area's cell or of a radio button's or check
+/// box's cell (closed by the caller with "</SPAN>"), empty otherwise and with the option off.
+/// A SPAN made a block, because the text emitter's own "</DIV>" would close a DIV.
+/// It holds the content to the area's height, so a line laid out a little differently from
+/// the design cannot make the row taller; a label stays on one line, centred like the cell's
+/// content.
+std::string ContentWrapper(const core::area& a, bool fit);
+
+/// " style=\"margin:...\"" for the outermost table of an area's border and shadow boxes
+/// (effect code as stored), empty with the option off or without effects: the border sits
+/// around the area's content and the shadow beyond its right and bottom edges, as the canvas
+/// draws them, without making the cell any larger.
+std::string EffectBoxStyle(int code, bool fit);
+
 /// " style=\"width:Wpx;height:Hpx\"" sizing a rule, text field, button, multi-line field or
 /// selection list to its area (empty with the option off, and for radio buttons and check
 /// boxes, which keep their own size inside the cell).

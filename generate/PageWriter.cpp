@@ -94,13 +94,12 @@ class PageWriter {
       m_out += " bgcolor=\"#" + ColorHex(a->BackColor) + "\"";
     if (IsRadioOrCheck(*a)) m_out += " valign=center";
     m_out += ">";
-    WriteEffectBoxes(*a, Content(*a));
+    const std::string wrapper = ContentWrapper(*a, m_o.BrowserFit);
+    WriteEffectBoxes(*a, wrapper.empty() ? Content(*a) : wrapper + Content(*a) + "</SPAN>");
     m_out += "</TD>" + m_o.LineBreak;
     m_emitted[static_cast<size_t>(cell.Owner)] = true;
   }
 
-  static int64_t AreaWidth(const core::area& a) { return int64_t{a.Right} - a.Left + 1; }
-  static int64_t AreaHeight(const core::area& a) { return int64_t{a.Bottom} - a.Top + 1; }
 
   // Border and shadow are nested tables around the content: shadow outside, border inside.
   void WriteEffectBoxes(const core::area& a, const std::string& content) {
@@ -109,8 +108,9 @@ class PageWriter {
     const bool border = code == 2 || code == 4 || code == 5 || code == 6;
     const bool image = a.Kind == core::KindImage;
     const int64_t t = code == 2 || code == 4 ? 2 : 4;
-    const int64_t w = AreaWidth(a);
-    const int64_t h = AreaHeight(a);
+    const bool fit = m_o.BrowserFit;
+    const int64_t w = AreaCellWidth(a, fit);
+    const int64_t h = AreaCellHeight(a, fit);
     const int64_t p = w + (code > 3 ? 2 : 0) + (code > 4 ? 2 : 0);
     if (!shadow && !border) {
       m_out += content;
@@ -122,24 +122,28 @@ class PageWriter {
         m_doc.Page().BackgroundColor, !m_o.Shadows.NoAutoShadows, m_o.Shadows.ShadowColor,
         m_o.Shadows.NoInvert ? images::DarkShadows::Wrap : images::DarkShadows::Invert));
 
+    const std::string outerStyle = EffectBoxStyle(code, fit);
     if (shadow)
-      m_out += "<TABLE cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
+      m_out += "<TABLE" + outerStyle + " cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
                " height=" + Num(h) + "><TR><TD align=left height=" + Num(h) + " colspan=2 rowspan=2 bgcolor=\"#" +
                back + "\"" + v + ">";
     if (border)
-      m_out += "<TABLE cellpadding=0 cellspacing=0 border=0 width=" + Width(t + w, t + w) + " height=" + Num(t + h) +
+      m_out += "<TABLE" + (shadow ? std::string() : outerStyle) + " cellpadding=0 cellspacing=0 border=0 width=" +
+               Width(t + w, t + w) + " height=" + Num(t + h) +
                "><TR align=center valign=center><TD bgcolor=\"" + ColorHex(a.BorderColor()) + "\">" +
                "<TABLE border=0 cellpadding=0 cellspacing=0 width=" + Width(w, t + w) + " height=" + Num(h) + "><TR>" +
                "<TD align=left bgcolor=\"#" + back + "\"" + v + ">";
     m_out += content;
     if (border) m_out += "</TD></TR></TABLE></TD></TR></TABLE>";
     if (!shadow) return;
-    m_out += "</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=" + Num(h - 20) + " bgcolor=\"#" + s +
-             "\">&nbsp;</TD></TR>";
+    // Text in the shadow's filler cells would make them taller than the shadow.
+    const std::string nbsp = fit ? "" : "&nbsp;";
+    m_out += "</TD><TD height=8 width=18>" + std::string(fit ? "" : "&nbsp") + "</TD></TR><TR><TD width=18 height=" +
+             Num(h - 20) + " bgcolor=\"#" + s + "\">" + nbsp + "</TD></TR>";
     const std::string side = image ? Num(18) : Width(18, w);
     const std::string bottom = image ? Num(p - 36) : Width(p - 36, w);
-    m_out += "<TR><TD height=8 width=" + side + ">&nbsp;</TD><TD width=" + bottom + " height=8 bgcolor=\"#" + s +
-             "\">&nbsp;</TD><TD bgcolor=\"#" + s + "\" height=8 width=" + side + ">&nbsp;</TD></TR></TABLE>";
+    m_out += "<TR><TD height=8 width=" + side + ">" + nbsp + "</TD><TD width=" + bottom + " height=8 bgcolor=\"#" + s +
+             "\">" + nbsp + "</TD><TD bgcolor=\"#" + s + "\" height=8 width=" + side + ">" + nbsp + "</TD></TR></TABLE>";
   }
 
   std::string Content(const core::area& a) {

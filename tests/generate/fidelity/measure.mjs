@@ -45,12 +45,17 @@ function measurePage(areas) {
   const cells = [];
   for (const t of bands) for (const row of t.rows) for (const td of row.cells) if (td.childNodes.length > 0) cells.push(td);
   const textBox = (td) => {
+    // Only the text itself: the boxes of elements around it (effect tables) are not text.
     const range = document.createRange();
-    range.selectNodeContents(td);
+    const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT);
     let l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
-    for (const q of range.getClientRects()) {
-      if (q.width <= 0 || q.height <= 0) continue;
-      l = Math.min(l, q.left); t = Math.min(t, q.top); r = Math.max(r, q.right); b = Math.max(b, q.bottom);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (!node.data.trim()) continue;
+      range.selectNodeContents(node);
+      for (const q of range.getClientRects()) {
+        if (q.width <= 0 || q.height <= 0) continue;
+        l = Math.min(l, q.left); t = Math.min(t, q.top); r = Math.max(r, q.right); b = Math.max(b, q.bottom);
+      }
     }
     return l === Infinity ? null : { left: l, top: t, width: r - l, height: b - t };
   };
