@@ -23,13 +23,13 @@ constexpr const char* kRules[] = {
     "BODY { margin: 14px 0 0 9px; font-family: \"Times New Roman\", serif }",
     "BODY > TABLE, BODY > CENTER > TABLE, BODY > DIV > TABLE { table-layout: fixed }",
     "TD > HR { margin: 0; box-sizing: border-box }",
-    "TD > FORM { margin: 0; display: inline }",
+    "TD > FORM, TD > SPAN > FORM { margin: 0; display: inline }",
     "TD > IMG, TD > A > IMG, TD > EMBED { vertical-align: top }",
     "TD > A[name]:only-child { display: block; height: 0; overflow: hidden }",
     "TD > INPUT, TD > SELECT, TD > TEXTAREA, TD > FORM > INPUT, TD > FORM > SELECT, TD > FORM > TEXTAREA "
     "{ margin: 0; box-sizing: border-box; vertical-align: top }",
-    "TD > INPUT[type=\"radio\"], TD > INPUT[type=\"checkbox\"], TD > FORM > INPUT[type=\"radio\"], "
-    "TD > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
+    "TD > SPAN > INPUT[type=\"radio\"], TD > SPAN > INPUT[type=\"checkbox\"], TD > SPAN > FORM > INPUT[type=\"radio\"], "
+    "TD > SPAN > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
 };
 
 bool IsSizedControl(const core::area& a) {

@@ -14,7 +14,7 @@ PACKAGES=(
   # run
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
-  xvfb xauth clang libclang-rt-14-dev chromium
+  xvfb xauth clang libclang-rt-14-dev chromium firefox-esr nodejs npm
 )
 if [[ "${CORVINA_WITH_BENCH_PEERS:-}" == 1 ]]; then
   PACKAGES+=(imagemagick libjpeg-turbo-progs)

@@ -46,7 +46,7 @@ const std::vector<Shape> kShapes = {
     {core::KindForm, core::FormMultiLine, 100, 300, 40, 120},
     {core::KindForm, core::FormSelect, 60, 220, 20, 26},
     {core::KindText, core::SubFormatted, 150, 320, 60, 140},
-    {core::KindText, core::SubCustomHTML, 100, 260, 30, 80},
+    {core::KindText, core::SubCustomHTML, 160, 260, 44, 80},  // room for its two words
 };
 
 const std::vector<std::string> kWords = {"page", "table", "cell",   "browser", "design", "area",

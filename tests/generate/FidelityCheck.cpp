@@ -1,0 +1,167 @@
+// Generated pages measured in real browsers: with "Browser-Fit" on, every area of random
+// layouts and of the sample site lies within one pixel of its design in Chromium and in
+// Firefox ESR.  Needs node with the build tree's puppeteer-core and the browsers; says so and
+// skips where one of them is missing.
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTest>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "platform/QtTextMeasurer.h"
+#include "tests/generate/FidelityCorpus.h"
+#include "tests/support/TempDir.h"
+
+using namespace corvina;
+
+namespace {
+
+struct Box {
+  double X = -1, Y = -1, W = -1, H = -1;
+  bool Exists() const { return X >= 0 && W > 0 && H > 0; }
+};
+
+struct Measured {
+  std::string Variant, Page;
+  size_t Index = 0;
+  Box Element, Cell, Text;
+};
+
+std::vector<Measured> Parse(const QByteArray& output) {
+  std::vector<Measured> out;
+  std::istringstream in(output.toStdString());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    Measured m;
+    int kind = 0, sub = 0;
+    f >> m.Variant >> m.Page >> m.Index >> kind >> sub;
+    for (Box* b : {&m.Element, &m.Cell, &m.Text}) f >> b->X >> b->Y >> b->W >> b->H;
+    if (f) out.push_back(m);
+  }
+  return out;
+}
+
+// The largest distance of the box's edges from the rectangle's.
+double Drift(const Box& b, const core::Rect& r) {
+  return std::max({std::abs(b.X - r.Left), std::abs(b.Y - r.Top), std::abs(b.X + b.W - r.Right),
+                   std::abs(b.Y + b.H - r.Bottom)});
+}
+
+// How far the box reaches outside the rectangle (0 when inside).
+double Outside(const Box& b, const core::Rect& r) {
+  return std::max({0.0, r.Left - b.X, r.Top - b.Y, b.X + b.W - r.Right, b.Y + b.H - r.Bottom});
+}
+
+bool HasOwnElement(const testing::CorpusArea& a) {
+  if (a.Kind == core::KindImage || a.Kind == core::KindRule || a.Kind == core::KindEmbed) return true;
+  return a.Kind == core::KindForm && a.SubKind != core::FormRadio && a.SubKind != core::FormCheck;
+}
+
+QString Describe(const Measured& m, const testing::CorpusArea& a, const char* what, const Box& b) {
+  return QString("%1 area %2 (kind %3/%4, designed %5,%6-%7,%8): %9 at %10,%11 %12x%13")
+      .arg(QString::fromStdString(m.Page)).arg(a.Number).arg(a.Kind).arg(a.SubKind)
+      .arg(a.Rect.Left).arg(a.Rect.Top).arg(a.Rect.Right).arg(a.Rect.Bottom)
+      .arg(what).arg(b.X).arg(b.Y).arg(b.W).arg(b.H);
+}
+
+// Every way the area can miss its design, one message each.
+QStringList Faults(const Measured& m, const testing::CorpusArea& a, bool elementMayBeHidden) {
+  QStringList faults;
+  if (Drift(m.Cell, a.Rect) > 1.0) faults << Describe(m, a, "cell", m.Cell);
+  if (HasOwnElement(a)) {
+    if (m.Element.Exists()) {
+      if (Drift(m.Element, a.Rect) > 1.0) faults << Describe(m, a, "element", m.Element);
+    } else if (!elementMayBeHidden) {
+      faults << Describe(m, a, "element missing", m.Element);
+    }
+  }
+  if (a.Kind == core::KindForm && !HasOwnElement(a) && Outside(m.Element, a.Rect) > 1.0)
+    faults << Describe(m, a, "control outside", m.Element);
+  if (a.Kind == core::KindText && m.Text.Exists() && Outside(m.Text, a.Rect) > 1.0)
+    faults << Describe(m, a, "text outside", m.Text);
+  return faults;
+}
+
+}  // namespace
+
+class FidelityCheck : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    testing::CorpusSpec spec;
+    spec.Folder = m_dir.File("corpus");
+    spec.Seed = 20261225;
+    spec.RandomPages = 10;
+    spec.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
+    auto pages = testing::WriteCorpus(spec, m_measurer);
+    QVERIFY2(pages.ok(), pages.ok() ? "" : pages.error().Message().c_str());
+    m_pages = std::move(*pages);
+    for (const auto& p : m_pages) m_byName[p.Name] = &p;
+  }
+
+  void EveryAreaLiesOnItsDesign_data() {
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QStringList>("executables");
+    QTest::newRow("Chromium") << "chromium" << QStringList{"chromium"};
+    QTest::newRow("Firefox ESR") << "firefox" << QStringList{"firefox-esr", "firefox"};
+  }
+
+  void EveryAreaLiesOnItsDesign() {
+    QFETCH(QString, browser);
+    QFETCH(QStringList, executables);
+    QString exe;
+    for (const auto& name : executables)
+      if (exe.isEmpty()) exe = QStandardPaths::findExecutable(name);
+    if (exe.isEmpty()) QSKIP(qPrintable(browser + " is not installed"));
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) QSKIP("node is not installed");
+
+    QProcess measure;
+    measure.start(node, {CORVINA_FIDELITY_SCRIPT, "--browser", browser, "--exe", exe, "--manifest",
+                         QString::fromStdString(m_dir.File("corpus/manifest.json")), "--variant", "on",
+                         "--variant", "off", "--modules", CORVINA_FIDELITY_MODULES});
+    QVERIFY(measure.waitForFinished(150000));
+    const QByteArray errors = measure.readAllStandardError();
+    if (measure.exitCode() == 77) QSKIP(errors.trimmed().constData());
+    QVERIFY2(measure.exitCode() == 0, errors.constData());
+
+    const std::vector<Measured> boxes = Parse(measure.readAllStandardOutput());
+    size_t areas = 0;
+    for (const auto& p : m_pages) areas += p.Areas.size();
+    QCOMPARE(boxes.size(), 2 * areas);  // every area measured, option on and off
+
+    QStringList faults;
+    double worstOff = 0;
+    for (const Measured& m : boxes) {
+      const testing::CorpusPage* page = m_byName.at(m.Page);
+      QVERIFY(m.Index < page->Areas.size());
+      const testing::CorpusArea& a = page->Areas[m.Index];
+      // Firefox shows an embedded sound it cannot play as nothing; its cell still counts.
+      const bool hidden = a.Kind == core::KindEmbed && browser == "firefox";
+      if (m.Variant == "off") {
+        worstOff = std::max(worstOff, Drift(m.Cell, a.Rect));
+        continue;
+      }
+      faults << Faults(m, a, hidden);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 areas miss their design:\n").arg(faults.size()).arg(areas) +
+                                          faults.mid(0, 20).join("\n")));
+    // The measuring sees drift where there is some: without the option the pages are far off.
+    QVERIFY2(worstOff > 10, qPrintable(QString("worst drift without the option: %1").arg(worstOff)));
+  }
+
+ private:
+  corvina::testing::TempDir m_dir;
+  platform::QtTextMeasurer m_measurer;
+  std::vector<testing::CorpusPage> m_pages;
+  std::map<std::string, const testing::CorpusPage*> m_byName;
+};
+
+QTEST_MAIN(FidelityCheck)
+#include "FidelityCheck.moc"
