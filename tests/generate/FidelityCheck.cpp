@@ -3,59 +3,22 @@
 // Firefox ESR.  Needs node with the build tree's puppeteer-core and the browsers; says so and
 // skips where one of them is missing.
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QTest>
-#include <cmath>
 #include <map>
-#include <sstream>
 
 #include "platform/QtTextMeasurer.h"
 #include "tests/generate/FidelityCorpus.h"
+#include "tests/generate/FidelityMeasure.h"
 #include "tests/support/TempDir.h"
 
 using namespace corvina;
 
 namespace {
 
-struct Box {
-  double X = -1, Y = -1, W = -1, H = -1;
-  bool Exists() const { return X >= 0 && W > 0 && H > 0; }
-};
-
-struct Measured {
-  std::string Variant, Page;
-  size_t Index = 0;
-  Box Element, Cell, Text;
-};
-
-std::vector<Measured> Parse(const QByteArray& output) {
-  std::vector<Measured> out;
-  std::istringstream in(output.toStdString());
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    Measured m;
-    int kind = 0, sub = 0;
-    f >> m.Variant >> m.Page >> m.Index >> kind >> sub;
-    for (Box* b : {&m.Element, &m.Cell, &m.Text}) f >> b->X >> b->Y >> b->W >> b->H;
-    if (f) out.push_back(m);
-  }
-  return out;
-}
-
-// The largest distance of the box's edges from the rectangle's.
-double Drift(const Box& b, const core::Rect& r) {
-  return std::max({std::abs(b.X - r.Left), std::abs(b.Y - r.Top), std::abs(b.X + b.W - r.Right),
-                   std::abs(b.Y + b.H - r.Bottom)});
-}
-
-// How far the box reaches outside the rectangle (0 when inside).
-double Outside(const Box& b, const core::Rect& r) {
-  return std::max({0.0, r.Left - b.X, r.Top - b.Y, b.X + b.W - r.Right, b.Y + b.H - r.Bottom});
-}
+using testing::Box;
+using testing::Drift;
+using testing::Measured;
+using testing::Outside;
 
 bool HasOwnElement(const testing::CorpusArea& a) {
   if (a.Kind == core::KindImage || a.Kind == core::KindRule || a.Kind == core::KindEmbed) return true;
@@ -115,23 +78,11 @@ class FidelityCheck : public QObject {
   void EveryAreaLiesOnItsDesign() {
     QFETCH(QString, browser);
     QFETCH(QStringList, executables);
-    QString exe;
-    for (const auto& name : executables)
-      if (exe.isEmpty()) exe = QStandardPaths::findExecutable(name);
-    if (exe.isEmpty()) QSKIP(qPrintable(browser + " is not installed"));
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) QSKIP("node is not installed");
-
-    QProcess measure;
-    measure.start(node, {CORVINA_FIDELITY_SCRIPT, "--browser", browser, "--exe", exe, "--manifest",
-                         QString::fromStdString(m_dir.File("corpus/manifest.json")), "--variant", "on",
-                         "--variant", "off", "--modules", CORVINA_FIDELITY_MODULES});
-    QVERIFY(measure.waitForFinished(150000));
-    const QByteArray errors = measure.readAllStandardError();
-    if (measure.exitCode() == 77) QSKIP(errors.trimmed().constData());
-    QVERIFY2(measure.exitCode() == 0, errors.constData());
-
-    const std::vector<Measured> boxes = Parse(measure.readAllStandardOutput());
+    const testing::Measurement measured = testing::MeasureCorpus(
+        browser, executables, QString::fromStdString(m_dir.File("corpus/manifest.json")), {"on", "off"});
+    if (!measured.Skipped.isEmpty()) QSKIP(qPrintable(measured.Skipped));
+    QVERIFY2(measured.Failed.isEmpty(), qPrintable(measured.Failed));
+    const std::vector<Measured>& boxes = measured.Boxes;
     size_t areas = 0;
     for (const auto& p : m_pages) areas += p.Areas.size();
     QCOMPARE(boxes.size(), 2 * areas);  // every area measured, option on and off

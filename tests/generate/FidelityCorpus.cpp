@@ -192,6 +192,11 @@ std::string Manifest(const std::vector<CorpusPage>& pages) {
 
 }  // namespace
 
+void MakeAreaOpaque(core::area& a) {
+  const bool radioOrCheck = a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck);
+  if (a.Kind == core::KindText || radioOrCheck) a.KindFlag1 = 0;
+}
+
 void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fileFolder) {
   std::mt19937 rng(seed);
   doc.SetDocumentFileName(fileFolder + "/random-" + std::to_string(seed) + ".cvd");
@@ -250,6 +255,8 @@ core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusSpec& spec, const 
       const core::LoadReport report = core::LoadDocument(doc, copy, ctx, false);
       if (report.outcome != core::LoadOutcome::Loaded)
         return core::MakeError(core::ErrorCode::ReadFailed, copy, "cannot load the sample document");
+      if (spec.OpaqueSamples)
+        for (int n = 1; n <= doc.AreaCount(); ++n) MakeAreaOpaque(doc.MutableArea(n));
       auto page = WritePage(doc, name, spec.Folder, measurer);
       if (!page) return page.error();
       pages.push_back(std::move(*page));

@@ -39,7 +39,13 @@ struct CorpusSpec {
   int RandomPages = 12;
   bool SampleSite = true;  ///< the documents of the sample site too
   std::string SampleFolder;  ///< where the sample documents and their files are
+  /// Text areas, radio buttons and check boxes of the sample site made opaque, so that each
+  /// shows its box on the canvas and in the page (nothing moves).
+  bool OpaqueSamples = false;
 };
+
+/// Makes every text area, radio button and check box opaque (`KindFlag1` cleared).
+void MakeAreaOpaque(core::area& a);
 
 /// Fills `doc` with a random, non-overlapping layout holding every kind of area (images,
 /// rules, embedded objects, targets, all six form elements, rich text and custom HTML).
