@@ -86,15 +86,20 @@ std::string ContentWrapper(const core::area& a, bool fit) {
   return {};
 }
 
-std::string EffectBoxStyle(int code, bool fit) {
+std::string EffectBoxStyle(int code, int64_t height, bool fit) {
   const bool shadow = code == 3 || code == 4 || code == 6;
   const bool border = code == 2 || code == 4 || code == 5 || code == 6;
   if (!fit || !(shadow || border)) return {};
   // A border of thickness T surrounds the content by T / 2 on every side; a shadow adds 18
-  // pixels to the right and 8 below.  Negative margins take all of it out of the cell.
-  const int half = border ? (code == 2 || code == 4 ? 1 : 2) : 0;
-  const int right = half + (shadow ? 18 : 0);
-  const int bottom = half + (shadow ? 8 : 0);
+  // pixels to the right, and below 8 more than the taller of the content and the shadow's own
+  // first rows (an 8-pixel corner and a column of the height less 20).  Negative margins take
+  // all of it out of the cell.
+  const int64_t thickness = border ? (code == 2 || code == 4 ? 2 : 4) : 0;
+  const int64_t half = thickness / 2;
+  const int64_t inner = height + thickness;
+  const int64_t outer = shadow ? std::max(inner, 8 + std::max<int64_t>(0, height - 20)) + 8 : inner;
+  const int64_t right = half + (shadow ? 18 : 0);
+  const int64_t bottom = outer - half - height;
   return " style=\"margin:" + std::to_string(-half) + "px " + std::to_string(-right) + "px " +
          std::to_string(-bottom) + "px " + std::to_string(-half) + "px\"";
 }

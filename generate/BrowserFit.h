@@ -51,7 +51,8 @@ std::string ContentWrapper(const core::area& a, bool fit);
 /// (effect code as stored), empty with the option off or without effects: the border sits
 /// around the area's content and the shadow beyond its right and bottom edges, as the canvas
 /// draws them, without making the cell any larger.
-std::string EffectBoxStyle(int code, bool fit);
+/// `height` is the area cell's height.
+std::string EffectBoxStyle(int code, int64_t height, bool fit);
 
 /// " style=\"width:Wpx;height:Hpx\"" sizing a rule, text field, button, multi-line field or
 /// selection list to its area (empty with the option off, and for radio buttons and check

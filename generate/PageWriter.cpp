@@ -122,7 +122,7 @@ class PageWriter {
         m_doc.Page().BackgroundColor, !m_o.Shadows.NoAutoShadows, m_o.Shadows.ShadowColor,
         m_o.Shadows.NoInvert ? images::DarkShadows::Wrap : images::DarkShadows::Invert));
 
-    const std::string outerStyle = EffectBoxStyle(code, fit);
+    const std::string outerStyle = EffectBoxStyle(code, h, fit);
     if (shadow)
       m_out += "<TABLE" + outerStyle + " cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
                " height=" + Num(h) + "><TR><TD align=left height=" + Num(h) + " colspan=2 rowspan=2 bgcolor=\"#" +

@@ -109,9 +109,11 @@ TEST(BrowserFit, EffectBoxesOverhangTheCellInsteadOfWideningIt) {
       {"thick border and shadow", 6, " style=\"margin:-2px -20px -10px -2px\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(generate::EffectBoxStyle(c.code, true), c.style) << c.name;
-    EXPECT_EQ(generate::EffectBoxStyle(c.code, false), "") << c.name;
+    EXPECT_EQ(generate::EffectBoxStyle(c.code, 60, true), c.style) << c.name;
+    EXPECT_EQ(generate::EffectBoxStyle(c.code, 60, false), "") << c.name;
   }
+  // Below 8 pixels the shadow's corner row and bottom row make it 16 pixels high.
+  EXPECT_EQ(generate::EffectBoxStyle(3, 2, true), " style=\"margin:0px -18px -14px 0px\"");
   FitPage p;
   const int n = p.b.Image({40, 40, 140, 100}, "a.gif");
   p.doc.MutableArea(n).SetEffects(0, 3);

@@ -128,6 +128,8 @@ void AddShape(core::Document& doc, const Shape& s, std::mt19937& rng, std::vecto
     a.KindFlag1 = 0;  // opaque, so the cell shows its colour
     a.BackColor = core::RGB(static_cast<uint8_t>(Between(rng, 200, 255)), 230, 200);
   }
+  // Every fourth area or so gets a border, a shadow or both.
+  if (Between(rng, 0, 3) == 0) a.SetEffects(core::RGB(40, 40, 120), Between(rng, 2, 6));
 }
 
 generate::PageOptions OptionsFor(const core::Document& doc, const core::TextMeasurer& measurer, bool fit) {
@@ -205,6 +207,9 @@ void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fi
   for (const auto& s : kShapes) AddShape(doc, s, rng, taken);
   const int extras = Between(rng, 4, 12);
   for (int i = 0; i < extras; ++i) AddShape(doc, kShapes[static_cast<size_t>(Between(rng, 0, 12))], rng, taken);
+  // The document's two generation switches, each on some pages.
+  if (seed % 3 == 1) doc.SetDisableLevel2(true);
+  if (seed % 3 == 2) (void)doc.SetErrorControl(true);
 }
 
 std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc) {
