@@ -68,6 +68,8 @@ std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band) {
   return widths;
 }
 
+bool KeepsEmptyColumn(const GridCell& cell, bool fit) { return fit && cell.Owner == 0 && cell.Width == 0; }
+
 int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit) {
   if (fit) {
     const std::vector<int64_t> widths = BandColumnWidths(grid, band);

@@ -35,6 +35,11 @@ int64_t AreaCellHeight(const core::area& a, bool fit);
 /// layout has nothing left to distribute.
 std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band);
 
+/// True when a cell without width is written all the same: with the option on, an empty cell
+/// of a column without width (the first, when the band's first edge lies on the left margin),
+/// so that every row's cells stay in the columns of the band's column group.
+bool KeepsEmptyColumn(const GridCell& cell, bool fit);
+
 /// The width a band table is written with: the sum of its columns with the option on, the
 /// format's `MaxRight` - 7 (or - `LeftOffset` - 6) with it off.
 int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit);

@@ -63,7 +63,8 @@ class PageWriter {
     for (int column = 1; column <= m_grid.MaxColumns; ++column) {
       const GridCell& cell = m_grid.Cell(row, column);
       if (cell.Owner == -1) break;
-      const bool written = cell.Width > 0 && cell.Height > 0 && cell.ColSpan > 0 && cell.RowSpan > 0 &&
+      const bool written = (cell.Width > 0 || KeepsEmptyColumn(cell, m_o.BrowserFit)) && cell.Height > 0 &&
+                           cell.ColSpan > 0 && cell.RowSpan > 0 &&
                            (cell.Owner == 0 || !m_emitted[static_cast<size_t>(cell.Owner)]);
       if (written) WriteCell(cell);
     }

@@ -48,6 +48,17 @@ TEST(BrowserFit, OneAreaPageAddsUpToTheDesign) {
   EXPECT_FALSE(Has(off, "COLGROUP"));
 }
 
+TEST(BrowserFit, AnAreaOnTheLeftMarginKeepsTheEmptyFirstColumnInEveryRow) {
+  FitPage p;
+  p.b.Image({9, 40, 109, 80}, "a.gif");
+  p.b.Image({120, 40, 200, 60}, "b.gif");
+  const std::string on = p.Write(true);
+  // Without the empty cell the picture would take the first column, which has no width.
+  EXPECT_TRUE(Has(on, "<COLGROUP><COL width=0><COL width=100>"));
+  EXPECT_TRUE(Has(on, "<TR valign=top align=left>\r\n\t\t<TD width=0 height=20></TD>\r\n\t\t<TD rowspan=2 width=100"));
+  EXPECT_FALSE(Has(p.Write(false), "width=0 height=20></TD>"));
+}
+
 TEST(BrowserFit, HeadDeclaresTheCharacterSetFirstAndTheStyleSheetLast) {
   FitPage p;
   p.b.Rule({40, 40, 140, 44});

@@ -99,8 +99,9 @@ std::string PayloadFor(const Shape& s, int n, std::mt19937& rng) {
 core::Rect RandomRect(const Shape& s, std::mt19937& rng) {
   const int w = Between(rng, s.MinWidth, s.MaxWidth);
   const int h = Between(rng, s.MinHeight, s.MaxHeight);
-  const int left = Between(rng, 20, 640 - w);
-  const int top = Between(rng, 20, 760 - h);
+  // The design keeps areas off the page's margins: 9 pixels at the left, 14 at the top.
+  const int left = Between(rng, 9, 640 - w);
+  const int top = Between(rng, 14, 760 - h);
   return {left, top, left + w, top + h};
 }
 
