@@ -13,7 +13,8 @@ namespace {
 // - the body's default 8-pixel margin, where the grid allows 9 at the left and 14 at the top;
 // - the automatic table layout, which shares out the width of a cell spanning columns by its
 //   own rules: band tables are laid out from their column group instead;
-// - the default margins of a rule and of the form element (a FORM tag opens inside a cell);
+// - the default margins of a rule, of the lists of text areas (the design has no space
+//   above and below a list) and of the form element (a FORM tag opens inside a cell);
 // - the baseline gap under pictures and embedded objects;
 // - the line box of a target's anchor, taller than a small target's cell;
 // - the margins of form controls (their sizes come with each control);
@@ -23,6 +24,7 @@ constexpr const char* kRules[] = {
     "BODY { margin: 14px 0 0 9px; font-family: \"Times New Roman\", serif }",
     "BODY > TABLE, BODY > CENTER > TABLE, BODY > DIV > TABLE { table-layout: fixed }",
     "TD > HR { margin: 0; box-sizing: border-box }",
+    "TD UL, TD OL { margin-top: 0; margin-bottom: 0 }",
     "TD > FORM, TD > SPAN > FORM { margin: 0; display: inline }",
     "TD > IMG, TD > A > IMG, TD > EMBED { vertical-align: top }",
     "TD > A[name]:only-child { display: block; height: 0; overflow: hidden }",

@@ -45,7 +45,11 @@ const std::vector<Shape> kShapes = {
     {core::KindForm, core::FormButton, 50, 160, 20, 34},
     {core::KindForm, core::FormMultiLine, 100, 300, 40, 120},
     {core::KindForm, core::FormSelect, 60, 220, 20, 26},
-    {core::KindText, core::SubFormatted, 150, 320, 60, 140},
+    // A design line may reach 5 pixels past the area's right edge, where the browser wraps
+    // it: text areas have a line to spare below their text.
+    {core::KindText, core::SubFormatted, 150, 320, 100, 160},
+    {core::KindText, core::SubBulleted, 150, 320, 110, 160},
+    {core::KindText, core::SubNumbered, 150, 320, 110, 160},
     {core::KindText, core::SubCustomHTML, 160, 260, 44, 80},  // room for its two words
 };
 
@@ -64,14 +68,33 @@ std::string Words(std::mt19937& rng, int count) {
   return out;
 }
 
-std::string RichPayload(std::mt19937& rng) {
+// Faces and sizes of the Windows pages, in which the areas were designed.
+const std::vector<std::string> kFaces = {"Times New Roman", "Arial", "Courier New"};
+const std::vector<int> kSizes = {10, 12, 14, 18};
+
+std::string RichPayload(std::mt19937& rng, uint8_t subKind) {
   text::RichText t;
   text::CharFormat plain;
-  text::CharFormat bold;
+  plain.FontName = kFaces[static_cast<size_t>(Between(rng, 0, 2))];
+  plain.PointSize = kSizes[static_cast<size_t>(Between(rng, 0, 3))];
+  text::CharFormat bold = plain;
   bold.Style = text::StyleBold;
-  t.Append(Words(rng, Between(rng, 2, 5)) + " ", plain);
-  t.Append(Words(rng, Between(rng, 1, 2)), bold);
-  t.Append(" " + Words(rng, Between(rng, 1, 4)), plain);
+  bold.TextColor = core::RGB(160, 0, 0);
+  const int paragraphs = subKind == core::SubFormatted ? Between(rng, 1, 2) : Between(rng, 2, 3);
+  for (int i = 0; i < paragraphs; ++i) {
+    if (i > 0) t.Append("\r\n", plain);
+    t.Append(Words(rng, Between(rng, 1, 3)) + " ", plain);
+    t.Append(Words(rng, 1), bold);
+    if (subKind == core::SubFormatted) t.Append(" " + Words(rng, Between(rng, 1, 3)), plain);
+  }
+  if (subKind != core::SubFormatted)
+    for (int i = 0; i < t.ParagraphCount(); ++i)
+      t.MutableParagraph(i).Numbering = subKind == core::SubBulleted ? text::NumberingBullet : uint8_t{90};
+  // A list item whose alignment changes opens a block inside the item, and Chromium then
+  // gives the item's marker a line of its own; lists keep to one alignment here.
+  if (subKind == core::SubFormatted && Between(rng, 0, 2) == 0)
+    t.MutableParagraph(Between(rng, 0, t.ParagraphCount() - 1)).Alignment =
+        Between(rng, 0, 1) ? text::AlignCenter : text::AlignRight;
   return text::WriteRtf(t);
 }
 
@@ -81,7 +104,7 @@ std::string PayloadFor(const Shape& s, int n, std::mt19937& rng) {
     case core::KindImage: return "logo.gif|picture " + id;
     case core::KindEmbed: return "chime.wav|sound " + id;
     case core::KindTarget: return "#mark" + id;
-    case core::KindText: return s.SubKind == core::SubCustomHTML ? "<B>Custom</B> " + Words(rng, 2) : RichPayload(rng);
+    case core::KindText: return s.SubKind == core::SubCustomHTML ? "<B>Custom</B> " + Words(rng, 2) : RichPayload(rng, s.SubKind);
     case core::KindForm:
       switch (s.SubKind) {
         case core::FormRadio: return "Choice " + id + "|r" + id + "|v" + id + "||";
@@ -207,7 +230,16 @@ void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fi
   std::vector<core::Rect> taken;
   for (const auto& s : kShapes) AddShape(doc, s, rng, taken);
   const int extras = Between(rng, 4, 12);
-  for (int i = 0; i < extras; ++i) AddShape(doc, kShapes[static_cast<size_t>(Between(rng, 0, 12))], rng, taken);
+  for (int i = 0; i < extras; ++i)
+    AddShape(doc, kShapes[static_cast<size_t>(Between(rng, 0, static_cast<int>(kShapes.size()) - 1))], rng, taken);
+  // Pictures that are links: the anchor around a picture is inline in its cell.
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (doc.Area(n).Kind == core::KindImage && Between(rng, 0, 1) == 0) {
+      core::link_type link;
+      link.Text = "page.htm||";
+      link.Area = static_cast<uint8_t>(n);
+      (void)doc.AppendLink(link);
+    }
   // The document's two generation switches, each on some pages.
   if (seed % 3 == 1) doc.SetDisableLevel2(true);
   if (seed % 3 == 2) (void)doc.SetErrorControl(true);
