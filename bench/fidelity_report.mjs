@@ -5,7 +5,8 @@
 // Writes the corpus (random layouts and the sample site) with the build's
 // corvina_fidelity_corpus, measures every area in Chromium and Firefox ESR, and prints per
 // browser and option the median and the worst of each page's worst area drift (the largest
-// distance, in pixels, of an area's box edges from its designed rectangle).
+// distance, in pixels, of an area's box edges from its designed rectangle, or of its text or
+// radio/check control from the inside of that rectangle).
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -32,6 +33,7 @@ const designs = new Map(manifest.pages.map((p) => [p.name, p.areas]));
 
 const drift = (box, a) => Math.max(Math.abs(box[0] - a.left), Math.abs(box[1] - a.top),
   Math.abs(box[0] + box[2] - a.right), Math.abs(box[1] + box[3] - a.bottom));
+const outside = (box, a) => Math.max(0, a.left - box[0], a.top - box[1], box[0] + box[2] - a.right, box[1] + box[3] - a.bottom);
 const ownElement = (a) => [2, 3, 4].includes(a.kind) || (a.kind === 5 && a.sub !== 1 && a.sub !== 6);
 const median = (v) => { const s = [...v].sort((x, y) => x - y); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
@@ -53,6 +55,9 @@ for (const [label, name, candidates] of browsers) {
     const a = designs.get(page)[index];
     let d = v[4] >= 0 ? drift(v.slice(4, 8), a) : Infinity;
     if (ownElement(a) && v[2] > 0) d = Math.max(d, drift(v.slice(0, 4), a));
+    // Text, and a radio button's or check box's control, must lie inside the area.
+    const inner = a.kind === 1 ? v.slice(8, 12) : a.kind === 5 && !ownElement(a) ? v.slice(0, 4) : null;
+    if (inner && inner[2] > 0) d = Math.max(d, outside(inner, a));
     worst[variant].set(page, Math.max(worst[variant].get(page) ?? 0, d));
   }
   for (const variant of ['off', 'on']) {

@@ -82,11 +82,13 @@ int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit) {
 
 std::string ContentWrapper(const core::area& a, bool fit) {
   if (!fit) return {};
-  const std::string height = std::to_string(AreaCellHeight(a, fit));
-  if (a.Kind == core::KindText) return "<SPAN style=\"display:block;height:" + height + "px;overflow:hidden\">";
+  // Sized in both directions: inside a border or shadow box (a table laid out by its content)
+  // a long word or label must not widen the box either.
+  const std::string size =
+      "width:" + std::to_string(AreaCellWidth(a, fit)) + "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
+  if (a.Kind == core::KindText) return "<SPAN style=\"display:block;" + size + ";overflow:hidden\">";
   if (a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck))
-    return "<SPAN style=\"height:" + height +
-           "px;overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";
+    return "<SPAN style=\"" + size + ";overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";
   return {};
 }
 

@@ -94,7 +94,7 @@ TEST(BrowserFit, FormControlsAreSizedToTheirAreasButRadioButtonsKeepTheirOwnSize
   EXPECT_TRUE(Has(on, " style=\"width:160px;height:24px\">"));
   EXPECT_TRUE(Has(on, "<SELECT  name=\"s\" style=\"width:120px;height:22px\">"));
   // The radio button's label is held on one line within the area's height, centred.
-  EXPECT_TRUE(Has(on, "<SPAN style=\"height:20px;overflow:hidden;white-space:nowrap;display:flex;align-items:center\">"));
+  EXPECT_TRUE(Has(on, "<SPAN style=\"width:120px;height:20px;overflow:hidden;white-space:nowrap;display:flex;align-items:center\">"));
   EXPECT_FALSE(Has(on, "type=\"radio\" value=\"v\" name=\"r\" style="));
 }
 
@@ -103,7 +103,7 @@ TEST(BrowserFit, TextCellsHoldTheirContentToTheAreaInABlockSpan) {
   p.b.Add(core::KindText, core::SubCustomHTML, {40, 40, 200, 90}, "<DIV>x</DIV>");
   const std::string on = p.Write(true);
   // A SPAN, so that a "</DIV>" in the content cannot close it.
-  EXPECT_TRUE(Has(on, "><SPAN style=\"display:block;height:50px;overflow:hidden\"><DIV>x</DIV></SPAN></TD>"));
+  EXPECT_TRUE(Has(on, "><SPAN style=\"display:block;width:160px;height:50px;overflow:hidden\"><DIV>x</DIV></SPAN></TD>"));
 }
 
 TEST(BrowserFit, EffectBoxesOverhangTheCellInsteadOfWideningIt) {
