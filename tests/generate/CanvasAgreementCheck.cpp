@@ -83,12 +83,12 @@ class CanvasAgreementCheck : public QObject {
 
  private slots:
   void initTestCase() {
-    testing::CorpusSpec spec;
-    spec.Folder = m_dir.File("corpus");
-    spec.RandomPages = 0;
-    spec.OpaqueSamples = true;
-    spec.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
-    auto pages = testing::WriteCorpus(spec, m_measurer);
+    testing::CorpusOptions corpus;
+    corpus.Folder = m_dir.File("corpus");
+    corpus.RandomPages = 0;
+    corpus.OpaqueSamples = true;
+    corpus.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
+    auto pages = testing::WriteCorpus(corpus, m_measurer);
     QVERIFY2(pages.ok(), pages.ok() ? "" : pages.error().Message().c_str());
     m_pages = std::move(*pages);
     for (const auto& page : m_pages) QVERIFY(DrawEveryAreaAlone(page));

@@ -57,12 +57,12 @@ class FidelityCheck : public QObject {
 
  private slots:
   void initTestCase() {
-    testing::CorpusSpec spec;
-    spec.Folder = m_dir.File("corpus");
-    spec.Seed = 20261225;
-    spec.RandomPages = 10;
-    spec.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
-    auto pages = testing::WriteCorpus(spec, m_measurer);
+    testing::CorpusOptions corpus;
+    corpus.Folder = m_dir.File("corpus");
+    corpus.Seed = 20261225;
+    corpus.RandomPages = 10;
+    corpus.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
+    auto pages = testing::WriteCorpus(corpus, m_measurer);
     QVERIFY2(pages.ok(), pages.ok() ? "" : pages.error().Message().c_str());
     m_pages = std::move(*pages);
     for (const auto& p : m_pages) m_byName[p.Name] = &p;

@@ -264,43 +264,43 @@ std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc) {
   return out;
 }
 
-core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusSpec& spec, const core::TextMeasurer& measurer) {
+core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusOptions& corpus, const core::TextMeasurer& measurer) {
   std::error_code ec;
-  fs::create_directories(spec.Folder, ec);
-  if (ec) return core::MakeError(core::ErrorCode::WriteFailed, spec.Folder, ec.message());
+  fs::create_directories(corpus.Folder, ec);
+  if (ec) return core::MakeError(core::ErrorCode::WriteFailed, corpus.Folder, ec.message());
   for (const char* file : {"logo.gif", "chime.wav", "photo.jpg"})
-    if (auto copied = CopyInto(spec.SampleFolder + "/" + file, spec.Folder); !copied) return copied.error();
+    if (auto copied = CopyInto(corpus.SampleFolder + "/" + file, corpus.Folder); !copied) return copied.error();
 
   std::vector<CorpusPage> pages;
-  for (int i = 0; i < spec.RandomPages; ++i) {
+  for (int i = 0; i < corpus.RandomPages; ++i) {
     core::Document doc;
-    BuildRandomLayout(doc, spec.Seed + static_cast<uint32_t>(i), spec.Folder);
-    auto page = WritePage(doc, "random-" + std::to_string(i), spec.Folder, measurer);
+    BuildRandomLayout(doc, corpus.Seed + static_cast<uint32_t>(i), corpus.Folder);
+    auto page = WritePage(doc, "random-" + std::to_string(i), corpus.Folder, measurer);
     if (!page) return page.error();
     pages.push_back(std::move(*page));
   }
-  if (spec.SampleSite) {
-    core::SettingsStore store(spec.Folder + "/corpus.ini");
+  if (corpus.SampleSite) {
+    core::SettingsStore store(corpus.Folder + "/corpus.ini");
     core::Settings settings(store);
     core::ScriptedPrompter prompter;
     core::NullStatusSink status;
     core::FileContext ctx{prompter, status, settings};
-    ctx.programFolder = spec.Folder;
+    ctx.programFolder = corpus.Folder;
     for (const char* name : {"welcome", "about"}) {
-      const std::string copy = spec.Folder + "/" + name + ".cvd";
-      if (auto copied = CopyInto(spec.SampleFolder + "/" + name + ".cvd", spec.Folder); !copied) return copied.error();
+      const std::string copy = corpus.Folder + "/" + name + ".cvd";
+      if (auto copied = CopyInto(corpus.SampleFolder + "/" + name + ".cvd", corpus.Folder); !copied) return copied.error();
       core::Document doc;
       const core::LoadReport report = core::LoadDocument(doc, copy, ctx, false);
       if (report.outcome != core::LoadOutcome::Loaded)
         return core::MakeError(core::ErrorCode::ReadFailed, copy, "cannot load the sample document");
-      if (spec.OpaqueSamples)
+      if (corpus.OpaqueSamples)
         for (int n = 1; n <= doc.AreaCount(); ++n) MakeAreaOpaque(doc.MutableArea(n));
-      auto page = WritePage(doc, name, spec.Folder, measurer);
+      auto page = WritePage(doc, name, corpus.Folder, measurer);
       if (!page) return page.error();
       pages.push_back(std::move(*page));
     }
   }
-  if (auto written = core::WriteFileAtomic(spec.Folder + "/manifest.json", Manifest(pages)); !written)
+  if (auto written = core::WriteFileAtomic(corpus.Folder + "/manifest.json", Manifest(pages)); !written)
     return written.error();
   return pages;
 }

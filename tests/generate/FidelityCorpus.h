@@ -33,7 +33,7 @@ struct CorpusPage {
   std::vector<CorpusArea> Areas;  ///< in the order of their cells in the page
 };
 
-struct CorpusSpec {
+struct CorpusOptions {
   std::string Folder;      ///< written into; created when missing
   uint32_t Seed = 1;
   int RandomPages = 12;
@@ -56,6 +56,6 @@ void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fi
 std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc);
 
 /// Writes every page of the corpus twice (option off and on) and "manifest.json".
-core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusSpec& spec, const core::TextMeasurer& measurer);
+core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusOptions& corpus, const core::TextMeasurer& measurer);
 
 }  // namespace corvina::testing

@@ -14,17 +14,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: corvina_fidelity_corpus FOLDER [SEED [PAGES]]\n");
     return 2;
   }
-  corvina::testing::CorpusSpec spec;
-  spec.Folder = argv[1];
-  if (argc > 2) spec.Seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
-  if (argc > 3) spec.RandomPages = std::atoi(argv[3]);
-  spec.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
+  corvina::testing::CorpusOptions corpus;
+  corpus.Folder = argv[1];
+  if (argc > 2) corpus.Seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
+  if (argc > 3) corpus.RandomPages = std::atoi(argv[3]);
+  corpus.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
   const corvina::platform::QtTextMeasurer measurer;
-  const auto pages = corvina::testing::WriteCorpus(spec, measurer);
+  const auto pages = corvina::testing::WriteCorpus(corpus, measurer);
   if (!pages) {
     std::fprintf(stderr, "%s\n", pages.error().Message().c_str());
     return 1;
   }
-  std::printf("%s/manifest.json: %zu pages\n", spec.Folder.c_str(), pages->size());
+  std::printf("%s/manifest.json: %zu pages\n", corpus.Folder.c_str(), pages->size());
   return 0;
 }

@@ -96,17 +96,17 @@ class UnchangedPagesCheck : public QObject {
 
   void RandomLayoutsCarryNoAdditionsWhenOff() {
     corvina::testing::TempDir dir;
-    testing::CorpusSpec spec;
-    spec.Folder = dir.File("corpus");
-    spec.Seed = 77;
-    spec.RandomPages = 6;
-    spec.SampleSite = false;
-    spec.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
-    const auto pages = testing::WriteCorpus(spec, m_measurer);
+    testing::CorpusOptions corpus;
+    corpus.Folder = dir.File("corpus");
+    corpus.Seed = 77;
+    corpus.RandomPages = 6;
+    corpus.SampleSite = false;
+    corpus.SampleFolder = CORVINA_SOURCE_DATA_DIR "/samples";
+    const auto pages = testing::WriteCorpus(corpus, m_measurer);
     QVERIFY(pages.ok());
     for (const auto& p : *pages) {
-      const auto off = core::ReadFile(spec.Folder + "/" + p.OffFile);
-      const auto on = core::ReadFile(spec.Folder + "/" + p.OnFile);
+      const auto off = core::ReadFile(corpus.Folder + "/" + p.OffFile);
+      const auto on = core::ReadFile(corpus.Folder + "/" + p.OnFile);
       QVERIFY(off.ok() && on.ok());
       QVERIFY2(!HasFitAdditions(*off), p.Name.c_str());
       QVERIFY2(HasFitAdditions(*on), p.Name.c_str());
