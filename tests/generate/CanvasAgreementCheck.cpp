@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "design/DesignState.h"
 #include "design/ui/Canvas.h"
 #include "platform/QtTextMeasurer.h"
 #include "tests/generate/FidelityCorpus.h"
@@ -163,11 +164,12 @@ class CanvasAgreementCheck : public QObject {
       core::Document doc;
       doc.ReplaceContents(Alone(all, n));
       doc.SetDocumentFileName(file);  // pictures are found beside the document
-      doc.SetTool(core::KindText, core::SubFormatted);  // no frames, handles or width marks
-      doc.SetShowBoxes(false);
-      doc.SelectNone();
+      design::DesignState design(doc);
+      design.SetTool(core::KindText, core::SubFormatted);  // no frames, handles or width marks
+      design.SetShowBoxes(false);
+      design.SelectNone();
       QScrollArea view;
-      auto* canvas = new design::ui::Canvas(doc, settings, prompter);
+      auto* canvas = new design::ui::Canvas(design, settings, prompter);
       view.setWidget(canvas);
       view.resize(1100, 800);
       view.show();
