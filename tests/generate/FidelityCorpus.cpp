@@ -271,21 +271,25 @@ core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusOptions& corpus, c
   for (const char* file : {"logo.gif", "chime.wav", "photo.jpg"})
     if (auto copied = CopyInto(corpus.SampleFolder + "/" + file, corpus.Folder); !copied) return copied.error();
 
+  core::SettingsStore store(corpus.Folder + "/corpus.ini");
+  core::Settings settings(store);
+  core::ScriptedPrompter prompter;
+  core::NullStatusSink status;
+  core::FileContext ctx{prompter, status, settings};
+  ctx.programFolder = corpus.Folder;
+
   std::vector<CorpusPage> pages;
   for (int i = 0; i < corpus.RandomPages; ++i) {
     core::Document doc;
     BuildRandomLayout(doc, corpus.Seed + static_cast<uint32_t>(i), corpus.Folder);
-    auto page = WritePage(doc, "random-" + std::to_string(i), corpus.Folder, measurer);
+    const std::string name = "random-" + std::to_string(i);
+    // The document too, so the page can be generated again by any build.
+    if (auto saved = core::SaveDocument(doc, corpus.Folder + "/" + name + ".cvd", ctx); !saved) return saved.error();
+    auto page = WritePage(doc, name, corpus.Folder, measurer);
     if (!page) return page.error();
     pages.push_back(std::move(*page));
   }
   if (corpus.SampleSite) {
-    core::SettingsStore store(corpus.Folder + "/corpus.ini");
-    core::Settings settings(store);
-    core::ScriptedPrompter prompter;
-    core::NullStatusSink status;
-    core::FileContext ctx{prompter, status, settings};
-    ctx.programFolder = corpus.Folder;
     for (const char* name : {"welcome", "about"}) {
       const std::string copy = corpus.Folder + "/" + name + ".cvd";
       if (auto copied = CopyInto(corpus.SampleFolder + "/" + name + ".cvd", corpus.Folder); !copied) return copied.error();

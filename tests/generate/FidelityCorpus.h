@@ -55,7 +55,8 @@ void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fi
 /// The areas of `doc` in the order the page writer writes their cells.
 std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc);
 
-/// Writes every page of the corpus twice (option off and on) and "manifest.json".
+/// Writes every page of the corpus twice (option off and on), the random layouts' documents
+/// ("random-N.cvd") and "manifest.json".
 core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusOptions& corpus, const core::TextMeasurer& measurer);
 
 }  // namespace corvina::testing

@@ -1,6 +1,6 @@
-// With "Browser-Fit" anything but "Yes", the sample site's pages are byte for byte the pages
-// the format describes (kept in golden files), and random layouts carry none of the option's
-// additions; with "Yes" the same documents gain them.
+// With "Browser-Fit" anything but "Yes", the pages of the sample site and of random layouts are
+// byte for byte the pages the format describes (kept in golden files), and random layouts carry
+// none of the option's additions; with "Yes" the same documents gain them.
 
 #include <QTest>
 #include <filesystem>
@@ -59,26 +59,37 @@ class UnchangedPagesCheck : public QObject {
   Q_OBJECT
 
  private slots:
-  void SampleSiteIsByteForByteTheFormat_data() {
+  // The sample site, and random layouts of every kind of area (documents kept beside their
+  // golden pages, which were written before the option existed).
+  void PagesAreByteForByteTheFormat_data() {
     QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fit");
-    for (const char* doc : {"welcome", "about"})
+    const QString samples = CORVINA_SOURCE_DATA_DIR "/samples";
+    const QString golden = CORVINA_GOLDEN_DIR;
+    const std::pair<const char*, QString> documents[] = {{"welcome", samples},  {"about", samples},
+                                                         {"random-0", golden}, {"random-1", golden},
+                                                         {"random-2", golden}, {"random-3", golden}};
+    for (const auto& [doc, folder] : documents)
       for (const char* fit : {"(absent)", "No", "yes", "1", ""})
-        QTest::newRow(qPrintable(QString("%1, Browser-Fit %2").arg(doc, *fit ? fit : "empty"))) << doc << fit;
+        QTest::newRow(qPrintable(QString("%1, Browser-Fit %2").arg(doc, *fit ? fit : "empty"))) << doc << folder << fit;
   }
 
-  void SampleSiteIsByteForByteTheFormat() {
+  void PagesAreByteForByteTheFormat() {
     QFETCH(QString, document);
+    QFETCH(QString, folder);
     QFETCH(QString, fit);
     corvina::testing::TempDir dir;
-    const std::string folder = dir.File("site");
-    std::filesystem::copy(CORVINA_SOURCE_DATA_DIR "/samples", folder);
+    const std::string site = dir.File("site");
+    std::filesystem::copy(CORVINA_SOURCE_DATA_DIR "/samples", site);  // the pictures and sounds
     const std::string name = document.toStdString();
+    std::filesystem::copy_file(folder.toStdString() + "/" + name + ".cvd", site + "/" + name + ".cvd",
+                               std::filesystem::copy_options::overwrite_existing);
     const auto golden = core::ReadFile(CORVINA_GOLDEN_DIR "/" + name + ".htm");
     QVERIFY(golden.ok());
     const std::string fitValue = fit.toStdString();
-    const std::string page = Generated(folder + "/" + name + ".cvd", fit == "(absent)" ? nullptr : fitValue.c_str(),
-                                       folder, m_measurer);
+    const std::string page =
+        Generated(site + "/" + name + ".cvd", fit == "(absent)" ? nullptr : fitValue.c_str(), site, m_measurer);
     QVERIFY(!page.empty());
     QVERIFY2(page == *golden, "the page differs from the format's page");
   }
