@@ -268,15 +268,21 @@ core::FormDetailsFields FormDetailsOf(const core::Document& doc) {
   return f;
 }
 
-Status ApplyFormDetails(core::Document& doc, const core::FormDetailsFields& fields) {
+core::Result<core::FormDetailsFields> CheckFormDetails(const core::FormDetailsFields& fields) {
   core::FormDetailsFields f = fields;
   f.Method = f.Method == "POST" ? "POST" : "GET";
   f.Url = CleanUrl(f.Url);
   if (f.Url.find('|') != std::string::npos) return Refused("A URL cannot contain the character |.");
-  if (auto ok = CheckScript(f.EventCode); !ok) return ok;
+  if (auto ok = CheckScript(f.EventCode); !ok) return ok.error();
   if (HasQuote(f.FormName) || f.FormName.find('|') != std::string::npos)
     return Refused("The form name cannot contain a double quote (\") or |.");
-  doc.SetFormDetails(core::FormDetailsRecord(f));
+  return f;
+}
+
+Status ApplyFormDetails(core::Document& doc, const core::FormDetailsFields& fields) {
+  auto f = CheckFormDetails(fields);
+  if (!f) return f.error();
+  doc.SetFormDetails(core::FormDetailsRecord(*f));
   doc.MarkChanged();
   return {};
 }
