@@ -10,18 +10,18 @@
 #include "core/Clock.h"
 #include "core/Document.h"
 #include "core/FileIO.h"
-#include "core/HandOff.h"
+#include "shell/HandOff.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "design/DesignSurface.h"
+#include "shell/ui/DesignSurface.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
-#include "shell/InformationCards.h"
-#include "shell/Icons.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellServices.h"
-#include "shell/Startup.h"
+#include "shell/ui/InformationCards.h"
+#include "shell/ui/Icons.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ShellServices.h"
+#include "shell/ui/Startup.h"
 
 namespace corvina::app {
 
@@ -29,7 +29,7 @@ namespace {
 
 // A second start hands its file to the running instance; true when one took it.
 bool HandToRunningInstance(const QString& server, const std::vector<std::string>& args) {
-  const std::string path = core::HandOffPath(args.empty() ? std::string() : args.front(), core::CurrentFolder());
+  const std::string path = shell::HandOffPath(args.empty() ? std::string() : args.front(), core::CurrentFolder());
   return platform::SingleInstance::HandOff(server, path);
 }
 
@@ -39,7 +39,7 @@ int RunGui(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Corvina");
   QApplication::setOrganizationName("Lumora Works");
-  QApplication::setWindowIcon(shell::ButtonIcon(shell::IconId::Program));
+  QApplication::setWindowIcon(shell::ui::ButtonIcon(shell::ui::IconId::Program));
   InitialiseFolders(argv[0]);
   const std::vector<std::string> args(argv + 1, argv + argc);
 
@@ -61,25 +61,25 @@ int RunGui(int argc, char** argv) {
   core::Document doc;
   platform::QtPrompter prompter;
   core::SystemClock clock;
-  shell::InformationCards cards(settings);
-  shell::Services services{doc, settings, prompter, clock, cards};
-  shell::MainWindow window(services);
-  design::InstallDesignSurface(window, services);
-  shell::InstallShellServices(window, services);
+  shell::ui::InformationCards cards(settings);
+  shell::ui::Services services{doc, settings, prompter, clock, cards};
+  shell::ui::MainWindow window(services);
+  shell::ui::InstallDesignSurface(window, services);
+  shell::ui::InstallShellServices(window, services);
   cards.SetAnchor(&window);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,
                    [&window](const QByteArray& path) { window.ReceiveHandOff(path.toStdString()); });
-  QObject::connect(&window, &shell::MainWindow::Terminated, &app, &QApplication::quit, Qt::QueuedConnection);
+  QObject::connect(&window, &shell::ui::MainWindow::Terminated, &app, &QApplication::quit, Qt::QueuedConnection);
 
-  shell::StartupOptions options;
+  shell::ui::StartupOptions options;
   options.args = args;
   // A run with a home of its own (tests, trials) leaves the desktop's file types alone unless
   // it names a data home for them too.
   options.registerFileTypes = qEnvironmentVariableIsEmpty("CORVINA_HOME") || !qEnvironmentVariableIsEmpty("XDG_DATA_HOME");
   options.executable = ExecutablePath(argv[0]);
   options.icon = core::ShareFile("icons/corvina.svg");
-  shell::Startup startup(window, services, options);
+  shell::ui::Startup startup(window, services, options);
   startup.Begin();
   return app.exec();
 }

@@ -20,7 +20,7 @@
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "design/Canvas.h"
+#include "design/ui/Canvas.h"
 #include "images/ImageFile.h"
 
 namespace {
@@ -82,14 +82,14 @@ class Page {
     (void)m_settings->SetGrid(true);
     m_doc.SetPageSize(1024, 1620);
     if (withAreas) Fill();
-    m_canvas = new design::Canvas(m_doc, *m_settings, m_prompter);
+    m_canvas = new design::ui::Canvas(m_doc, *m_settings, m_prompter);
     m_area.setWidget(m_canvas);
     m_area.resize(1040, 1660);
     m_area.show();
     QApplication::processEvents();
   }
 
-  design::Canvas& Canvas() { return *m_canvas; }
+  design::ui::Canvas& Canvas() { return *m_canvas; }
   /// The document read in again: the canvas drops every companion and cache.
   void Reload() {
     m_doc.ReplaceContents(m_doc.Contents());
@@ -118,7 +118,7 @@ class Page {
   core::ScriptedPrompter m_prompter;
   core::Document m_doc;
   QScrollArea m_area;
-  design::Canvas* m_canvas = nullptr;
+  design::ui::Canvas* m_canvas = nullptr;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -133,7 +133,7 @@ void Report(benchmark::State& state, Clock::duration painting) {
 }
 
 // One repaint of the whole canvas, timed.
-Clock::duration Repaint(design::Canvas& canvas) {
+Clock::duration Repaint(design::ui::Canvas& canvas) {
   const auto t0 = Clock::now();
   canvas.repaint();
   return Clock::now() - t0;

@@ -7,15 +7,27 @@ function(corvina_warnings target)
   endif()
 endfunction()
 
-# corvina_library(NAME SOURCES... [DEPS ...]) - one target per folder and layer.
+# corvina_library(NAME FOLDER dir SOURCES... [PUBLIC ...] [PRIVATE ...]) - one target per folder and
+# layer.  A target's include root holds its own folder only (a link into the source tree), so a
+# header of another folder is found only through a target that is linked: the build refuses what
+# the layers do not allow.
 function(corvina_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT ARG_FOLDER)
+    message(FATAL_ERROR "corvina_library(${name}): FOLDER is required")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  if(NOT ARG_DEPS MATCHES "Qt6::")
+  if(NOT "${ARG_PUBLIC};${ARG_PRIVATE}" MATCHES "Qt6::")
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   endif()
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${name})
+  get_filename_component(parent ${root}/${ARG_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${ARG_FOLDER})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${ARG_FOLDER} ${root}/${ARG_FOLDER} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   corvina_warnings(${name})
 endfunction()
 

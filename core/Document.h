@@ -21,6 +21,9 @@
 
 namespace corvina::core {
 
+/// The largest page extent (page height, area edges) the canvas and the page take.
+inline constexpr int32_t kMaxPageExtent = 32766;
+
 class Prompter;
 
 /// What changed in an area (bits).

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CanvasRules.h"
+#include "design/CanvasRules.h"
 #include "core/Document.h"
 #include "core/Prompter.h"
 #include "core/Strings.h"
@@ -66,7 +66,7 @@ std::string DescriptionFontString(const TextAppearance& look) {
 
 TextAppearance TextAppearanceOf(std::string_view descFont) {
   TextAppearance look;
-  const auto font = core::ParseDescriptionFont(descFont);
+  const auto font = ParseDescriptionFont(descFont);
   if (!font) return look;
   look.Bold = font->Bold;
   look.Italic = font->Italic;
@@ -262,14 +262,14 @@ Status ApplySelectList(core::Document& doc, int n, const SelectListValues& v, in
 
 // ---- form details ----------------------------------------------------------------------------
 
-core::FormDetailsFields FormDetailsOf(const core::Document& doc) {
-  core::FormDetailsFields f = core::ReadFormDetails(doc.FormDetails());
+FormDetailsFields FormDetailsOf(const core::Document& doc) {
+  FormDetailsFields f = ReadFormDetails(doc.FormDetails());
   if (core::Trim(f.FormName).empty()) f.FormName = "MyForm";
   return f;
 }
 
-core::Result<core::FormDetailsFields> CheckFormDetails(const core::FormDetailsFields& fields) {
-  core::FormDetailsFields f = fields;
+core::Result<FormDetailsFields> CheckFormDetails(const FormDetailsFields& fields) {
+  FormDetailsFields f = fields;
   f.Method = f.Method == "POST" ? "POST" : "GET";
   f.Url = CleanUrl(f.Url);
   if (f.Url.find('|') != std::string::npos) return Refused("A URL cannot contain the character |.");
@@ -279,10 +279,10 @@ core::Result<core::FormDetailsFields> CheckFormDetails(const core::FormDetailsFi
   return f;
 }
 
-Status ApplyFormDetails(core::Document& doc, const core::FormDetailsFields& fields) {
+Status ApplyFormDetails(core::Document& doc, const FormDetailsFields& fields) {
   auto f = CheckFormDetails(fields);
   if (!f) return f.error();
-  doc.SetFormDetails(core::FormDetailsRecord(*f));
+  doc.SetFormDetails(FormDetailsRecord(*f));
   doc.MarkChanged();
   return {};
 }

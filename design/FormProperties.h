@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Area.h"
-#include "core/PlacementRules.h"
+#include "design/PlacementRules.h"
 #include "core/Result.h"
 
 namespace corvina::core {
@@ -115,12 +115,12 @@ core::Status ApplySelectList(core::Document& doc, int n, const SelectListValues&
                              core::Prompter& prompter);
 
 /// The form details dialog ("Form Details") over the form record.
-core::FormDetailsFields FormDetailsOf(const core::Document& doc);
+FormDetailsFields FormDetailsOf(const core::Document& doc);
 /// The fields as they may be stored (method GET or POST, URL cleaned as a link's), or the
 /// refusal of an event code or form name that would break the form tag.
-core::Result<core::FormDetailsFields> CheckFormDetails(const core::FormDetailsFields& fields);
+core::Result<FormDetailsFields> CheckFormDetails(const FormDetailsFields& fields);
 /// Stores method | URL | form name | event code (cut to 255 characters); the URL is cleaned
 /// as a link's and an event code that would break the form tag is refused.
-core::Status ApplyFormDetails(core::Document& doc, const core::FormDetailsFields& fields);
+core::Status ApplyFormDetails(core::Document& doc, const FormDetailsFields& fields);
 
 }  // namespace corvina::design

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/HandOff.h"
+#include "shell/HandOff.h"
 
 using namespace corvina::core;
 

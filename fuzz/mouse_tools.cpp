@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/CanvasRules.h"
+#include "design/CanvasRules.h"
 #include "core/Document.h"
-#include "core/MouseTools.h"
+#include "design/MouseTools.h"
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "core/ShellRules.h"
+#include "shell/ShellRules.h"
 #include "core/TextMeasurer.h"
 
 using namespace corvina::core;

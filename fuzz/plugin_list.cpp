@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/History.h"
-#include "core/Plugins.h"
-#include "core/StartupRules.h"
+#include "shell/History.h"
+#include "shell/Plugins.h"
+#include "shell/StartupRules.h"
 
 using namespace corvina::core;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/CanvasRules.h"
 #include "core/Settings.h"
 
 namespace corvina::images {
@@ -52,7 +51,7 @@ core::Color ShadeColor(core::Color color, int amount, DarkShadows handling) {
 }
 
 core::Color ShadowColor(core::Color page, bool autoShadows, core::Color configured, DarkShadows handling) {
-  return autoShadows ? ShadeColor(page, core::kAutoShadowShade, handling) : configured;
+  return autoShadows ? ShadeColor(page, kAutoShadowShade, handling) : configured;
 }
 
 void BlurFilter(Image& picture, int radius, core::Color background, BlurScope scope) {

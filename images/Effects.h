@@ -31,6 +31,9 @@ DarkShadows DarkShadowsSetting(const core::Settings& settings);
 /// carries PaletteRelativeFlag.
 core::Color ShadeColor(core::Color color, int amount, DarkShadows handling);
 
+/// How far the page colour is shaded for automatic shadows.
+inline constexpr int kAutoShadowShade = -18;
+
 /// The colour of shadow effects, on the canvas and in the page alike: the page colour shaded
 /// by kAutoShadowShade while shadows follow the page, else the configured colour.
 core::Color ShadowColor(core::Color page, bool autoShadows, core::Color configured, DarkShadows handling);

@@ -1,5 +1,7 @@
 #include "platform/Cp1252.h"
 
+#include "core/Prompter.h"
+
 #include <QList>
 
 #include "core/Cp1252.h"
@@ -30,6 +32,18 @@ QString Cp1252RefusalMessage(QChar bad) {
                  "which holds Western European (Windows-1252) text only.")
       .arg(bad)
       .arg(QString::number(bad.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
+}
+
+std::optional<std::string> FieldText(const QString& text, core::Prompter& prompter) {
+  QChar bad;
+  auto converted = ToCp1252(text, &bad);
+  if (converted) return converted;
+  // The message names the character by its code; the character itself cannot be shown here.
+  QString message = Cp1252RefusalMessage(bad);
+  message.replace(bad, '?');
+  prompter.Tell(ToCp1252(message).value_or("The text cannot be stored."), core::kAppTitle,
+                core::MessageKind::Warning);
+  return std::nullopt;
 }
 
 }  // namespace corvina::platform

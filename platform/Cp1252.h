@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace corvina::core {
+class Prompter;
+}
+
 namespace corvina::platform {
 
 QString FromCp1252(std::string_view text);
@@ -13,5 +17,7 @@ QString FromCp1252(std::string_view text);
 std::optional<std::string> ToCp1252(const QString& text, QChar* bad = nullptr);
 /// The message shown when a text cannot be stored.
 QString Cp1252RefusalMessage(QChar bad);
+/// The cp1252 text of a field; nothing, after the refusal message, when it cannot be held.
+std::optional<std::string> FieldText(const QString& text, core::Prompter& prompter);
 
 }  // namespace corvina::platform

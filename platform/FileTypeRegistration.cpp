@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "core/FileIO.h"
-#include "core/FileTypes.h"
+#include "shell/FileTypes.h"
 #include "core/Paths.h"
 #include "core/ProgramFolder.h"
 #include "core/Strings.h"
@@ -38,13 +38,13 @@ core::Status RegisterFileTypes(const std::string& executable, const std::string&
   const std::string dataHome = dataHomeIn.empty() ? core::XdgDataHome() : dataHomeIn;
   const std::string mime = core::JoinPath(dataHome, "mime");
   const std::string applications = core::JoinPath(dataHome, "applications");
-  const auto entry = core::DesktopEntry(executable, icon);
-  if (!entry) return KeyError(core::JoinPath(applications, core::kDesktopEntryName));
+  const auto entry = shell::DesktopEntry(executable, icon);
+  if (!entry) return KeyError(core::JoinPath(applications, shell::kDesktopEntryName));
 
-  auto package = Refresh(core::JoinPath(mime, "packages"), core::kMimePackageName, core::MimePackageXml());
+  auto package = Refresh(core::JoinPath(mime, "packages"), shell::kMimePackageName, shell::MimePackageXml());
   if (!package) return package.error();
   if (*package) RunIfInstalled("update-mime-database", QString::fromStdString(mime));
-  auto desktop = Refresh(applications, core::kDesktopEntryName, *entry);
+  auto desktop = Refresh(applications, shell::kDesktopEntryName, *entry);
   if (!desktop) return desktop.error();
   if (*desktop) RunIfInstalled("update-desktop-database", QString::fromStdString(applications));
   return {};

@@ -8,7 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include "core/HandOff.h"
+#include "shell/HandOff.h"
 
 namespace corvina::platform {
 
@@ -18,7 +18,7 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultServerName() {
   const QByteArray home = qgetenv("CORVINA_HOME");
-  return QString::fromStdString(core::InstanceServerName(static_cast<uint32_t>(::getuid()), home.toStdString()));
+  return QString::fromStdString(shell::InstanceServerName(static_cast<uint32_t>(::getuid()), home.toStdString()));
 }
 
 QString SingleInstance::SocketPath(const QString& serverName) {
@@ -34,7 +34,7 @@ bool SingleInstance::HandOff(const QString& serverName, const std::string& path,
   QLocalSocket socket;
   socket.connectToServer(SocketPath(serverName));
   if (!socket.waitForConnected(timeoutMs)) return false;
-  const std::string message = core::EncodeHandOff(path);
+  const std::string message = shell::EncodeHandOff(path);
   socket.write(message.data(), static_cast<qint64>(message.size()));
   if (!socket.waitForBytesWritten(timeoutMs)) return false;
   // The running instance closes the connection once it has read the message.
@@ -75,15 +75,15 @@ void SingleInstance::OnConnection() {
 void SingleInstance::OnReadable(QLocalSocket* socket) {
   if (socket->property("handOffDone").toBool()) return;
   const QByteArray buffer = socket->property("handOff").toByteArray() + socket->readAll();
-  const auto message = core::DecodeHandOff(std::string_view(buffer.constData(), static_cast<size_t>(buffer.size())));
+  const auto message = shell::DecodeHandOff(std::string_view(buffer.constData(), static_cast<size_t>(buffer.size())));
   switch (message.state) {
-    case core::HandOffMessage::State::Incomplete:
+    case shell::HandOffMessage::State::Incomplete:
       socket->setProperty("handOff", buffer);
       return;
-    case core::HandOffMessage::State::Invalid:
+    case shell::HandOffMessage::State::Invalid:
       socket->abort();
       return;
-    case core::HandOffMessage::State::Complete:
+    case shell::HandOffMessage::State::Complete:
       socket->setProperty("handOffDone", true);
       socket->setProperty("handOff", QByteArray());
       socket->disconnectFromServer();

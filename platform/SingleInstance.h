@@ -14,7 +14,7 @@ namespace corvina::platform {
 class SingleInstance final : public QObject {
   Q_OBJECT
  public:
-  /// `serverName` as core::InstanceServerName gives it; DefaultServerName() for the program.
+  /// `serverName` as shell::InstanceServerName gives it; DefaultServerName() for the program.
   explicit SingleInstance(QString serverName, QObject* parent = nullptr);
   ~SingleInstance() override;
 

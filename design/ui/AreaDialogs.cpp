@@ -7,9 +7,9 @@
 #include <map>
 
 #include "core/Document.h"
-#include "core/PlacementRules.h"
+#include "design/PlacementRules.h"
 #include "core/Strings.h"
-#include "design/Canvas.h"
+#include "design/ui/Canvas.h"
 #include "design/ui/DialogServices.h"
 #include "design/ui/FormDialogs.h"
 #include "design/ui/ObjectDialogs.h"
@@ -25,8 +25,8 @@ void FitPicture(Canvas& canvas, DialogServices& services, int n) {
   const auto size = canvas.LoadPicture(n);
   if (!size) return;
   const core::area& a = services.doc.Area(n);
-  const core::AspectFitResult fit =
-      core::AspectFit(a.KindFlag1 != 0, a.KindFlag2 != 0, size->width(), size->height(), a.Bounds());
+  const AspectFitResult fit =
+      AspectFit(a.KindFlag1 != 0, a.KindFlag2 != 0, size->width(), size->height(), a.Bounds());
   if (fit.Limited) services.Card(30);
   if (fit.Rectangle != a.Bounds()) services.doc.SetAreaRect(n, fit.Rectangle);
 }
@@ -116,18 +116,18 @@ bool EditFormElement(int n, bool, Canvas& canvas, DialogServices& services) {
 using AreaDialog = bool (*)(int, bool, Canvas&, DialogServices&);
 
 // Text and custom HTML areas are not here: their editor is the text editor's.
-const std::map<core::EditorKind, AreaDialog>& Dialogs() {
-  static const std::map<core::EditorKind, AreaDialog> dialogs{
-      {core::EditorKind::Image, EditImage},   {core::EditorKind::Rule, EditRule},
-      {core::EditorKind::Embed, EditEmbed},   {core::EditorKind::Form, EditFormElement},
-      {core::EditorKind::Target, EditTarget},
+const std::map<EditorKind, AreaDialog>& Dialogs() {
+  static const std::map<EditorKind, AreaDialog> dialogs{
+      {EditorKind::Image, EditImage},   {EditorKind::Rule, EditRule},
+      {EditorKind::Embed, EditEmbed},   {EditorKind::Form, EditFormElement},
+      {EditorKind::Target, EditTarget},
   };
   return dialogs;
 }
 
 }  // namespace
 
-bool OpenAreaDialog(int n, core::EditorKind kind, bool fromProgram, Canvas& canvas, DialogServices& services) {
+bool OpenAreaDialog(int n, EditorKind kind, bool fromProgram, Canvas& canvas, DialogServices& services) {
   const auto it = Dialogs().find(kind);
   if (it == Dialogs().end() || n < 1 || n > services.doc.AreaCount()) return false;
   services.doc.SetEditingArea(n);

@@ -358,7 +358,7 @@ void TSelectListDialog::CloseClick(int result) {
 
 // ---- form details ----------------------------------------------------------------------------
 
-TFormDetailsDialog::TFormDetailsDialog(const core::FormDetailsFields& f, DialogServices& services, QWidget* parent)
+TFormDetailsDialog::TFormDetailsDialog(const FormDetailsFields& f, DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services) {
   setObjectName("TFormDetailsDialog");
   setWindowTitle(QStringLiteral("Form Details"));
@@ -385,7 +385,7 @@ void TFormDetailsDialog::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, m_url, [u = m_url] { u->setFocus(); });
 }
 
-core::FormDetailsFields TFormDetailsDialog::Values() const {
+FormDetailsFields TFormDetailsDialog::Values() const {
   return {Cp(m_method->currentText()), Cp(m_url->text()), Cp(m_name->text()), MemoText(m_script)};
 }
 
@@ -400,11 +400,11 @@ void TFormDetailsDialog::OkButtClick() {
   accept();
 }
 
-std::optional<core::FormDetailsFields> AskFormDetails(QWidget* parent, const std::string& record,
+std::optional<FormDetailsFields> AskFormDetails(QWidget* parent, const std::string& record,
                                                       DialogServices& services) {
-  TFormDetailsDialog dialog(core::ReadFormDetails(record), services, parent);
+  TFormDetailsDialog dialog(ReadFormDetails(record), services, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return CheckFormDetails(dialog.Values()).value_or(core::FormDetailsFields{});
+  return CheckFormDetails(dialog.Values()).value_or(FormDetailsFields{});
 }
 
 bool EditFormDetails(QWidget* parent, DialogServices& services) {

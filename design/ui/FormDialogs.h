@@ -108,8 +108,8 @@ class TSelectListDialog final : public QDialog {
 class TFormDetailsDialog final : public QDialog {
   Q_OBJECT
  public:
-  TFormDetailsDialog(const core::FormDetailsFields& fields, DialogServices& services, QWidget* parent = nullptr);
-  core::FormDetailsFields Values() const;
+  TFormDetailsDialog(const FormDetailsFields& fields, DialogServices& services, QWidget* parent = nullptr);
+  FormDetailsFields Values() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,11 +121,11 @@ class TFormDetailsDialog final : public QDialog {
   QComboBox* m_method = nullptr;
   QLineEdit* m_name = nullptr;
   QPlainTextEdit* m_script = nullptr;
-  core::FormDetailsFields m_confirmed;
+  FormDetailsFields m_confirmed;
 };
 
 /// The form details dialog over a record; the confirmed fields (not yet stored), or nothing.
-std::optional<core::FormDetailsFields> AskFormDetails(QWidget* parent, const std::string& record,
+std::optional<FormDetailsFields> AskFormDetails(QWidget* parent, const std::string& record,
                                                       DialogServices& services);
 /// The form details dialog over the page's form record (the context menu's entry); stores the
 /// confirmed fields and marks the document changed.  True when confirmed.

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/HtmlCommands.h"
+#include "generate/OptimizerThreshold.h"
 
 namespace corvina::generate {
 
@@ -21,7 +21,7 @@ OptimizerDialog::OptimizerDialog(QWidget* parent)
   setObjectName("Toptdialog");
   setWindowTitle("HTML Optimizer");
   m_threshold->setObjectName("Threshold");
-  m_threshold->setText(QString::number(core::kThresholdDefault));
+  m_threshold->setText(QString::number(generate::kThresholdDefault));
   m_threshold->setToolTip(
       "The maximum space between areas to be optimized. More the space, smaller the HTML, but the areas may move a "
       "lot.");
@@ -52,7 +52,7 @@ OptimizerDialog::OptimizerDialog(QWidget* parent)
   layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 
   connect(m_threshold, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString kept = QString::fromStdString(core::ThresholdAfterTyping(text.toStdString()));
+    const QString kept = QString::fromStdString(generate::ThresholdAfterTyping(text.toStdString()));
     if (kept != text) m_threshold->setText(kept);
   });
   connect(m_up, &QToolButton::clicked, this, [this] { Step(+1); });
@@ -63,7 +63,7 @@ OptimizerDialog::OptimizerDialog(QWidget* parent)
 QString OptimizerDialog::ThresholdText() const { return m_threshold->text(); }
 
 void OptimizerDialog::Step(int direction) {
-  m_threshold->setText(QString::fromStdString(core::ThresholdAfterStep(m_threshold->text().toStdString(), direction)));
+  m_threshold->setText(QString::fromStdString(generate::ThresholdAfterStep(m_threshold->text().toStdString(), direction)));
 }
 
 void OptimizerDialog::showEvent(QShowEvent* event) {

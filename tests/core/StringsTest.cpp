@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 using namespace corvina::core;
 
 struct BarCase {
@@ -27,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BarFieldTable,
                                            BarCase{"a|b|c|d|e|f|g", 4, "d"},
                                            BarCase{"a|b|c|d|e|f|g", 5, "e|f|g"},
                                            BarCase{"a|b|c|d", 5, ""}, BarCase{"a||c", 2, ""},
-                                           BarCase{"a||c", 3, "c"}, BarCase{"a|b", 0, ""}));
+                                           BarCase{"a||c", 3, "c"}, BarCase{"a|b", 0, ""}),
+                         [](const auto& info) { return corvina::testing::CaseName(std::to_string(info.index) + "_" + std::string(info.param.text) + "_" + std::to_string(info.param.n)); });
 
 TEST(Strings, ParseIntAcceptsOnlyDecimalNumbers) {
   EXPECT_EQ(ParseInt("42"), 42);

@@ -588,7 +588,7 @@ TEST_F(Properties, SelectListWidth) {
 }
 
 TEST_F(Properties, FormDetails) {
-  EXPECT_EQ(design::FormDetailsOf(doc), (core::FormDetailsFields{"GET", "", "MyForm", ""}));
+  EXPECT_EQ(design::FormDetailsOf(doc), (design::FormDetailsFields{"GET", "", "MyForm", ""}));
   doc.SetFormDetails("PUT|x.cgi||");
   EXPECT_EQ(design::FormDetailsOf(doc).Method, "GET");
   ASSERT_TRUE(design::ApplyFormDetails(doc, {"POST", " /cgi-bin/my form.cgi ", "Order", "onSubmit=\"return ok()\""}).ok());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 #include <QCoreApplication>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@ struct ExecCase {
   const char* exec;
   const char* command;
 };
+inline void PrintTo(const ExecCase& c, std::ostream* os) { *os << "\"" << c.exec << "\""; }
 
 class ExecLines : public ::testing::TestWithParam<ExecCase> {};
 
@@ -28,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ExecLines,
                                            ExecCase{"gimp-2.10 %U", "gimp-2.10 %1"},
                                            ExecCase{"app --name %c --icon %i %f", "app --name  --icon  %1"},
                                            ExecCase{"viewer", "viewer %1"},
-                                           ExecCase{"tool 100%% %F %F", "tool 100% %1"}));
+                                           ExecCase{"tool 100%% %F %F", "tool 100% %1"}),
+                         [](const auto& info) { return corvina::testing::CaseName(std::to_string(info.index) + "_" + info.param.exec); });
 
 // The default application comes from xdg-mime, which reads the user's mimeapps.list; a
 // private XDG tree keeps the test away from the machine's own choices.

@@ -1,196 +1,148 @@
-// The page history in the running program: every save and load lands in the list, and the
-// "Page History List" dialog reopens pages with its buttons and their enabling rules.
+#include "shell/History.h"
 
-#include <QListWidget>
-#include <QToolBar>
-#include <filesystem>
+#include <gtest/gtest.h>
 
-#include "core/History.h"
-#include "core/StartupRules.h"
-#include "shell/HistoryDialog.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "shell/StartupRules.h"
+#include "tests/shell/ShellFixture.h"
 
 using namespace corvina;
-using namespace corvina::testing;
+using namespace corvina::core;
+using namespace corvina::shell;
+using corvina::testing::ShellFixture;
 
 namespace {
 
-std::vector<std::string> StoredPaths(const core::Settings& settings) {
-  std::vector<std::string> paths;
-  for (const auto& entry : core::SplitHistoryList(settings.HistoryList())) paths.push_back(core::HistoryEntryPath(entry));
-  return paths;
+HistoryList ListOf(int count, int current) {
+  HistoryList list;
+  for (int i = 0; i < count; ++i) list.Entries.push_back(HistoryEntryText("/site/p" + std::to_string(i) + ".cvd", "P"));
+  list.Current = current;
+  return list;
 }
 
-struct Buttons {
-  bool previous, next, open;
+TEST(History, EntryTextIsPathThreeBlanksBarAndBracketedTitle) {
+  EXPECT_EQ(shell::HistoryEntryText("/site/a.cvd", "My page"), "/site/a.cvd   |  [ My page ]");
+  EXPECT_EQ(shell::HistoryEntryPath(shell::HistoryEntryText("/site/a b.cvd", "x | y")), "/site/a b.cvd");
+  EXPECT_EQ(shell::MissingHistoryPageText("/site/gone.cvd"),
+            "The page /site/gone.cvd cannot be found; it may have been moved or deleted.");
+}
+
+TEST(History, SavingTheSelectedDocumentAgainReplacesItsEntryWithTheNewTitle) {
+  shell::HistoryList list = AddHistoryEntry({}, "/site/a.cvd", "First");
+  list = shell::AddHistoryEntry(list, "/site/a.cvd", "Second");
+  ASSERT_EQ(list.Entries.size(), 1u);
+  EXPECT_EQ(list.Entries[0], "/site/a.cvd   |  [ Second ]");
+  EXPECT_EQ(list.Current, 0);
+}
+
+TEST(History, AnotherDocumentIsAppendedAndSelected) {
+  shell::HistoryList list = AddHistoryEntry(ListOf(3, 0), "/site/new.cvd", "New");
+  ASSERT_EQ(list.Entries.size(), 4u);
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries[3]), "/site/new.cvd");
+  EXPECT_EQ(list.Current, 3);
+}
+
+TEST(History, OnlyTheSelectedEntryIsReplacedSoAnUnselectedOneIsRepeated) {
+  // The list is matched against its selection, not searched.
+  shell::HistoryList list = AddHistoryEntry(ListOf(3, 2), "/site/p0.cvd", "Again");
+  ASSERT_EQ(list.Entries.size(), 4u);
+  EXPECT_EQ(list.Current, 3);
+}
+
+TEST(History, PathsCompareExactlyAsTheFileSystemDoes) {
+  shell::HistoryList list = AddHistoryEntry(ListOf(1, 0), "/site/P0.cvd", "Upper");
+  EXPECT_EQ(list.Entries.size(), 2u) << "names differing in case are different files here";
+  list = shell::AddHistoryEntry(ListOf(1, 0), "  /site/p0.cvd ", "Trimmed");
+  EXPECT_EQ(list.Entries.size(), 1u);
+}
+
+TEST(History, AFullListGainsAThirtyFirstEntryAndTheNextNewOneDropsTheOldest) {
+  shell::HistoryList list = ListOf(30, 29);
+  list = shell::AddHistoryEntry(list, "/site/thirty-one.cvd", "31");
+  ASSERT_EQ(list.Entries.size(), 31u);
+  EXPECT_EQ(list.Current, 30);
+  list = shell::AddHistoryEntry(list, "/site/thirty-two.cvd", "32");
+  ASSERT_EQ(list.Entries.size(), 31u);
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries.front()), "/site/p1.cvd") << "the oldest went";
+  EXPECT_EQ(shell::HistoryEntryPath(list.Entries.back()), "/site/thirty-two.cvd");
+  EXPECT_EQ(list.Current, 30);
+}
+
+TEST(History, TheSelectionFollowsItsEntryWhenTheTopIsDropped) {
+  shell::HistoryList list = ListOf(33, 5);  // three too many: entries 0..2 go, the selection becomes 2
+  list = shell::AddHistoryEntry(list, "/site/p5.cvd", "Kept");
+  ASSERT_EQ(list.Entries.size(), 30u);
+  EXPECT_EQ(list.Current, 2);
+  EXPECT_EQ(list.Entries[2], "/site/p5.cvd   |  [ Kept ]");
+
+  list = shell::AddHistoryEntry(ListOf(33, 1), "/site/p1.cvd", "Dropped");
+  EXPECT_EQ(list.Entries.size(), 31u) << "a dropped selection matches nothing";
+  EXPECT_EQ(list.Current, 30);
+}
+
+TEST(History, StoredListSurvivesARoundTripWithCrLf) {
+  ShellFixture f;
+  ASSERT_TRUE(shell::AddHistory(f.settings, "a.cvd", "A", "/site"));
+  ASSERT_TRUE(shell::AddHistory(f.settings, "/other/b.cvd", "B", "/site"));
+  EXPECT_EQ(f.settings.HistoryList(), "/site/a.cvd   |  [ A ]\r\n/other/b.cvd   |  [ B ]") << "relative paths are made full";
+  EXPECT_EQ(f.settings.HistoryCurrent(), 1);
+  ASSERT_TRUE(shell::ClearHistory(f.settings));
+  EXPECT_EQ(f.settings.HistoryList(), "");
+  EXPECT_EQ(f.settings.HistoryCurrent(), -1);
+}
+
+TEST(History, SaveAndLoadAddTheDocumentButScratchCopiesDoNot) {
+  ShellFixture f;
+  auto ctx = f.Context();
+  ctx.hooks.addHistory = [&](const std::string& path, const std::string& title) {
+    ASSERT_TRUE(shell::AddHistory(f.settings, path, title, f.workFolder));
+  };
+  f.doc.SetTitle("One");
+  ASSERT_TRUE(SaveDocument(f.doc, f.Work("page.cvd"), ctx));
+  f.doc.SetTitle("Two");
+  ASSERT_TRUE(SaveDocument(f.doc, f.Work("page.cvd"), ctx));
+  ASSERT_TRUE(SaveDocument(f.doc, f.Home("page.cvz"), ctx));
+  EXPECT_EQ(shell::SplitHistoryList(f.settings.HistoryList()), std::vector<std::string>{f.Work("page.cvd") + "   |  [ Two ]"});
+
+  const std::string other = f.WriteDocument("other.cvd", 1, "Other");
+  ASSERT_EQ(LoadDocument(f.doc, other, ctx).outcome, LoadOutcome::Loaded);
+  const auto entries = shell::SplitHistoryList(f.settings.HistoryList());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1], other + "   |  [ Other ]");
+  EXPECT_EQ(f.settings.HistoryCurrent(), 1);
+}
+
+struct ButtonCase {
+  const char* name;
+  int count;
+  int selected;
+  HistoryButtons onShow;
+  HistoryButtons onClick;
 };
 
-void ExpectButtons(QWidget* dialog, Buttons expected) {
-  auto enabled = [&](const char* name) { return dialog->findChild<QPushButton*>(name)->isEnabled(); };
-  QCOMPARE(enabled("Previous"), expected.previous);
-  QCOMPARE(enabled("Next"), expected.next);
-  QCOMPARE(enabled("Open"), expected.open);
+class HistoryButtonRules : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(HistoryButtonRules, FollowTheSelection) {
+  const auto& c = GetParam();
+  EXPECT_EQ(shell::HistoryButtonsOnShow(c.count, c.selected), c.onShow);
+  EXPECT_EQ(shell::HistoryButtonsOnClick(c.count, c.selected), c.onClick);
 }
 
-// Clicks row `row` of the dialog's list with the mouse.
-void ClickRow(QWidget* dialog, int row, bool twice = false) {
-  auto* list = dialog->findChild<QListWidget*>("HistoryList");
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+// {Previous, Next, Open}
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, HistoryButtonRules,
+    ::testing::Values(ButtonCase{"Empty", 0, -1, {false, false, false}, {false, false, false}},
+                      ButtonCase{"OneEntryNeedsAClick", 1, 0, {false, false, false}, {false, false, true}},
+                      ButtonCase{"FirstOfThree", 3, 0, {false, true, true}, {false, true, true}},
+                      ButtonCase{"MiddleOfThree", 3, 1, {true, true, true}, {true, true, true}},
+                      ButtonCase{"LastOfThree", 3, 2, {true, false, true}, {true, false, true}},
+                      ButtonCase{"NothingSelected", 3, -1, {false, false, false}, {false, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(History, TheDialogSelectsTheStoredEntryClampedToTheLast) {
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, 1)), 1);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, 9)), 2);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(3, -1)), -1);
+  EXPECT_EQ(shell::HistorySelectionOnShow(ListOf(0, 0)), -1);
 }
 
 }  // namespace
-
-class HistoryTest : public QObject {
-  Q_OBJECT
- private slots:
-  void saveAndLoadUpdateTheListButScratchCopiesDoNot();
-  void dialogShowsTheStoredEntryAndFollowsTheEnablingRules();
-  void openLoadsThePageAndUpdatesItsOwnEntry();
-  void doubleClickOpensFromTheToolbarButton();
-  void aPageThatHasGoneIsNotOpenedAndTheDialogStays();
-  void clearEmptiesTheStoredList();
-};
-
-void HistoryTest::saveAndLoadUpdateTheListButScratchCopiesDoNot() {
-  ServicesFixture f;
-  DocumentBuilder(f.doc).Rule({20, 20, 200, 24});
-  f.doc.SetTitle("First title");
-  f.answers.Push(DialogAnswerer::ChooseFile(f.Work("mine.cvd")));
-  ClickMenu(*f.window, {"&File", "Save &As..."});
-  QTRY_VERIFY(f.answers.Done());
-  QTRY_COMPARE(StoredPaths(f.settings), std::vector<std::string>{f.Work("mine.cvd")});
-  f.doc.SetTitle("Second title");
-  Trigger(*f.window, "Save");
-  QCOMPARE(QString::fromStdString(f.settings.HistoryList()), QString::fromStdString(f.Work("mine.cvd") + "   |  [ Second title ]"));
-
-  const std::string other = f.WriteDocument("other.cvd", 2, "Other page");
-  f.window->LoadFile(other);
-  QCOMPARE(StoredPaths(f.settings), (std::vector<std::string>{f.Work("mine.cvd"), other}));
-  QCOMPARE(f.settings.HistoryCurrent(), 1);
-
-  // An auto-save writes the scratch copy only.
-  f.doc.SetTitle("Changed again");
-  f.window->EnableAutoSave();
-  f.clock.Advance(10 * 60 * 1000);
-  f.window->PollAutoSave();
-  QCOMPARE(StoredPaths(f.settings).size(), size_t(2));
-}
-
-void HistoryTest::dialogShowsTheStoredEntryAndFollowsTheEnablingRules() {
-  ServicesFixture f;
-  for (const char* name : {"a.cvd", "b.cvd", "c.cvd"}) f.window->LoadFile(f.WriteDocument(name, 1, name));
-  (void)f.settings.SetHistoryCurrent(7);  // beyond the end: the last entry is selected
-  f.answers.Push([](QWidget* dialog) {
-    QCOMPARE(dialog->windowTitle(), QString("Page History List"));
-    auto* list = dialog->findChild<QListWidget*>("HistoryList");
-    QCOMPARE(list->count(), 3);
-    QCOMPARE(list->currentRow(), 2);
-    ExpectButtons(dialog, {true, false, true});
-    ClickButton(dialog, "Previous");
-    QCOMPARE(list->currentRow(), 1);
-    ExpectButtons(dialog, {true, true, true});
-    ClickButton(dialog, "Previous");
-    ExpectButtons(dialog, {false, true, true});
-    ClickRow(dialog, 2);
-    ExpectButtons(dialog, {true, false, true});
-    ClickButton(dialog, "Cancel");
-  });
-  ClickMenu(*f.window, {"&File", "&Reopen..."});
-  QTRY_VERIFY(f.answers.Done());
-  QTRY_VERIFY(!QApplication::activeModalWidget());
-  QVERIFY(f.answers.Unexpected().empty());
-
-  // One entry: nothing can be pressed until it is clicked.
-  (void)core::WriteHistory(f.settings, {{core::HistoryEntryText(f.Work("a.cvd"), "a")}, 0});
-  shell::HistoryDialog dialog(f.settings, f.prompter, f.window.get());
-  dialog.show();
-  ExpectButtons(&dialog, {false, false, false});
-  ClickRow(&dialog, 0);
-  ExpectButtons(&dialog, {false, false, true});
-}
-
-void HistoryTest::openLoadsThePageAndUpdatesItsOwnEntry() {
-  ServicesFixture f;
-  const std::string first = f.WriteDocument("first.cvd", 1, "First");
-  const std::string second = f.WriteDocument("second.cvd", 3, "Second");
-  f.window->LoadFile(first);
-  f.window->LoadFile(second);
-  f.answers.Push([](QWidget* dialog) {
-    ClickButton(dialog, "Previous");
-    ClickButton(dialog, "Open");
-  });
-  Trigger(*f.window, "Reopen");
-  QTRY_VERIFY(f.answers.Done());
-  QTRY_COMPARE(f.doc.DocumentFileName(), first);
-  QCOMPARE(f.doc.AreaCount(), 1);
-  QCOMPARE(StoredPaths(f.settings), (std::vector<std::string>{first, second}));  // in place, not repeated
-  QCOMPARE(f.settings.HistoryCurrent(), 0);
-  QCOMPARE(QString::fromStdString(std::filesystem::current_path().string() + "/"),
-           QString::fromStdString(core::ExtractFilePath(first)));
-}
-
-void HistoryTest::doubleClickOpensFromTheToolbarButton() {
-  ServicesFixture f;
-  const std::string a = f.WriteDocument("a.cvd", 1, "A");
-  const std::string b = f.WriteDocument("b.cvd", 2, "B");
-  f.window->LoadFile(a);
-  f.window->LoadFile(b);
-  f.window->LoadFile(a);  // three entries: a, b, a
-  f.answers.Push([](QWidget* dialog) { ClickRow(dialog, 1, true); });
-  QToolBar* bar = f.window->Toolbar(shell::ToolbarId::FileActions);
-  QTest::mouseClick(bar->widgetForAction(f.window->Command("Reopen")), Qt::LeftButton);
-  QTRY_VERIFY(f.answers.Done());
-  QTRY_COMPARE(f.doc.DocumentFileName(), b);
-  QCOMPARE(f.doc.AreaCount(), 2);
-}
-
-void HistoryTest::aPageThatHasGoneIsNotOpenedAndTheDialogStays() {
-  ServicesFixture f;
-  const std::string kept = f.WriteDocument("kept.cvd", 2, "Kept");
-  const std::string gone = f.WriteDocument("gone.cvd", 1, "Gone");
-  f.window->LoadFile(gone);
-  f.window->LoadFile(kept);
-  (void)core::RemoveFile(gone);
-  bool stayed = false;
-  f.answers.Push([&](QWidget* dialog) {
-    ClickRow(dialog, 0);
-    ClickButton(dialog, "Open");  // the warning is answered below; the dialog stays open
-  });
-  f.answers.Push([&](QWidget* box) {
-    QCOMPARE(box->property("corvinaText").toString(),
-             QString::fromStdString(core::MissingHistoryPageText(gone)));
-    QTest::keyClick(box, Qt::Key_Return);
-  });
-  f.answers.Push([&](QWidget* dialog) {
-    stayed = dialog->objectName() == "HistoryDialog";
-    ClickButton(dialog, "Cancel");
-  });
-  Trigger(*f.window, "Reopen");
-  QTRY_VERIFY(f.answers.Done());
-  QTRY_VERIFY(!QApplication::activeModalWidget());
-  QVERIFY(stayed);
-  QCOMPARE(f.doc.DocumentFileName(), kept);
-}
-
-void HistoryTest::clearEmptiesTheStoredList() {
-  ServicesFixture f;
-  f.window->LoadFile(f.WriteDocument("a.cvd", 1, "A"));
-  f.window->LoadFile(f.WriteDocument("b.cvd", 1, "B"));
-  f.answers.Push([](QWidget* dialog) {
-    ClickButton(dialog, "Clear");
-    QCOMPARE(dialog->findChild<QListWidget*>("HistoryList")->count(), 0);
-    ExpectButtons(dialog, {false, false, false});
-    ClickButton(dialog, "Cancel");
-  });
-  Trigger(*f.window, "Reopen");
-  QTRY_VERIFY(f.answers.Done());
-  QCOMPARE(f.settings.HistoryList(), std::string());
-  QCOMPARE(f.settings.HistoryCurrent(), -1);
-  core::SettingsStore fresh(f.store.Path());
-  QCOMPARE(fresh.Get("History", "Current"), std::string("-1"));
-}
-
-QTEST_MAIN(HistoryTest)
-#include "HistoryTest.moc"

@@ -1,196 +1,74 @@
-// The plug-in menu: it follows "plugins.dll" in the program folder, and a plug-in runs on the
-// open document with the window minimised, the interface alive, and its "plugins.out" opened.
+#include "shell/Plugins.h"
 
-#include <QMenu>
-#include <QMenuBar>
+#include <gtest/gtest.h>
 
-#include "core/Plugins.h"
-#include "shell/PluginMenu.h"
-#include "tests/shell/ServicesTestSupport.h"
+#include "core/FileIO.h"
+#include "tests/support/TempDir.h"
 
 using namespace corvina;
-using namespace corvina::testing;
+using namespace corvina::core;
+using namespace corvina::shell;
 
 namespace {
 
-const QString kAskToSave = "Document has changed.\n\rDo you want to save changes?";
-
-QAction* PluginsMenuAction(ServicesFixture& f) { return f.window->Menu(shell::MenuId::Plugins)->menuAction(); }
-
-QStringList Captions(ServicesFixture& f) {
-  QStringList captions;
-  for (QAction* a : f.window->Menu(shell::MenuId::Plugins)->actions()) captions << a->text();
-  return captions;
+TEST(Plugins, EachNonEmptyLineIsCaptionBarCommand) {
+  const auto plugins = shell::ParsePluginList("Word count|/opt/wc-plugin  \r\n\r\n   \nMirror page| mirror.sh\nNo bar here\n");
+  ASSERT_EQ(plugins.size(), 3u);
+  EXPECT_EQ(plugins[0], (shell::Plugin{"Word count", "/opt/wc-plugin"}));
+  EXPECT_EQ(plugins[1], (shell::Plugin{"Mirror page", "mirror.sh"})) << "the command is trimmed";
+  EXPECT_EQ(plugins[2], (shell::Plugin{"No bar here", ""})) << "a line without a bar runs an empty command";
 }
 
-// A plug-in that records its arguments and working folder, then asks for `result` to open.
-std::string ResultPlugin(ServicesFixture& f, const std::string& record, const std::string& result) {
-  return WriteScript(f.dir.File("plugin.sh"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
-                                                   "'\npwd >> '" + record + "'\nsleep 0.3\nprintf '%s\\r\\nignored\\r\\n' '" +
-                                                   result + "' > '" + f.Home("plugins.out") + "'\n");
+TEST(Plugins, ALoneCarriageReturnEndsALineToo) {
+  // Found by fuzzing: the break stayed inside the caption and the program's name.
+  const auto plugins = shell::ParsePluginList("One|/bin/one\rTwo|/bin/two\r\n\rThree|/bin/three");
+  ASSERT_EQ(plugins.size(), 3u);
+  EXPECT_EQ(plugins[0], (shell::Plugin{"One", "/bin/one"}));
+  EXPECT_EQ(plugins[2], (shell::Plugin{"Three", "/bin/three"}));
+}
+
+TEST(Plugins, AtMostSixtyFourAreHeld) {
+  std::string text;
+  for (int i = 0; i < 70; ++i) text += "P" + std::to_string(i) + "|/bin/p" + std::to_string(i) + "\r\n";
+  const auto plugins = shell::ParsePluginList(text);
+  ASSERT_EQ(plugins.size(), shell::kMaxPlugins);
+  EXPECT_EQ(plugins.back().Caption, "P63");
+}
+
+TEST(Plugins, RunGetsTheDocumentAndProjectAsTwoArgumentsInTheDocumentsFolder) {
+  const auto run = shell::PluginRunFor({"X", "/opt/plug in"}, "pages/my page.cvd", "/site/site.cvp", "/home/u", "");
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->Program, "/opt/plug in");
+  EXPECT_EQ(run->Arguments, (std::vector<std::string>{"/home/u/pages/my page.cvd", "/site/site.cvp"}));
+  EXPECT_EQ(run->WorkingFolder, "/home/u/pages");
+  EXPECT_EQ(run->CommandLine, "\"/opt/plug in\" \"/home/u/pages/my page.cvd\" \"/site/site.cvp\"");
+}
+
+TEST(Plugins, AProjectWithoutADocumentRunsInTheProjectsFolder) {
+  const auto run = shell::PluginRunFor({"X", "/opt/p"}, "", "/site/site.cvp", "/home/u", "");
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->Arguments, (std::vector<std::string>{"", "/site/site.cvp"}));
+  EXPECT_EQ(run->WorkingFolder, "/site");
+}
+
+TEST(Plugins, NothingOpenRunsNothing) {
+  EXPECT_FALSE(shell::PluginRunFor({"X", "/opt/p"}, "", "", "/home/u", ""));
+  EXPECT_FALSE(shell::PluginRunFor({"X", "/opt/p"}, "  ", "", "/home/u", ""));
+}
+
+TEST(Plugins, ARelativeProgramBesideTheListStartsFromThere) {
+  corvina::testing::TempDir dir;
+  const std::string folder = dir.Path() + "/";
+  ASSERT_TRUE(WriteFileAtomic(folder + "mirror.sh", "#!/bin/sh\n"));
+  EXPECT_EQ(shell::PluginRunFor({"X", "mirror.sh"}, "/d/a.cvd", "", "/", folder)->Program, folder + "mirror.sh");
+  EXPECT_EQ(shell::PluginRunFor({"X", "other.sh"}, "/d/a.cvd", "", "/", folder)->Program, "other.sh") << "left to the search path";
+}
+
+TEST(Plugins, TheResultNamesTheDocumentOnItsFirstLine) {
+  EXPECT_EQ(shell::PluginResultDocument("/site/out.cvd\r\nanything else\r\n"), std::optional<std::string>("/site/out.cvd"));
+  EXPECT_EQ(shell::PluginResultDocument("  /site/b.cvd  "), std::optional<std::string>("/site/b.cvd"));
+  EXPECT_EQ(shell::PluginResultDocument("\r\n/site/second-line.cvd"), std::nullopt);
+  EXPECT_EQ(shell::PluginResultDocument(""), std::nullopt);
 }
 
 }  // namespace
-
-class PluginsTest : public QObject {
-  Q_OBJECT
- private slots:
-  void menuFollowsThePluginList();
-  void pluginRunsOnTheDocumentAndOpensTheDocumentItNames();
-  void aChangedDocumentIsOfferedASaveFirst();
-  void theResultOpensWithoutAskingASecondTime();
-  void nothingOpenIsAnError();
-  void aPluginThatCannotStartIsReportedAndLoadsNothing_data();
-  void aPluginThatCannotStartIsReportedAndLoadsNothing();
-  void aCommandWithArgumentsAndAProgramBesideTheListRun();
-  void atMostSixtyFourPluginsAreListed();
-};
-
-void PluginsTest::menuFollowsThePluginList() {
-  ServicesFixture f;
-  QVERIFY(!PluginsMenuAction(f)->isVisible());
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Word count|/bin/true\r\n\r\nMirror page|/bin/true\r\n");
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  QCOMPARE(Captions(f), QStringList({"Word count", "Mirror page"}));
-  // The list is read again whenever the menu opens.
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Only one|/bin/true\r\n");
-  QMenuBar* bar = f.window->menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(PluginsMenuAction(f)).center());
-  QTRY_VERIFY(f.window->Menu(shell::MenuId::Plugins)->isVisible());
-  QCOMPARE(Captions(f), QStringList({"Only one"}));
-  f.window->Menu(shell::MenuId::Plugins)->close();
-  (void)core::RemoveFile(f.Home("plugins.dll"));
-  QTRY_VERIFY(!PluginsMenuAction(f)->isVisible());
-}
-
-void PluginsTest::pluginRunsOnTheDocumentAndOpensTheDocumentItNames() {
-  ServicesFixture f;
-  const std::string page = f.WriteDocument("page.cvd", 1, "Page");
-  const std::string result = f.WriteDocument("result.cvd", 3, "Result");
-  f.window->LoadFile(page);
-  const std::string record = f.dir.File("plugin.txt");
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Mirror page|" + ResultPlugin(f, record, result) + "\r\n");
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-
-  bool minimisedMeanwhile = false;
-  int ticks = 0;
-  QTimer watch;
-  watch.setInterval(20);
-  connect(&watch, &QTimer::timeout, [&] {
-    ++ticks;
-    minimisedMeanwhile |= f.window->isMinimized();
-  });
-  watch.start();
-  ClickMenu(*f.window, {"P&lug-ins", "Mirror page"});
-  QTRY_COMPARE(f.doc.DocumentFileName(), result);
-  watch.stop();
-  QCOMPARE(f.doc.AreaCount(), 3);
-  QCOMPARE(ReadLines(record), QStringList({QString::fromStdString(page), "", QString::fromStdString(f.dir.File("work"))}));
-  QVERIFY2(minimisedMeanwhile, "the window is minimised while the plug-in runs");
-  QVERIFY2(ticks > 5, "the interface stays alive while waiting");
-  QVERIFY(!f.window->isMinimized());
-  QVERIFY2(!core::FileExists(f.Home("plugins.out")), "the result file is taken away");
-  QVERIFY(f.answers.Seen().empty());
-}
-
-void PluginsTest::aChangedDocumentIsOfferedASaveFirst() {
-  ServicesFixture f;
-  const std::string page = f.WriteDocument("page.cvd", 1, "Page");
-  f.window->LoadFile(page);
-  f.doc.SetTitle("Changed");
-  const std::string record = f.dir.File("plugin.txt");
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Record|" + RecordingScript(f.dir.File("rec.sh"), record));
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
-  ClickMenu(*f.window, {"P&lug-ins", "Record"});
-  QTRY_VERIFY(core::FileExists(record));
-  QCOMPARE(f.answers.Seen().front().text, kAskToSave);
-  QVERIFY(!f.doc.DocumentChanged());
-  core::Document saved;
-  auto ctx = f.window->FileContext();
-  QCOMPARE(core::LoadDocument(saved, page, ctx, false).outcome, core::LoadOutcome::Loaded);
-  QCOMPARE(saved.Page().Title, std::string("Changed"));
-}
-
-void PluginsTest::theResultOpensWithoutAskingASecondTime() {
-  ServicesFixture f;
-  f.window->LoadFile(f.WriteDocument("page.cvd", 1, "Page"));
-  const std::string result = f.WriteDocument("result.cvd", 2, "Result");
-  f.doc.SetTitle("Changed, not to be kept");
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Open|" + ResultPlugin(f, f.dir.File("plugin.txt"), result));
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
-  ClickMenu(*f.window, {"P&lug-ins", "Open"});
-  QTRY_COMPARE(f.doc.DocumentFileName(), result);
-  QCOMPARE(f.answers.Seen().size(), size_t(1));
-  QVERIFY(f.answers.Unexpected().empty());
-}
-
-void PluginsTest::nothingOpenIsAnError() {
-  ServicesFixture f;
-  const std::string record = f.dir.File("plugin.txt");
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Record|" + RecordingScript(f.dir.File("rec.sh"), record));
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
-  ClickMenu(*f.window, {"P&lug-ins", "Record"});
-  QTRY_VERIFY(f.answers.Done());
-  QCOMPARE(f.answers.Seen().front().title, QString("Corvina Plugins"));
-  QCOMPARE(f.answers.Seen().front().text, QString::fromLatin1(core::kNoDocumentForPlugin.data()));
-  QTest::qWait(200);
-  QVERIFY(!core::FileExists(record));
-}
-
-void PluginsTest::aPluginThatCannotStartIsReportedAndLoadsNothing_data() {
-  QTest::addColumn<QString>("line");
-  QTest::newRow("missing program") << "Broken|/nonexistent/plugin";
-  QTest::newRow("line without a bar runs an empty command") << "No bar";
-}
-
-void PluginsTest::aPluginThatCannotStartIsReportedAndLoadsNothing() {
-  QFETCH(QString, line);
-  ServicesFixture f;
-  const std::string page = f.WriteDocument("page.cvd", 1, "Page");
-  f.window->LoadFile(page);
-  // A result left over from an earlier run is not taken for this one's.
-  (void)core::WriteFileAtomic(f.Home("plugins.out"), f.WriteDocument("stale.cvd", 2, "Stale"));
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), line.toStdString());
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
-  f.shellServices->Plugins().Run(0);
-  QTRY_VERIFY(f.answers.Done());
-  QCOMPARE(f.answers.Seen().front().title, QString("Corvina Plugins"));
-  QVERIFY2(f.answers.Seen().front().text.startsWith("The plug-in could not be started"),
-           qPrintable(f.answers.Seen().front().text));
-  QCOMPARE(f.doc.DocumentFileName(), page);
-  QVERIFY(!f.window->isMinimized());
-}
-
-void PluginsTest::aCommandWithArgumentsAndAProgramBesideTheListRun() {
-  ServicesFixture f;
-  f.window->LoadFile(f.WriteDocument("page.cvd", 1, "Page"));
-  const std::string viaShell = f.dir.File("via-shell.txt");
-  const std::string beside = f.dir.File("beside.txt");
-  RecordingScript(f.dir.File("script.sh"), viaShell);
-  RecordingScript(f.Home("beside.sh"), beside);
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), "Via shell|sh " + f.dir.File("script.sh") + "\nBeside|beside.sh\n");
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  f.shellServices->Plugins().Run(0);
-  QTRY_VERIFY(core::FileExists(viaShell));
-  f.shellServices->Plugins().Run(1);
-  QTRY_VERIFY(core::FileExists(beside));
-  QCOMPARE(ReadLines(viaShell).value(0), QString::fromStdString(f.Work("page.cvd")));
-  QCOMPARE(ReadLines(beside).value(0), QString::fromStdString(f.Work("page.cvd")));
-}
-
-void PluginsTest::atMostSixtyFourPluginsAreListed() {
-  ServicesFixture f;
-  std::string list;
-  for (int i = 0; i < 70; ++i) list += "Plug-in " + std::to_string(i) + "|/bin/true\r\n";
-  (void)core::WriteFileAtomic(f.Home("plugins.dll"), list);
-  QTRY_VERIFY(PluginsMenuAction(f)->isVisible());
-  QCOMPARE(Captions(f).size(), 64);
-  QCOMPARE(Captions(f).last(), QString("Plug-in 63"));
-}
-
-QTEST_MAIN(PluginsTest)
-#include "PluginsTest.moc"

@@ -1,0 +1,166 @@
+#include "shell/ui/HtmlCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QUrl>
+
+#include "shell/ExternalPrograms.h"
+#include "core/FileIO.h"
+#include "shell/HtmlRules.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "generate/Optimizer.h"
+#include "generate/OptimizerThreshold.h"
+#include "generate/PageOptions.h"
+#include "generate/TextEmitter.h"
+#include "generate/ui/OptimizerDialog.h"
+#include "platform/Cp1252.h"
+#include "shell/ui/CardHost.h"
+#include "shell/ui/Launcher.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/PageView.h"
+#include "shell/ui/Services.h"
+#include "shell/ui/StatusLine.h"
+#include "text/EntityTable.h"
+
+namespace corvina::shell::ui {
+
+/// The status line, with the interface kept alive at every step of a long run.
+class HtmlCommands::PumpingSink final : public core::StatusSink {
+ public:
+  explicit PumpingSink(core::StatusSink& inner) : m_inner(inner) {}
+  void SetStatus(std::string_view text) override {
+    m_inner.SetStatus(text);
+    Pump();
+  }
+  void SetProgress(int percent) override {
+    m_inner.SetProgress(percent);
+    Pump();
+  }
+  void HideProgress() override { m_inner.HideProgress(); }
+
+ private:
+  static void Pump() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+  core::StatusSink& m_inner;
+};
+
+namespace {
+
+// A cursor that holds for one scope.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+HtmlCommands::HtmlCommands(MainWindow& window, Services& services, QObject* parent)
+    : QObject(parent), m_window(window), m_s(services), m_optimizer(new generate::OptimizerDialog(&window)) {
+  m_s.doc.AddObserver(this);
+}
+
+HtmlCommands::~HtmlCommands() { m_s.doc.RemoveObserver(this); }
+
+generate::OptimizerDialog* HtmlCommands::OptimizerDialogWindow() const { return m_optimizer.data(); }
+
+void HtmlCommands::Stale() {
+  // The analysis itself rewrites text areas while a page is written.
+  if (!m_running) m_state.HTMLReady = false;
+}
+
+void HtmlCommands::SetRunning(bool running) {
+  m_running = running;
+  for (const char* name : {"Generate", "Preview", "EditHTML"})
+    if (QAction* action = m_window.Command(name)) action->setEnabled(!running);
+  m_window.setEnabled(!running);
+  if (!running) m_window.CommandsChanged();  // back to what the document allows
+}
+
+bool HtmlCommands::Generate() {
+  QAction* command = m_window.Command("Generate");
+  if (m_running || (command && !command->isEnabled())) return false;
+  m_s.cards.ShowCard(24);
+  if (m_s.doc.DocumentFileName().empty()) m_window.SaveDocumentAs();
+  if (m_s.doc.DocumentFileName().empty()) return false;
+
+  const std::string htmlFile = generate::HtmlFileNameFor(m_s.doc.DocumentFileName());
+  m_window.setWindowTitle(QString::fromLocal8Bit(shell::GeneratingTitle(htmlFile)));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  SetRunning(true);
+  core::Result<std::string> written = std::string();
+  {
+    WaitCursor hourglass;
+    PumpingSink status(m_window.Status()->Sink());
+    const generate::PageOptions options =
+        generate::ReadPageOptions(m_s.settings, m_s.doc.DocumentFileName(), core::CurrentFolder(), m_measurer);
+    generate::TextEmitter emitter(m_measurer, text::CharacterEntities(), m_s.settings.DefaultTextSize());
+    m_s.doc.SetCurrentArea(0);
+    written = generate::GeneratePage(m_s.doc, options, &emitter, status, m_state);
+  }
+  SetRunning(false);
+  if (written) m_s.doc.EnablePreview(true);
+  m_s.doc.SetCaption(shell::GeneratedCaption(m_s.doc.DocumentFileName()));
+  m_window.CaptionChanged();
+  if (!written) {
+    m_window.Status()->ShowHint(" ");
+    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+  }
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return written.ok();
+}
+
+std::string HtmlCommands::BrowserCommand() {
+  std::string command = shell::BrowserCommandText(m_s.settings.Browser());
+  if (!command.empty()) return command;
+  m_window.ConfigureBrowser();
+  command = shell::BrowserCommandText(m_s.settings.Browser());
+  return command.empty() ? std::string(shell::kFallbackBrowser) : command;
+}
+
+void HtmlCommands::Preview() {
+  if (m_state.Analysing || m_running) return;
+  if (m_s.doc.DocumentChanged() && !m_state.HTMLReady) {
+    const core::Answer answer = m_s.prompter.AskYesNoCancel(shell::kPreviewGenerateQuestion, core::kAppTitle);
+    if (answer == core::Answer::Cancel) return;
+    // A page that could not be generated is not previewed in its old state.
+    if (answer == core::Answer::Yes && !Generate()) return;
+  }
+  const std::string file = shell::PreviewFileFor(m_s.doc.DocumentFileName(), core::CurrentFolder());
+  const std::string command = BrowserCommand();
+  const QByteArray url = QUrl::fromLocalFile(QString::fromLocal8Bit(file)).toEncoded();
+  const shell::ProgramLaunch launch = shell::LaunchFor(SplitCommandLine(command), url.toStdString(), IsStartableProgram);
+  LaunchOutcome outcome;
+  {
+    WaitCursor hourglass;
+    outcome = StartProgram(launch, core::ExtractFilePath(file));
+  }
+  if (!outcome.started) {
+    m_s.prompter.Tell(LaunchFailureText("browser", launch, outcome), core::kAppTitle, core::MessageKind::Error);
+  }
+}
+
+void HtmlCommands::Optimize() {
+  QAction* command = m_window.Command("Optimize");
+  if (m_running || (command && !command->isEnabled())) return;
+  m_optimizer->exec();  // however it is closed, the number in the edit is used
+  const auto threshold = generate::ParseThreshold(m_optimizer->ThresholdText().toStdString());
+  if (!threshold) {
+    m_s.prompter.Tell(threshold.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    return;
+  }
+  generate::OptimizeResult result;
+  {
+    WaitCursor hourglass;
+    PumpingSink status(m_window.Status()->Sink());
+    result = generate::Optimize(m_s.doc, *threshold, status, &m_state);
+  }
+  m_window.Design()->widget()->update();
+  m_window.HoldStatus(platform::FromCp1252(result.StatusText));
+  QTimer::singleShot(kRefreshDelayMs, this, [this] {
+    if (QAction* refresh = m_window.Command("Refresh")) refresh->trigger();
+  });
+}
+
+}  // namespace corvina::shell::ui
