@@ -64,7 +64,9 @@ constexpr int kLanes = kBlockRows * 3;
 #define CORVINA_VECTOR_CLONES
 #endif
 
-CORVINA_VECTOR_CLONES void FilterRows(const Image& src, Image& work, const Contributors& contrib) {
+// `progress` hears of each block of rows; the pass ends early (false) when told to stop.
+CORVINA_VECTOR_CLONES bool FilterRows(const Image& src, Image& work, const Contributors& contrib,
+                                      const Progress& progress) {
   const int32_t sw = src.width;
   const int32_t dw = work.width;
   std::vector<float> block(static_cast<size_t>(sw) * kLanes, 0.0f);
@@ -93,14 +95,17 @@ CORVINA_VECTOR_CLONES void FilterRows(const Image& src, Image& work, const Contr
         d[2] = RoundClamp(acc[r * 3 + 2]);
       }
     }
+    if (!progress.Report(y0 + rows, src.height)) return false;
   }
+  return true;
 }
 
 // Columns: every channel value of a destination row has the same contributors, so the row is
 // summed tap by tap; strips keep the sums in the first-level cache.
 constexpr size_t kStrip = 4096;
 
-CORVINA_VECTOR_CLONES void FilterColumns(const Image& work, Image& dst, const Contributors& contrib) {
+CORVINA_VECTOR_CLONES bool FilterColumns(const Image& work, Image& dst, const Contributors& contrib,
+                                         const Progress& progress) {
   const size_t rowBytes = dst.Stride();
   std::vector<float> acc(std::min(rowBytes, kStrip));
   for (int32_t y = 0; y < dst.height; ++y) {
@@ -116,7 +121,10 @@ CORVINA_VECTOR_CLONES void FilterColumns(const Image& work, Image& dst, const Co
       }
       for (size_t x = 0; x < len; ++x) d[x0 + x] = RoundClamp(a[x]);
     }
+    if (y % kBlockRows == kBlockRows - 1 && !progress.Report(contrib.first[y + 1], contrib.first[dst.height]))
+      return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -202,6 +210,11 @@ Contributors BuildContributors(int32_t sourceSize, int32_t destSize, FilterKerne
 }
 
 core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth) {
+  return Resample(source, destination, kernel, filterWidth, Progress());
+}
+
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const Progress& progress) {
   if (source.Empty())
     return core::MakeError(core::ErrorCode::InvalidArgument, "", SourceTooSmallText);
   const Image src24 = source.format == PixelFormat::Bgr24 ? Image() : ToBgr24(source);
@@ -212,13 +225,25 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
   if (destination.Empty()) return {};
 
   Image work = Image::Create(dw, src.height, PixelFormat::Bgr24);
-  FilterRows(src, work, BuildContributors(src.width, dw, kernel, filterWidth));
-  FilterColumns(work, destination, BuildContributors(src.height, dh, kernel, filterWidth));
+  const Contributors across = BuildContributors(src.width, dw, kernel, filterWidth);
+  const Contributors down = BuildContributors(src.height, dh, kernel, filterWidth);
+  // The share of each pass follows its number of weighted sums.
+  const double rowSums = static_cast<double>(src.height) * static_cast<double>(across.index.size());
+  const double columnSums = static_cast<double>(dw) * static_cast<double>(down.index.size());
+  const int split = rowSums + columnSums > 0 ? static_cast<int>(100.0 * rowSums / (rowSums + columnSums)) : 50;
+  if (!FilterRows(src, work, across, progress.Part(0, split)) ||
+      !FilterColumns(work, destination, down, progress.Part(split, 100)))
+    return StoppedError();
   return {};
 }
 
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter) {
   return Resample(source, destination, filter.kernel, filter.width);
+}
+
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const Progress& progress) {
+  return Resample(source, destination, filter.kernel, filter.width, progress);
 }
 
 Image Stretch(const Image& source, int32_t width, int32_t height) {

@@ -10,6 +10,7 @@
 
 #include "core/Result.h"
 #include "images/Image.h"
+#include "images/Progress.h"
 
 namespace corvina::images {
 
@@ -61,6 +62,12 @@ Contributors BuildContributors(int32_t sourceSize, int32_t destSize, FilterKerne
 /// SourceTooSmallText and leaves the destination as it was.
 core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth);
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter);
+/// The same, telling `progress` how far it is; when told to stop it ends with StoppedError
+/// and the destination holds a partial picture.
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const Progress& progress);
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const Progress& progress);
 
 /// Plain stretching without filtering: each destination pixel takes the source pixel under
 /// its centre.  The result has the source's pixel format and palette; an empty source or
