@@ -39,7 +39,7 @@ struct DialogServices {
   std::function<void(const std::string&)> runEditor;    ///< "Edit": the file in its outside editor
   std::function<std::optional<std::string>(QWidget*)> acquire;  ///< "Acquire": a scanned picture
   /// "Convert / Optimize Graphics ...": the optimizer over a picture shown at w x h; the new
-  /// picture's path.
+  /// picture's path.  Empty: the "Image Optimizer" window.
   std::function<std::optional<std::string>(QWidget*, const std::string&, int, int)> optimize;
   /// The colour selector from a colour.
   std::function<std::optional<std::uint32_t>(QWidget*, std::uint32_t)> pickColour;

@@ -24,6 +24,7 @@
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "core/Strings.h"
+#include "images/ui/OptimizerDialog.h"
 #include "platform/Cp1252.h"
 
 namespace corvina::design::ui {
@@ -475,14 +476,34 @@ void TImageDialog::LeaveImageID() {
   QTimer::singleShot(0, m_id, [id = m_id] { id->setFocus(); });
 }
 
+std::optional<std::string> TImageDialog::RunImageOptimizer(const std::string& file, int width, int height) {
+  if (m_services.optimize) return m_services.optimize(this, file, width, height);
+  images::ui::OptimizerContext context;
+  context.pageWidth = width;
+  context.pageHeight = height;
+  context.documentFileName = m_services.doc.DocumentFileName();
+  context.settings = &m_services.settings;
+  context.pageColor = m_services.doc.Page().BackgroundColor;
+  context.showCard = m_services.card;
+  if (m_services.runEditor)
+    context.runEditor = [this](const std::string& f) {
+      m_services.runEditor(f);
+      return true;
+    };
+  context.useAsLoRes = [this](const std::string& f) {
+    m_lores->setText(Q(f));
+    m_loresModified = true;
+  };
+  context.document = &m_services.doc;
+  context.area = m_area;
+  return images::ui::RunOptimizer(this, file, context);
+}
+
 void TImageDialog::JPGButtClick() {
-  if (!m_services.optimize) {
-    m_status->setText(QStringLiteral("The image optimizer is not available."));
-    return;
-  }
+  if (core::Trim(TextOf(m_image)).empty()) return;
   const core::area& a = m_services.doc.Area(m_area);
   const std::string file = core::ExpandFileName(core::Trim(TextOf(m_image)), DocumentFolder(m_placement));
-  auto result = m_services.optimize(this, file, a.Right - a.Left + 1, a.Bottom - a.Top + 1);
+  auto result = RunImageOptimizer(file, a.Right - a.Left + 1, a.Bottom - a.Top + 1);
   if (!result) return;
   m_image->setText(Q(*result));
   m_imageModified = true;

@@ -79,6 +79,8 @@ class TImageDialog final : public QDialog {
   ImageValues Values() const;
   /// Presses "Convert / Optimize Graphics ..." (the thumbnail offer does it for the user).
   void JPGButtClick();
+  /// Presses "Ok": the values are stored, or the refusal is shown and the dialog stays open.
+  void OkButtClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -94,7 +96,7 @@ class TImageDialog final : public QDialog {
   void UseMapClick(bool on);
   void LeaveImageID();
   void LinkButtClick();
-  void OkButtClick();
+  std::optional<std::string> RunImageOptimizer(const std::string& file, int width, int height);
   void UpdateSizeLabel(QLineEdit* edit, QLabel* size);
   void MarkBothModified();
 

@@ -2,7 +2,14 @@
 
 #include <QAction>
 
+#include <memory>
+
+#include "design/PlacementRules.h"
+#include "design/ui/AreaDialogs.h"
 #include "design/ui/Canvas.h"
+#include "design/ui/DialogServices.h"
+#include "design/ui/FormDialogs.h"
+#include "shell/ui/RunEditor.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
@@ -22,7 +29,28 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
   };
+  auto dialogs = std::make_shared<design::ui::DialogServices>(
+      design::ui::DialogServices{services.doc, services.settings, services.prompter});
+  dialogs->card = hooks.card;
+  Services* shared = &services;
+  dialogs->runEditor = [shared, canvas](const std::string& file) { RunEditor(*shared, file, canvas); };
+  hooks.openEditor = [canvas, dialogs](int n, design::EditorKind kind, bool fromProgram) {
+    design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs);
+  };
+  hooks.formDetails = [canvas, dialogs](const std::string& record) -> std::optional<std::string> {
+    auto fields = design::ui::AskFormDetails(canvas, record, *dialogs);
+    if (!fields) return std::nullopt;
+    return design::FormDetailsRecord(*fields);
+  };
   canvas->SetHooks(std::move(hooks));
+  // The credit line: the "Add author name area." button and "&Made in Corvina !!!" (which
+  // presses the button).
+  if (QAction* author = window.Command("AuthorArea")) {
+    author->setVisible(true);
+    QObject::connect(author, &QAction::triggered, canvas,
+                     [canvas, dialogs] { design::ui::AddSpecialAreasFromDialog(*canvas, *dialogs); });
+  }
+  if (QAction* made = window.Command("MadeInCorvina")) made->setVisible(true);
   // The select tool is down at start, and bounding boxes are always on with it.
   if (services.doc.ToolKind() == 0) services.doc.SetShowBoxes(true);
   window.SetCanvas(canvas);
