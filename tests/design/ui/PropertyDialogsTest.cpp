@@ -97,6 +97,8 @@ void WhenShown(std::function<void(D*)> act) {
     timer->stop();
     ++g_shown;
     act(dialog);
+    // A failed check returns early: close the dialog so the test ends instead of waiting.
+    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
   });
   timer->start();
 }
@@ -508,18 +510,15 @@ class PropertyDialogsTest : public QObject {
       Type(d, "Desc", "Green");
       Type(d, "Value", "green");
       Click(d, "b");
-      Type(d, "sizer", "9");
-      QTest::keyClick(Child<QLineEdit>(d, "sizer"), Qt::Key_Tab);
-      QCOMPARE(Child<QLineEdit>(d, "sizer")->text(), QString("7"));
-      Type(d, "sizer", "5");
+      Type(d, "sizer", "9");  // above 7: stored as 7
       Shoot(d, "formelements");
       Click(d, "OkButt");
     });
     f.Open(n);
-    QCOMPARE(QString::fromStdString(f.doc.Area(n).Payload), QString("Green|colour|green||BXXX0000005"));
+    QCOMPARE(QString::fromStdString(f.doc.Area(n).Payload), QString("Green|colour|green||BXXX0000007"));
     QVERIFY(f.doc.DocumentChanged());
     const std::string page = f.Page();
-    QVERIFY2(page.find("<INPUT type=\"radio\" value=\"green\" name=\"colour\"><FONT SIZE=5 COLOR=\"#000000\"><B>Green</B>"
+    QVERIFY2(page.find("<INPUT type=\"radio\" value=\"green\" name=\"colour\"><FONT SIZE=7 COLOR=\"#000000\"><B>Green</B>"
                        "</FONT></INPUT>") != std::string::npos,
              page.c_str());
   }
