@@ -25,6 +25,7 @@
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ToolCommands.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::shell::ui {
 
@@ -71,6 +72,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   RestoreToolbars();
   m_copies = shell::ReadStartupCopies(m_s.settings);
   m_importers = std::make_unique<StandardDropImporters>();
+  // The shared font dialog's help button opens this window's help.
+  util::ui::SetHelpHandler([this](int context) { ShowHelp(context); });
 
   m_s.doc.AddObserver(this);
   CaptionChanged();
@@ -90,6 +93,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  util::ui::SetHelpHandler({});
   qApp->removeEventFilter(this);
   m_s.doc.RemoveObserver(this);
 }

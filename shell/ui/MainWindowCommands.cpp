@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
+#include "util/ui/ColorSelector.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/ConfigDialog.h"
 #include "shell/ui/HelpWindow.h"
@@ -187,10 +187,10 @@ void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
 }
 
 void MainWindow::ChooseColor(void (core::Document::*set)(core::Color), core::Color current, const char* undoCaption) {
-  const QColor chosen = QColorDialog::getColor(platform::ToQColor(current), this);
-  if (!chosen.isValid()) return;
+  const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings));
+  if (!chosen) return;
   if (undoCaption) m_s.doc.TakeUndoColors(undoCaption);
-  (m_s.doc.*set)(platform::FromQColor(chosen));
+  (m_s.doc.*set)(*chosen);
   m_design->widget()->update();
 }
 

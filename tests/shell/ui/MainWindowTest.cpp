@@ -16,6 +16,7 @@
 #include "core/FileIO.h"
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
 #include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
@@ -48,6 +49,7 @@ class MainWindowTest : public QObject {
   void canvasCanReplaceThePageView();
   void helpItemsShowTheHelpPages();
   void backgroundImageIsChosenStoredRelativeAndOffersItsCard();
+  void pageColoursComeFromTheColourSelector();
 };
 
 void MainWindowTest::menuItemsHaveTheirCaptionsAndShortcuts_data() {
@@ -462,6 +464,35 @@ void MainWindowTest::helpItemsShowTheHelpPages() {
   QVERIFY(help->toPlainText().contains("Corvina Help"));
   ClickMenu(*f.window, {"&Help", "What's New"});
   QTRY_COMPARE(help->source().fragment(), QString("context-255"));
+}
+
+void MainWindowTest::pageColoursComeFromTheColourSelector() {
+  ShellFixture f;
+  f.doc.SetBackgroundColor(core::RGB(0xC0, 0xC0, 0xC0));
+  f.answers.Push([](QWidget* w) {
+    // The selector starts at the page colour and shows it in the background well.
+    auto* hex = w->findChild<QLineEdit*>("hexcolor");
+    QVERIFY(hex);
+    QCOMPARE(hex->text(), QString("C0C0C0"));
+    AnswerColourSelector(w, core::RGB(0x11, 0x22, 0x33));
+  });
+  ClickMenu(*f.window, {"&Document", "&Background", "&Select Color"});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().BackgroundColor, core::RGB(0x11, 0x22, 0x33));
+  QVERIFY(f.doc.CanUndo());
+
+  // Cancelled, the link colour stays.
+  const core::Color link = f.doc.Page().LinkColor;
+  f.answers.Push([](QWidget* w) {
+    TypeColourIntoSelector(w, core::RGB(1, 2, 3));
+    ClickSelectorButton(w, "CancelButt");
+  });
+  ClickMenu(*f.window, {"&Document", "&Foreground", "&Link Color..."});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().LinkColor, link);
+  QVERIFY(f.answers.Unexpected().empty());
 }
 
 QTEST_MAIN(MainWindowTest)
