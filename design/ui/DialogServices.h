@@ -41,9 +41,9 @@ struct DialogServices {
   /// "Convert / Optimize Graphics ...": the optimizer over a picture shown at w x h; the new
   /// picture's path.  Empty: the "Image Optimizer" window.
   std::function<std::optional<std::string>(QWidget*, const std::string&, int, int)> optimize;
-  /// The colour selector from a colour.
+  /// The colour selector from a colour.  Empty: the "Color Selector".
   std::function<std::optional<std::uint32_t>(QWidget*, std::uint32_t)> pickColour;
-  /// The font dialog: sample text, face, colour, page colour, styles.
+  /// The font dialog: sample text, face, colour, page colour, styles.  Empty: "Select Font".
   std::function<std::optional<FontPick>(QWidget*, const std::string&, const FontPick&, std::uint32_t, std::uint32_t)>
       selectFont;
   int canvasWidth = 640;   ///< the rule dialog's 100 %

@@ -16,6 +16,9 @@
 #include "core/Prompter.h"
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
+#include "util/FontChoice.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::design::ui {
 
@@ -134,6 +137,7 @@ TFormElementsDialog::TFormElementsDialog(int n, const std::string& controlText, 
   look->addWidget(new QLabel(QStringLiteral(" Size"), m_look), 1, 0);
   m_size = Edit(m_look, "sizer", QStringLiteral("3"));
   m_size->setMaxLength(2);
+  m_size->setMaximumWidth(40);
   look->addWidget(m_size, 1, 1);
   look->addWidget(new QLabel(QStringLiteral("1 - Smallest\n7 - Largest"), m_look), 1, 2);
   m_font = Button(m_look, "FontButt", QStringLiteral("Font..."));
@@ -188,18 +192,36 @@ bool TFormElementsDialog::HiddenTicked() const { return m_hidden->isChecked(); }
 void TFormElementsDialog::ShowColour() { m_colour->setStyleSheet(ColourStyle(m_colourValue)); }
 
 void TFormElementsDialog::ColButtClick() {
-  if (!m_services.pickColour) return;
-  if (auto chosen = m_services.pickColour(this, m_colourValue)) {
+  const auto chosen = m_services.pickColour
+                          ? m_services.pickColour(this, m_colourValue)
+                          : util::ui::PickColour(this, m_colourValue,
+                                                 util::ui::DocumentColourContext(m_services.doc, &m_services.settings));
+  if (chosen) {
     m_colourValue = *chosen;
     ShowColour();
   }
 }
 
+std::optional<FontPick> TFormElementsDialog::AskFont() {
+  const FontPick current{m_face, m_bold->isChecked(), m_italic->isChecked(), m_underline->isChecked(), false};
+  if (m_services.selectFont)
+    return m_services.selectFont(this, Cp(m_desc->text()), current, m_colourValue,
+                                 m_services.doc.Page().BackgroundColor);
+  util::FontChoice font;
+  font.face = m_face;
+  font.bold = current.Bold;
+  font.italic = current.Italic;
+  font.underline = current.Underline;
+  font.colour = m_colourValue;
+  font.sample = Cp(m_desc->text());
+  font.previewBackground = m_services.doc.Page().BackgroundColor;
+  const auto chosen = util::ui::SelectFont(this, font);
+  if (!chosen) return std::nullopt;
+  return FontPick{chosen->face, chosen->bold, chosen->italic, chosen->underline, chosen->keepAttributes};
+}
+
 void TFormElementsDialog::FontButtClick() {
-  if (!m_services.selectFont) return;
-  FontPick current{m_face, m_bold->isChecked(), m_italic->isChecked(), m_underline->isChecked(), false};
-  auto chosen = m_services.selectFont(this, Cp(m_desc->text()), current, m_colourValue,
-                                      m_services.doc.Page().BackgroundColor);
+  const auto chosen = AskFont();
   if (!chosen) return;
   m_face = chosen->Face;
   QFont f = m_font->font();

@@ -35,6 +35,7 @@ class TFormElementsDialog final : public QDialog {
   void ShowColour();
   void ColButtClick();
   void FontButtClick();
+  std::optional<FontPick> AskFont();
   void TransparentClick(bool on);
   TextAppearance Appearance() const;
 

@@ -266,6 +266,7 @@ TImageDialog::TImageDialog(int n, DialogServices& services, QWidget* parent)
                      QLabel*& size, bool lores) {
     grid->addWidget(new QLabel(label, this), row, 0);
     edit = Edit(this, name);
+    edit->setMinimumWidth(300);
     grid->addWidget(edit, row, 1);
     auto* browse = Button(this, (std::string(prefix) + "Browse").c_str(), QStringLiteral("Browse..."));
     auto* editButton = Button(this, (std::string(prefix) + "Edit").c_str(), QStringLiteral("Edit"));
@@ -288,6 +289,7 @@ TImageDialog::TImageDialog(int n, DialogServices& services, QWidget* parent)
   grid->addWidget(new QLabel(QStringLiteral("Image ID (name) :"), this), 5, 0);
   m_id = Edit(this, "ImageID");
   grid->addWidget(m_id, 5, 1, 1, 4);
+  grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
   auto* maps = new QGroupBox(QStringLiteral("------ For Image Maps ------"), this);

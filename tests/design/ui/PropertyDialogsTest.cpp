@@ -29,6 +29,10 @@
 #include "generate/PageWriter.h"
 #include "platform/QtTextMeasurer.h"
 #include "tests/design/ui/CanvasFixture.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
+#include <QListWidget>
 
 using namespace corvina;
 using testing::CanvasFixture;
@@ -98,7 +102,7 @@ void WhenShown(std::function<void(D*)> act) {
     ++g_shown;
     act(dialog);
     // A failed check returns early: close the dialog so the test ends instead of waiting.
-    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
   });
   timer->start();
 }
@@ -521,6 +525,34 @@ class PropertyDialogsTest : public QObject {
     QVERIFY2(page.find("<INPUT type=\"radio\" value=\"green\" name=\"colour\"><FONT SIZE=7 COLOR=\"#000000\"><B>Green</B>"
                        "</FONT></INPUT>") != std::string::npos,
              page.c_str());
+  }
+
+  void checkBoxCaptionColourAndFaceFromTheSharedPickers() {
+    DialogFixture f;
+    const int n = f.b.Form(core::FormCheck, {20, 20, 160, 40}, "News|news|on");
+    QString face;
+    WhenShown<design::ui::TFormElementsDialog>([&face](design::ui::TFormElementsDialog* d) {
+      WhenShown<util::ui::TColDialog>([](util::ui::TColDialog* c) { testing::AnswerColourSelector(c, core::RGB(0xFF, 0, 0)); });
+      Click(d, "ColButt");
+      Click(d, "b");
+      WhenShown<util::ui::TMyFontDialog>([&face](util::ui::TMyFontDialog* font) {
+        auto* list = Child<QListWidget>(font, "fontlist");
+        QVERIFY(list->count() > 0);
+        list->setCurrentRow(list->count() - 1);
+        face = list->currentItem()->text();
+        auto* keep = Child<QCheckBox>(font, "onlyFont");
+        if (keep->isChecked()) Click(font, "onlyFont");
+        Click(font, "I");
+        Click(font, "OkButt");
+      });
+      Click(d, "FontButt");
+      QVERIFY(Child<QCheckBox>(d, "I")->isChecked());
+      QCOMPARE(Child<QAbstractButton>(d, "FontButt")->font().family(), face);
+      Type(d, "sizer", "");
+      Click(d, "OkButt");
+    });
+    f.Open(n);
+    QCOMPARE(QString::fromStdString(core::BarField(f.doc.Area(n).Payload, 5)), "BIXXFF00003" + face);
   }
 
   void transparencyRefusedOnAnAreaWithEffects() {
