@@ -9,6 +9,7 @@
 #include "core/Document.h"
 #include "design/PlacementRules.h"
 #include "core/Strings.h"
+#include "design/ui/AnimatedPicture.h"
 #include "design/ui/Canvas.h"
 #include "design/ui/DialogServices.h"
 #include "design/ui/FormDialogs.h"
@@ -31,7 +32,13 @@ void FitPicture(Canvas& canvas, DialogServices& services, int n) {
   if (fit.Rectangle != a.Bounds()) services.doc.SetAreaRect(n, fit.Rectangle);
 }
 
+// An animation shows its first frame while its dialog is open and after it.
+void FirstFrame(Canvas& canvas, int n) {
+  if (AnimatedPicture* animation = canvas.Animation(n)) animation->Restart(animation->Running());
+}
+
 bool EditImage(int n, bool fromProgram, Canvas& canvas, DialogServices& services) {
+  FirstFrame(canvas, n);
   TImageDialog dialog(n, services, &canvas);
   bool confirmed = false;
   if (fromProgram) {
@@ -43,6 +50,7 @@ bool EditImage(int n, bool fromProgram, Canvas& canvas, DialogServices& services
   } else {
     confirmed = dialog.exec() == QDialog::Accepted;
   }
+  FirstFrame(canvas, n);
   if (!confirmed) return true;
   const ImageValues v = dialog.Values();
   for (int card : ImageCards(v)) services.Card(card);

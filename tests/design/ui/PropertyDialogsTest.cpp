@@ -28,6 +28,11 @@
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
 #include "platform/QtTextMeasurer.h"
+#include "core/Clock.h"
+#include "shell/ui/CardHost.h"
+#include "shell/ui/DesignSurface.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/Services.h"
 #include "tests/design/ui/CanvasFixture.h"
 #include "tests/util/ui/ColourSelectorAnswers.h"
 #include "util/ui/ColorSelector.h"
@@ -652,6 +657,42 @@ class PropertyDialogsTest : public QObject {
     QVERIFY2(page.find("<OPTION value=\"A rather long option of thirty\">A rather long option of thirty") !=
                  std::string::npos,
              page.c_str());
+  }
+
+  void theMainWindowShowsTheCreditLineCommandsAndOpensTheDialogs() {
+    core::Document doc;
+    corvina::testing::TempDir dir;
+    core::SettingsStore store(dir.File("corvina.ini"));
+    core::Settings settings(store);
+    core::ScriptedPrompter prompter;
+    core::SystemClock clock;
+    shell::ui::CardHost cards;
+    shell::ui::Services services{doc, settings, prompter, clock, cards};
+    shell::ui::MainWindow window(services);
+    design::ui::Canvas* canvas = shell::ui::InstallDesignSurface(window, services);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction* made = window.Command("MadeInCorvina");
+    QVERIFY(made->isVisible());
+    QVERIFY(window.Command("AuthorArea")->isVisible());
+    WhenShown<design::ui::TSpecialAreasDialog>([](design::ui::TSpecialAreasDialog* d) { Click(d, "OkButt"); });
+    made->trigger();
+    QCOMPARE(doc.AreaCount(), 1);
+    QVERIFY(doc.Area(1).IsEditLocked());
+
+    testing::DocumentBuilder b(doc);
+    const int n = b.Image({40, 40, 140, 90}, "a.gif|A");
+    WhenShown<design::ui::TImageDialog>([](design::ui::TImageDialog* d) {
+      Type(d, "AltText", "From the window");
+      Click(d, "OkButt");
+    });
+    const QPoint p(90, 65);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, p);
+    QCOMPARE(QString::fromStdString(core::BarField(doc.Area(n).Payload, 2)), QString("From the window"));
   }
 
   void firstFormElementAsksForTheFormDetails() {
