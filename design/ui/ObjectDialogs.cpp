@@ -1,6 +1,7 @@
 #include "design/ui/ObjectDialogs.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -154,7 +155,7 @@ TLinkDialog::TLinkDialog(const LinkRequest& request, DialogServices& services, Q
   m_event = new QPlainTextEdit(Q(request.value.EventCode), this);
   m_event->setObjectName("EventEdit");
   m_event->setFixedHeight(60);
-  m_event->installEventFilter(this);
+  m_event->installEventFilter(this);  // entering it while empty shows card 20
   form->addRow(QStringLiteral("Event code :"), m_event);
   auto* count = new QLabel(QString::number(services.doc.LinkCount()) + QStringLiteral(" link(s) on page."), this);
   count->setObjectName("LinkCount");
@@ -171,12 +172,16 @@ TLinkDialog::TLinkDialog(const LinkRequest& request, DialogServices& services, Q
   connect(addGlobal, &QPushButton::clicked, this, &TLinkDialog::AddGlobalClick);
   connect(clearGlobal, &QPushButton::clicked, this, &TLinkDialog::ClearGlobalClick);
   connect(browse, &QPushButton::clicked, this, &TLinkDialog::BrowseClick);
-  connect(m_event, &QPlainTextEdit::textChanged, this, [this] { m_eventCardShown = true; });
   QTimer::singleShot(0, this, [this] {
     m_url->setFocus();
     m_services.Card(29);
   });
   UpdateOk();
+}
+
+bool TLinkDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_event && event->type() == QEvent::FocusIn && m_event->toPlainText().isEmpty()) m_services.Card(20);
+  return QDialog::eventFilter(watched, event);
 }
 
 LinkValue TLinkDialog::Value() const {

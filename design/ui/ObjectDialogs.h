@@ -46,6 +46,9 @@ class TLinkDialog final : public QDialog {
   TLinkDialog(const LinkRequest& request, DialogServices& services, QWidget* parent = nullptr);
   LinkResult Result() const { return m_result; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void UpdateOk();
   void OkButtClick();
@@ -61,7 +64,6 @@ class TLinkDialog final : public QDialog {
   QPlainTextEdit* m_event = nullptr;
   QCheckBox* m_linkAll = nullptr;
   QPushButton* m_ok = nullptr;
-  bool m_eventCardShown = false;
   LinkResult m_result;
 };
 /// Shows the link dialog; nothing when cancelled.  Reused by the text editor and the workbench.

@@ -283,6 +283,28 @@ class PropertyDialogsTest : public QObject {
     QVERIFY(!QApplication::activeModalWidget());
   }
 
+  void optimizerButtonOpensTheImageOptimizer() {
+    DialogFixture f;
+    f.services.optimize = nullptr;  // the real window
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 200));
+    QVERIFY(photo.save(QString::fromStdString(f.dir.File("photo.bmp")), "BMP"));
+    const int n = f.b.Image({40, 40, 240, 190}, f.dir.File("photo.bmp") + "|Photo");
+    WhenShown<design::ui::TImageDialog>([](design::ui::TImageDialog* d) {
+      WhenShown<QDialog>([](QDialog* o) {
+        QCOMPARE(o->objectName(), QString("TGrOptiDialog"));
+        QCOMPARE(Child<QLabel>(o, "pwidth")->text(), QString("201"));
+        QCOMPARE(Child<QLabel>(o, "pheight")->text(), QString("151"));
+        Shoot(o, "optimizer");
+        Click(o, "CancelButt");
+      });
+      Click(d, "JPGButt");
+      Click(d, "CancelButt");
+    });
+    f.Open(n);
+    QCOMPARE(QString::fromStdString(core::BarField(f.doc.Area(n).Payload, 1)), QString::fromStdString(f.dir.File("photo.bmp")));
+  }
+
   void linkDialogFromTheImageDialog() {
     DialogFixture f;
     const int n = f.b.Image({40, 40, 240, 140}, "a.gif|A");
