@@ -35,7 +35,8 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   Services* shared = &services;
   dialogs->runEditor = [shared, canvas](const std::string& file) { RunEditor(*shared, file, canvas); };
   hooks.openEditor = [canvas, dialogs](int n, design::EditorKind kind, bool fromProgram) {
-    design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs);
+    if (design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs)) return;
+    // Text and custom HTML areas: the text editor.
   };
   hooks.formDetails = [canvas, dialogs](const std::string& record) -> std::optional<std::string> {
     auto fields = design::ui::AskFormDetails(canvas, record, *dialogs);

@@ -519,6 +519,8 @@ class PropertyDialogsTest : public QObject {
     QVERIFY(a.IsEditLocked());
     QCOMPARE(f.doc.LinkCount(), 1);
     QVERIFY(f.canvas->CanvasHeight() >= a.Bottom + 20);
+    f.canvas->grab(QRect(a.Left - 20, a.Top - 10, a.Width() + 40, a.Height() + 20))
+        .save(QDir::temp().filePath("corvina-dialog-shots/credit-line.png"));
     // Read-only: a double-click opens nothing.
     f.Open(1);
     QVERIFY(f.StatusSeen(" * Cannot edit this read-only area *"));
