@@ -201,6 +201,7 @@ Status ApplyImage(core::Document& doc, int n, const ImageValues& values, const F
   if (auto ok = CheckFileName(lores); !ok) return ok;
   if (HasQuote(values.ImageID) || HasQuote(values.MapName))
     return Refused("The image ID and the map name cannot contain a double quote (\").");
+  if (HasQuote(values.AltText)) return Refused("The alternate text cannot contain a double quote (\").");
   if (values.ImageModified) {
     auto placed = PlaceOnOk(image, true, values, p, prompter);
     if (!placed) return placed.error();

@@ -83,7 +83,8 @@ std::string AltTextAfterBrowse(std::string_view altText, std::string_view file);
 /// Whether another image area than `n` has the ID (trimmed, without regard to case).
 bool ImageIdTaken(const core::Document& doc, int n, std::string_view id);
 /// Places the modified names (copy, case), stores payload and flags in image area n.  A blank
-/// image file name or a name with a double quote is refused.
+/// image file name, and a double quote in any field (each is written inside quotes), are
+/// refused.
 core::Status ApplyImage(core::Document& doc, int n, const ImageValues& values, const FilePlacement& placement,
                         core::Prompter& prompter);
 /// The cards the confirmed dialog shows: 10 for a picture that is neither GIF nor JPEG, 17

@@ -112,13 +112,14 @@ TEST_F(Properties, ImageOkStoresPayloadFlagsAndMarksChanged) {
 TEST_F(Properties, ImageRefusesBadNamesAndChangesNothing) {
   struct Case {
     const char* name;
-    std::string file, lores, id;
+    std::string file, lores, id, alt = "alt";
   };
   const Case cases[] = {
       {"empty image file name", "   ", "", ""},
       {"double quote in the file name", "a\"b.gif", "", ""},
       {"double quote in the low-resolution name", "a.gif", "l\"o.gif", ""},
       {"double quote in the ID", "a.gif", "", "x\"y"},
+      {"double quote in the alternate text", "a.gif", "", "", "12\" record"},
   };
   for (const Case& c : cases) {
     const int n = b.Image({10, 10, 50, 50}, "old.gif|old");
@@ -127,6 +128,7 @@ TEST_F(Properties, ImageRefusesBadNamesAndChangesNothing) {
     v.ImageFile = c.file;
     v.LoresFile = c.lores;
     v.ImageID = c.id;
+    v.AltText = c.alt;
     v.Copy = CopyTarget::None;
     const auto applied = design::ApplyImage(doc, n, v, placement, prompter);
     EXPECT_FALSE(applied.ok()) << c.name;
