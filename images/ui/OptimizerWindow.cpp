@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -326,6 +327,7 @@ QWidget* OptimizerWindow::BuildSizes() {
   connect(m_hsize, &QLineEdit::editingFinished, this, &OptimizerWindow::HeightEdited);
   connect(m_propSize, &QCheckBox::toggled, this, &OptimizerWindow::ProportionalToggled);
   connect(m_theSize, &QComboBox::activated, this, &OptimizerWindow::PresetChosen);
+  connect(m_theSize->lineEdit(), &QLineEdit::returnPressed, this, &OptimizerWindow::PresetChosen);
   connect(m_thumb, &QPushButton::clicked, this, &OptimizerWindow::ThumbnailClicked);
   return group;
 }
@@ -638,6 +640,7 @@ void OptimizerWindow::PresetChosen() {
   if (!m_source) return;
   const PresetResult r = PresetSize(m_source->picture.width, m_source->picture.height, m_theSize->currentText().toStdString());
   m_theSize->setEditText(Text(r.entry));
+  if (r.size == m_target && m_result) return;  // a list choice also ends in Return
   SetTarget(r.size);
   RequestAnalyse();
 }
@@ -758,6 +761,17 @@ void OptimizerWindow::EditConvertedClicked() {
   }
   ShowResult(*reloaded);
   UpdateEnabling();
+}
+
+void OptimizerWindow::keyPressEvent(QKeyEvent* event) {
+  // Return in a size or percentage field takes the value; it does not close the window.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* field = focusWidget();
+  if (enter && (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field))) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void OptimizerWindow::done(int result) {

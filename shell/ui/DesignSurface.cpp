@@ -14,6 +14,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/ThumbnailOffer.h"
 
 namespace corvina::shell::ui {
 
@@ -34,7 +35,12 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   dialogs->card = hooks.card;
   Services* shared = &services;
   dialogs->runEditor = [shared, canvas](const std::string& file) { RunEditor(*shared, file, canvas); };
-  hooks.openEditor = [canvas, dialogs](int n, design::EditorKind kind, bool fromProgram) {
+  hooks.openEditor = [canvas, dialogs, shared, w](int n, design::EditorKind kind, bool fromProgram) {
+    // An image shrunk well below its picture is offered to the optimizer at its new size.
+    if (fromProgram && kind == design::EditorKind::Image) {
+      OfferThumbnailOptimizer(*shared, w, n);
+      return;
+    }
     if (design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs)) return;
     // Text and custom HTML areas: the text editor.
   };
