@@ -168,6 +168,10 @@ TLinkDialog::TLinkDialog(const LinkRequest& request, DialogServices& services, Q
   layout->itemAt(layout->count() - 1)->layout()->addWidget(clear);
 
   connect(m_url, &QComboBox::editTextChanged, this, &TLinkDialog::UpdateOk);
+  connect(m_url->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    const QString url = m_url->currentText().trimmed();
+    if (!url.isEmpty() && m_url->findText(url) < 0) m_url->addItem(url);
+  });
   connect(clear, &QPushButton::clicked, this, &TLinkDialog::ClearButtClick);
   connect(addGlobal, &QPushButton::clicked, this, &TLinkDialog::AddGlobalClick);
   connect(clearGlobal, &QPushButton::clicked, this, &TLinkDialog::ClearGlobalClick);
@@ -702,6 +706,7 @@ TAppletDialog::TAppletDialog(const AppletValues& v, DialogServices& services, QW
   auto* form = new QFormLayout;
   auto row = [&](const char* label, const char* name, const std::string& text) {
     QLineEdit* e = Edit(this, name, Q(text));
+    e->setMinimumWidth(240);
     form->addRow(QString::fromLatin1(label), e);
     return e;
   };

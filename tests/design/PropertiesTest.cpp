@@ -140,6 +140,31 @@ TEST_F(Properties, ImageRefusesBadNamesAndChangesNothing) {
   }
 }
 
+TEST_F(Properties, NamesLeavingTheirBox) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    bool relative;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"blank stays blank", "   ", false, ""},
+      {"a URL stays as it is", " http://example.org/a b.gif ", false, "http://example.org/a b.gif"},
+      {"a bare name is taken from the document's folder", " logo.gif ", false, tmp.File("site/logo.gif")},
+      {"dots resolved", "../pics/./logo.gif", false, tmp.File("pics/logo.gif")},
+      {"relative to the document", tmp.File("pics/logo.gif"), true, "./../pics/logo.gif"},
+      {"in the document's folder: the bare name", tmp.File("site/logo.gif"), true, "logo.gif"},
+  };
+  for (const Case& c : cases) {
+    placement.RelativeCvd = c.relative;
+    EXPECT_EQ(design::NameOnLeave(c.typed, placement), c.expected) << c.name;
+  }
+  placement.LowFile = true;
+  EXPECT_EQ(design::ApplyNameCase("A/B.GIF", placement), "a/b.gif");
+  placement.CapFile = true;
+  EXPECT_EQ(design::ApplyNameCase("a/b.gif", placement), "A/B.GIF") << "upper case is applied after lower case";
+}
+
 TEST_F(Properties, ImageRelativeNamesAndCase) {
   const int n = b.Image({0, 0, 20, 20}, "");
   design::ImageValues v = design::ImageValuesOf(doc.Area(n));
