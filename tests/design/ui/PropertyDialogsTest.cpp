@@ -561,7 +561,15 @@ class PropertyDialogsTest : public QObject {
     const int n = f.b.Form(core::FormCheck, {20, 20, 160, 40}, "News|news|on");
     QString face;
     WhenShown<design::ui::TFormElementsDialog>([&face](design::ui::TFormElementsDialog* d) {
-      WhenShown<util::ui::TColDialog>([](util::ui::TColDialog* c) { testing::AnswerColourSelector(c, core::RGB(0xFF, 0, 0)); });
+      WhenShown<util::ui::TColDialog>([](util::ui::TColDialog* c) {
+        // The selector takes typed digits only while its field has the focus.
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c));
+        auto* hex = Child<QLineEdit>(c, "hexcolor");
+        hex->setFocus();
+        QTRY_VERIFY(hex->hasFocus());
+        testing::AnswerColourSelector(c, core::RGB(0xFF, 0, 0));
+      });
       Click(d, "ColButt");
       Click(d, "b");
       WhenShown<util::ui::TMyFontDialog>([&face](util::ui::TMyFontDialog* font) {
