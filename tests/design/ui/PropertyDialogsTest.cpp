@@ -504,6 +504,9 @@ class PropertyDialogsTest : public QObject {
     DialogFixture f;
     QVERIFY(f.settings.SetAuthorName("Ann Author").ok());
     const int height = f.canvas->CanvasHeight();
+    WhenShown<design::ui::TSpecialAreasDialog>([](design::ui::TSpecialAreasDialog* d) { Click(d, "CancelButt"); });
+    QVERIFY(!design::ui::AddSpecialAreasFromDialog(*f.canvas, f.services));
+    QCOMPARE(f.doc.AreaCount(), 0);
     WhenShown<design::ui::TSpecialAreasDialog>([](design::ui::TSpecialAreasDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Add Special Areas"));
       QVERIFY(!Child<QCheckBox>(d, "AuthorName")->isChecked());
