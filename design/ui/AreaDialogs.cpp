@@ -138,7 +138,6 @@ const std::map<EditorKind, AreaDialog>& Dialogs() {
 bool OpenAreaDialog(int n, EditorKind kind, bool fromProgram, Canvas& canvas, DialogServices& services) {
   const auto it = Dialogs().find(kind);
   if (it == Dialogs().end() || n < 1 || n > services.doc.AreaCount()) return false;
-  services.doc.SetEditingArea(n);
   return it->second(n, fromProgram, canvas, services);
 }
 
