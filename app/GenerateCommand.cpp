@@ -61,6 +61,10 @@ int GenerateOne(const std::string& argument, core::Settings& settings, const cor
     return 1;
   }
   std::printf("%s\n", written->c_str());
+  // Text that does not fit its area is cut from the page: say which areas lose lines.
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
+      PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
   return 0;
 }
 

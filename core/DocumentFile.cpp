@@ -342,9 +342,7 @@ bool KeepLink(const link_type& l, const std::vector<area>& areas) {
 
 bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
 
-void TellError(FileContext& ctx, const Error& e) {
-  ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
-}
+void TellError(FileContext& ctx, const Error& e) { core::TellError(ctx.prompter, e); }
 
 }  // namespace
 
@@ -575,15 +573,15 @@ bool RepairMargins(std::vector<area>& areas, size_t first) {
   return true;
 }
 
-DocumentContents SelectedContents(const Document& doc) {
+DocumentContents SelectedContents(const Document& doc, const std::vector<int>& selected) {
   DocumentContents c;
   c.Page = doc.Page();
   c.PageRecord = doc.PageRecord();
   c.FormRecord = doc.Link(0);
   c.ParaHeader = doc.ParaInfo(0);
   std::vector<int> newNumber(MaxAreas + 1, 0);
-  for (int n = 1; n <= doc.AreaCount(); ++n) {
-    if (!doc.IsSelected(n)) continue;
+  for (int n : selected) {
+    if (n < 1 || n > doc.AreaCount() || newNumber[static_cast<size_t>(n)] != 0) continue;
     c.Areas.push_back(doc.Area(n));
     newNumber[static_cast<size_t>(n)] = static_cast<int>(c.Areas.size());
   }
@@ -692,7 +690,7 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   ctx.status.HideProgress();
   doc.SetDocumentFileName(path);
   doc.ClearChanged();
-  doc.SetCaption(DocumentCaption(path));
+  doc.NotifySaved(path);
   ctx.status.SetStatus(" ");
   if (path != oldScratch) (void)RemoveFile(oldScratch);
   if (IsExtension(path, ".cvd")) (void)RemoveFile(ScratchCopyPath(doc, ctx));
@@ -751,18 +749,9 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
     ctx.status.SetStatus(" Loaded " + std::to_string(contents.ParaInfo.size()) + " paragraph info.");
 
   doc.ReplaceContents(std::move(contents));
-  doc.SetHideImages(false);
-  doc.SetShowBoxes(false);
   doc.SetDocumentFileName(isTemplate ? std::string() : path);
-  doc.SetCaption(isTemplate ? " - [untitled.cvd]" : DocumentCaption(path));
+  doc.NotifyRead(path, isTemplate);
   ctx.status.SetStatus(" Formatting...");
-
-  CommandState commands = doc.Commands();
-  commands.Save = true;
-  commands.Generate = true;
-  commands.Optimize = doc.AreaCount() >= 2;
-  commands.Preview = FileExists(GeneratedPageName(path));
-  doc.SetCommands(commands);
   ctx.status.SetStatus(" ");
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
 
@@ -774,10 +763,10 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
 
 // ---- partial transfer -------------------------------------------------------------------
 
-Status SaveSelectedAreas(const Document& doc, FileContext& ctx) {
+Status SaveSelectedAreas(const Document& doc, const std::vector<int>& selected, FileContext& ctx) {
   ctx.status.SetStatus(" Saving area...");
   const std::string path = JoinPath(ctx.CurrentFolderInUse(), kArea51File);
-  auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc)));
+  auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc, selected)));
   ctx.status.SetStatus(" ");
   if (!written) TellError(ctx, written.error());
   return written;
@@ -815,11 +804,7 @@ MergeReport MergeAreas(Document& doc, FileContext& ctx) {
   }
   std::vector<area> areas = in.Areas;
   RepairMargins(areas);
-  doc.SelectNone();
-  for (const auto& a : areas) {
-    auto n = doc.AppendArea(a);
-    if (n) doc.SetSelected(*n, true);
-  }
+  for (const auto& a : areas) (void)doc.AppendArea(a);
   for (link_type l : in.Links) {
     l.Area = static_cast<uint8_t>(std::min(255, l.Area + oldCount));
     (void)doc.AppendLink(l);

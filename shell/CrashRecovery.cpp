@@ -56,7 +56,7 @@ std::string EnterRecoveredFolder(core::FileContext& ctx) {
 
 }  // namespace
 
-RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx) {
+RecoveryOutcome TryCrashRecovery(core::Document& doc, WindowState& window, core::FileContext& ctx) {
   const std::vector<std::string> copies = FindScratchCopies(ctx.ProgramFolderInUse());
   if (copies.empty()) return RecoveryOutcome::NothingFound;
   const std::string& scratch = copies.front();
@@ -75,10 +75,10 @@ RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx) {
   }
   const std::string name = core::ChangeFileExt(core::ExtractFileName(scratch), ".cvd");
   doc.SetDocumentFileName(core::JoinPath(folder, name));
-  doc.EnablePreview(core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
+  window.EnablePreview(core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
   (void)core::RemoveFile(scratch);
   doc.MarkChanged();
-  doc.SetCaption(RecoveredCaption(name));
+  window.SetCaption(RecoveredCaption(name));
   return RecoveryOutcome::Recovered;
 }
 

@@ -220,11 +220,12 @@ Color ChartColour(int x, int y, int width, int height) {
   return Rgb(r, g, b);
 }
 
-std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick) {
+std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick,
+                                      const std::vector<int>& selected) {
   const auto valid = [&](int n) { return n >= 1 && n <= doc.AreaCount(); };
   int n = valid(editing) ? editing : valid(underLastClick) ? underLastClick : 0;
-  for (int i = 1; n == 0 && i <= doc.AreaCount(); ++i)
-    if (doc.IsSelected(i)) n = i;
+  if (n == 0 && !selected.empty()) n = *std::min_element(selected.begin(), selected.end());
+  if (!valid(n)) return std::nullopt;
   if (n == 0 || !doc.Area(n).IsText()) return std::nullopt;
   return doc.Area(n).BackColor;
 }

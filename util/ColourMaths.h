@@ -109,6 +109,7 @@ Color ChartColour(int x, int y, int width, int height);
 /// The background of the selector's second sample: the `BackColor` of the area being edited,
 /// else of the area under the last click, else of the first selected area, when that area is
 /// a text area (areas are numbered from 1; 0 means none).  Nothing otherwise.
-std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick);
+std::optional<Color> TextSampleColour(const core::Document& doc, int editing, int underLastClick,
+                                      const std::vector<int>& selected = {});
 
 }  // namespace corvina::util

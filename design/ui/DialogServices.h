@@ -59,7 +59,5 @@ QString Q(std::string_view cp1252);
 /// A control's text for the model, or nothing (after telling the user) when it holds a
 /// character the page's code page cannot hold.
 std::optional<std::string> ModelText(const QString& text, core::Prompter& prompter);
-/// Shows a refusal's message as a warning.
-void TellError(core::Prompter& prompter, const core::Error& error);
 
 }  // namespace corvina::design::ui

@@ -264,7 +264,7 @@ void TFormElementsDialog::OkButtClick() {
   const FormElementValues v = Values();
   m_descFont->setText(Q(v.DescFont));
   if (auto applied = ApplyFormElement(m_services.doc, m_area, v); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   accept();
@@ -334,7 +334,7 @@ ButtonValues TPushButtonDialog::Values() const {
 void TPushButtonDialog::OkButtClick() {
   if (!AllCp1252({m_desc->text(), m_id->text(), m_value->text(), m_script->toPlainText()}, m_services.prompter)) return;
   if (auto applied = ApplyButton(m_services.doc, m_area, Values()); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   accept();
@@ -372,7 +372,7 @@ void TSelectListDialog::CloseClick(int result) {
   m_maxlen->setNum(LongestOptionLength(v.Options));
   if (auto applied = ApplySelectList(m_services.doc, m_area, v, m_services.averageCharWidth, m_services.prompter);
       !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   done(result);
@@ -415,7 +415,7 @@ void TFormDetailsDialog::OkButtClick() {
   if (!AllCp1252({m_url->text(), m_name->text(), m_script->toPlainText()}, m_services.prompter)) return;
   auto checked = CheckFormDetails(Values());
   if (!checked) {
-    TellError(m_services.prompter, checked.error());
+    core::TellError(m_services.prompter, checked.error());
     return;
   }
   m_confirmed = *checked;
@@ -433,7 +433,7 @@ bool EditFormDetails(QWidget* parent, DialogServices& services) {
   auto fields = AskFormDetails(parent, services.doc.FormDetails(), services);
   if (!fields) return false;
   if (auto applied = ApplyFormDetails(services.doc, *fields); !applied) {
-    TellError(services.prompter, applied.error());
+    core::TellError(services.prompter, applied.error());
     return false;
   }
   return true;

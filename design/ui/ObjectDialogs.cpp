@@ -39,10 +39,6 @@ std::optional<std::string> ModelText(const QString& text, core::Prompter& prompt
   return converted;
 }
 
-void TellError(core::Prompter& prompter, const core::Error& error) {
-  prompter.Tell(error.Message(), core::kAppTitle, core::MessageKind::Warning);
-}
-
 namespace {
 
 QLineEdit* Edit(QWidget* parent, const char* name, const QString& text = {}) {
@@ -199,7 +195,7 @@ void TLinkDialog::OkButtClick() {
   if (!AllCp1252({m_url->currentText(), m_event->toPlainText(), m_target->currentText()}, m_services.prompter)) return;
   auto checked = CheckLink(Value());
   if (!checked) {
-    TellError(m_services.prompter, checked.error());
+    core::TellError(m_services.prompter, checked.error());
     return;
   }
   m_result = {LinkResult::Action::Ok, *checked, m_linkAll->isChecked()};
@@ -259,7 +255,7 @@ void EditObjectLink(QWidget* parent, int n, const std::string& objectFile, Dialo
     return;
   }
   if (auto applied = ApplyObjectLink(services.doc, n, result->value); !applied)
-    TellError(services.prompter, applied.error());
+    core::TellError(services.prompter, applied.error());
 }
 
 // ---- image -----------------------------------------------------------------------------------
@@ -529,7 +525,7 @@ void TImageDialog::OkButtClick() {
     return;
   const ImageValues v = Values();
   if (auto applied = ApplyImage(m_services.doc, m_area, v, m_placement, m_services.prompter); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     m_image->setFocus();
     return;
   }
@@ -594,7 +590,7 @@ void TRuleDialog::OkButtClick() {
   const RuleValues v = Values();
   if (!v.Shade3D) m_services.Card(19);
   if (auto applied = ApplyRule(m_services.doc, m_area, v); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   accept();
@@ -665,7 +661,7 @@ EmbedValues TEmbedDialog::Values() const {
 void TEmbedDialog::OkButtClick() {
   if (!AllCp1252({m_file->text(), m_noembed->text()}, m_services.prompter)) return;
   if (auto applied = ApplyEmbed(m_services.doc, m_area, Values(), m_placement, m_services.prompter); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   accept();
@@ -690,7 +686,7 @@ void TTargetDialog::OkButtClick() {
   auto name = ModelText(m_name->text(), m_services.prompter);
   if (!name) return;
   if (auto applied = ApplyTarget(m_services.doc, m_area, *name, m_services.prompter); !applied) {
-    TellError(m_services.prompter, applied.error());
+    core::TellError(m_services.prompter, applied.error());
     return;
   }
   accept();
@@ -750,7 +746,7 @@ void TAppletDialog::OkButtClick() {
                  m_services.prompter))
     return;
   if (auto checked = CheckApplet(Values()); !checked) {
-    TellError(m_services.prompter, checked.error());
+    core::TellError(m_services.prompter, checked.error());
     return;
   }
   accept();
@@ -781,7 +777,7 @@ void TSpecialAreasDialog::OkButtClick() {
   auto added = AddSpecialAreas(m_services.doc, values, m_services.settings.AuthorName(), m_services.canvasWidth,
                                m_canvasHeight);
   if (!added) {
-    TellError(m_services.prompter, added.error());
+    core::TellError(m_services.prompter, added.error());
     return;
   }
   m_added = *added;

@@ -10,6 +10,7 @@
 #include "design/ui/DialogServices.h"
 #include "design/ui/FormDialogs.h"
 #include "shell/ui/RunEditor.h"
+#include "shell/ui/AreaEditors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
@@ -19,7 +20,7 @@
 namespace corvina::shell::ui {
 
 design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services) {
-  auto* canvas = new design::ui::Canvas(services.doc, services.settings, services.prompter);
+  auto* canvas = new design::ui::Canvas(services.design, services.settings, services.prompter);
   design::ui::CanvasHooks hooks;
   MainWindow* w = &window;
   hooks.grid = [w] { return design::GridState{w->Copies().Grid, w->Copies().GridSize}; };
@@ -42,7 +43,7 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
       return;
     }
     if (design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs)) return;
-    // Text and custom HTML areas: the text editor.
+    OpenAreaEditor(*w, *shared, n, kind, fromProgram);  // text, lists and custom HTML
   };
   hooks.formDetails = [canvas, dialogs](const std::string& record) -> std::optional<std::string> {
     auto fields = design::ui::AskFormDetails(canvas, record, *dialogs);
@@ -59,7 +60,7 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   }
   if (QAction* made = window.Command("MadeInCorvina")) made->setVisible(true);
   // The select tool is down at start, and bounding boxes are always on with it.
-  if (services.doc.ToolKind() == 0) services.doc.SetShowBoxes(true);
+  if (services.design.ToolKind() == 0) services.design.SetShowBoxes(true);
   window.SetCanvas(canvas);
   if (QAction* refresh = window.Command("Refresh"))
     QObject::connect(refresh, &QAction::triggered, canvas, &design::ui::Canvas::Refresh);

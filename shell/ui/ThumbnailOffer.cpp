@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Settings.h"
+#include "design/DesignState.h"
 #include "design/ThumbnailOffer.h"
 #include "images/ui/OptimizerDialog.h"
 #include "shell/ui/CardHost.h"
@@ -33,7 +34,7 @@ void OfferThumbnailOptimizer(Services& services, QWidget* parent, int n) {
   };
   context.document = &doc;
   context.area = n;
-  doc.SetEditingArea(n);
+  services.design.SetEditingArea(n);
   const auto chosen = images::ui::RunOptimizer(parent, request->picture, context);
   if (chosen) design::SetImageField(doc, n, design::ImageFileField, stored(*chosen));
 }

@@ -238,13 +238,10 @@ TEST(ColourMaths, TheSecondSampleFollowsTheEditedClickedOrFirstSelectedTextArea)
   EXPECT_EQ(TextSampleColour(doc, text, other), RGB(1, 2, 3)) << "the edited area first";
   EXPECT_EQ(TextSampleColour(doc, 0, other), RGB(9, 9, 9)) << "then the area under the last click";
   EXPECT_EQ(TextSampleColour(doc, 0, 0), std::nullopt) << "nothing selected";
-  doc.SetSelected(rule, true);
-  doc.SetSelected(other, true);
-  EXPECT_EQ(TextSampleColour(doc, 0, 0), std::nullopt) << "the first selected area is no text area";
-  doc.SetSelected(rule, false);
-  EXPECT_EQ(TextSampleColour(doc, 0, 0), RGB(9, 9, 9));
-  EXPECT_EQ(TextSampleColour(doc, 0, rule), std::nullopt) << "a clicked rule is no text area";
-  EXPECT_EQ(TextSampleColour(doc, 99, 0), RGB(9, 9, 9)) << "a number beyond the areas counts as none";
+  EXPECT_EQ(TextSampleColour(doc, 0, 0, {other, rule}), std::nullopt) << "the first selected area is no text area";
+  EXPECT_EQ(TextSampleColour(doc, 0, 0, {other}), RGB(9, 9, 9));
+  EXPECT_EQ(TextSampleColour(doc, 0, rule, {other}), std::nullopt) << "a clicked rule is no text area";
+  EXPECT_EQ(TextSampleColour(doc, 99, 0, {other}), RGB(9, 9, 9)) << "a number beyond the areas counts as none";
 }
 
 }  // namespace

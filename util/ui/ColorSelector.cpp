@@ -1,6 +1,7 @@
 #include "util/ui/ColorSelector.h"
 
 #include <QCheckBox>
+#include <map>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,12 +46,22 @@ SelectorMemory& Memory() {
   return memory;
 }
 
-// A gradient bar picture, or a null image when it cannot be shown.
-QImage BarPicture(const char* file) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen && screen->depth() <= 8) return {};
-  return QImage(QString::fromStdString(DataFolder() + file), "GIF");
+constexpr const char* kBarFiles[] = {"256r.col", "256g.col", "256b.col", "256bar.col"};
+
+// The gradient bars, read once; null images where a bar cannot be shown.
+const std::map<std::string, QImage>& BarPictures() {
+  static const std::map<std::string, QImage> bars = [] {
+    std::map<std::string, QImage> pictures;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool fewColours = screen && screen->depth() <= 8;
+    for (const char* file : kBarFiles)
+      pictures[file] = fewColours ? QImage() : QImage(QString::fromStdString(DataFolder() + file), "GIF");
+    return pictures;
+  }();
+  return bars;
 }
+
+QImage BarPicture(const char* file) { return BarPictures().at(file); }
 
 void PaintSample(QLabel* sample, core::Color background, core::Color text) {
   QPalette palette = sample->palette();
@@ -76,11 +87,25 @@ QLabel* Sample(const char* name, QWidget* parent) {
 
 }  // namespace
 
-ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick) {
+core::Status LoadColourData(const std::function<void(const char*)>& progress) {
+  const auto tell = [&](const char* text) {
+    if (progress) progress(text);
+  };
+  tell("Loading rgb bars...");
+  (void)BarPictures();
+  tell("Loading color names...");
+  const auto& named = NamedColourData();
+  tell("Loading rgb values...");
+  if (!named.ok()) return named.error();
+  return {};
+}
+
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int editing,
+                                    const std::vector<int>& selected, int underLastClick) {
   const core::PageProperties& page = doc.Page();
   ColourContext context;
   context.pageColour = page.BackgroundColor;
-  context.textAreaColour = TextSampleColour(doc, doc.EditingArea(), underLastClick);
+  context.textAreaColour = TextSampleColour(doc, editing, underLastClick, selected);
   context.linkColour = page.LinkColor;
   context.activeLinkColour = page.ActiveLinkColor;
   context.visitedLinkColour = page.VisitedLinkColor;
@@ -107,7 +132,22 @@ TColDialog::TColDialog(core::Color current, const ColourContext& context, QWidge
   top->addWidget(BuildSliders(), 1);
   top->addWidget(BuildWells());
 
-  m_colorList = new QComboBox(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(BuildButtons());
+
+  // Show: the custom wells as stored, every display from the current colour.
+  m_custom = m_context.settings ? ReadCustomWells(m_context.settings->CustomColors()) : Memory().wells;
+  m_selectedCustom = Memory().selectedCustom;
+  ShowCustomWells();
+  PaintSample(m_pageSample, m_context.pageColour, m_colour);
+  ShowColour(Source::Other);
+  findChild<QPushButton*>("OkButt")->setFocus();
+}
+
+
+void TColDialog::BuildNamedList(QWidget* parent) {
+  m_colorList = new QComboBox(parent);
   m_colorList->setObjectName("ColorList");
   m_colorList->setItemDelegate(new NamedColourDelegate(m_colorList));
   m_colorList->setMinimumWidth(200);
@@ -128,48 +168,42 @@ TColDialog::TColDialog(core::Color current, const ColourContext& context, QWidge
     if (const auto& named = NamedColourData(); named.ok())
       if (const auto colour = named->ColourAt(index)) Take(*colour);
   });
+}
 
-  m_solids = new QCheckBox(QString::fromLatin1("Show &solid colors only"), this);
+QWidget* TColDialog::BuildButtons() {
+  auto* box = new QWidget(this);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  BuildNamedList(box);
+  m_solids = new QCheckBox(QString::fromLatin1("Show &solid colors only"), box);
   m_solids->setObjectName("solids");
 
-  auto* picker = new QPushButton(QString::fromLatin1("Color &Picker..."), this);
+  auto* picker = new QPushButton(QString::fromLatin1("Color &Picker..."), box);
   picker->setObjectName("pickerButt");
   picker->setToolTip(QString::fromLatin1("Pick a color from a color chart"));
   connect(picker, &QPushButton::clicked, this, &TColDialog::OpenChartPicker);
-  auto* screenButton = new QPushButton(QString::fromLatin1("From Sc&reen..."), this);
+  auto* screenButton = new QPushButton(QString::fromLatin1("From Sc&reen..."), box);
   screenButton->setObjectName("screenButt");
   screenButton->setToolTip(QString::fromLatin1("Pick a color anywhere on the screen"));
   connect(screenButton, &QPushButton::clicked, this, &TColDialog::PickFromScreen);
 
-  auto* ok = new QPushButton(QString::fromLatin1("&Ok"), this);
+  auto* ok = new QPushButton(QString::fromLatin1("&Ok"), box);
   ok->setObjectName("OkButt");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TColDialog::OkButtClick);
-  auto* cancel = new QPushButton(QString::fromLatin1("&Cancel"), this);
+  auto* cancel = new QPushButton(QString::fromLatin1("&Cancel"), box);
   cancel->setObjectName("CancelButt");
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(m_colorList);
-  bottom->addWidget(m_solids);
-  bottom->addStretch();
-  bottom->addWidget(picker);
-  bottom->addWidget(screenButton);
-  bottom->addSpacing(16);
-  bottom->addWidget(ok);
-  bottom->addWidget(cancel);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(bottom);
-
-  // Show: the custom wells as stored, every display from the current colour.
-  m_custom = m_context.settings ? ReadCustomWells(m_context.settings->CustomColors()) : Memory().wells;
-  m_selectedCustom = Memory().selectedCustom;
-  ShowCustomWells();
-  PaintSample(m_pageSample, m_context.pageColour, m_colour);
-  ShowColour(Source::Other);
-  ok->setFocus();
+  row->addWidget(m_colorList);
+  row->addWidget(m_solids);
+  row->addStretch();
+  row->addWidget(picker);
+  row->addWidget(screenButton);
+  row->addSpacing(16);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return box;
 }
 
 QWidget* TColDialog::BuildSamples() {

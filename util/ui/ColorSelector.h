@@ -3,6 +3,7 @@
 /// picking from the screen.  Callers use PickColour.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QDialog>
@@ -37,10 +38,16 @@ struct ColourContext {
   core::Settings* settings = nullptr;
 };
 
+/// Reads the gradient bars and the named-colour files once, telling `progress` what it does
+/// ("Loading rgb bars...", "Loading color names...", "Loading rgb values...").  A missing or
+/// unreadable name file fails naming it; the selector then works without its named list.
+core::Status LoadColourData(const std::function<void(const char*)>& progress = {});
+
 /// The context a document gives: its page and link colours, the text area sample of
-/// TextSampleColour (the area being edited, else `underLastClick`, else the first selected one)
+/// TextSampleColour (the area being edited, else `underLastClick`, else the first of `selected`)
 /// and the custom wells of `settings`.
-ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int underLastClick = 0);
+ColourContext DocumentColourContext(const core::Document& doc, core::Settings* settings, int editing = 0,
+                                    const std::vector<int>& selected = {}, int underLastClick = 0);
 
 /// Shows "Color Selector" modally, starting at `current`.  The chosen colour after "&Ok";
 /// nothing after "&Cancel" or closing.
@@ -63,6 +70,8 @@ class TColDialog : public QDialog {
   QWidget* BuildSliders();
   QWidget* BuildWells();
   QWidget* BuildSamples();
+  QWidget* BuildButtons();
+  void BuildNamedList(QWidget* parent);
   QSlider* Slider(const char* name);
   void ShowColour(Source source);
   void TakeFromRgbSliders();

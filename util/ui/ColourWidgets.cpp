@@ -5,12 +5,6 @@
 
 namespace corvina::util::ui {
 
-QColor ToQColor(core::Color c) { return QColor(core::RedOf(c), core::GreenOf(c), core::BlueOf(c)); }
-
-core::Color FromQColor(const QColor& c) {
-  return core::RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
-}
-
 // ---- ColourWell ------------------------------------------------------------------------------
 
 ColourWell::ColourWell(QSize size, QWidget* parent) : QWidget(parent) {

@@ -7,11 +7,12 @@
 #include <QWidget>
 
 #include "core/Area.h"
+#include "platform/QtColors.h"
 
 namespace corvina::util::ui {
 
-QColor ToQColor(core::Color c);
-core::Color FromQColor(const QColor& c);
+using platform::FromQColor;
+using platform::ToQColor;
 
 /// A swatch; clicking it emits clicked().  The outline's width and colour are the caller's.
 class ColourWell : public QWidget {

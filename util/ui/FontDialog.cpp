@@ -104,6 +104,11 @@ QCheckBox* StyleBox(const char* name, const char* caption, bool on, QWidget* par
 
 }  // namespace
 
+void LoadFontFamilies(const std::function<void(const char*)>& progress) {
+  if (progress) progress("Initializing font dialog...");
+  (void)Families();
+}
+
 void SetHelpHandler(std::function<void(int context)> handler) { HelpHandler() = std::move(handler); }
 
 std::optional<FontChoice> SelectFont(QWidget* parent, const FontChoice& current) {

@@ -35,6 +35,10 @@ struct IntlCharsRequest {
 /// breaks as CR LF.  Nothing after "Cancel".
 std::optional<std::string> PickInternationalCharacter(QWidget* parent, const IntlCharsRequest& request = {});
 
+/// Fills the font list once (it is filled on first use otherwise), telling `progress`
+/// "Initializing font dialog...".
+void LoadFontFamilies(const std::function<void(const char*)>& progress = {});
+
 /// Opens the help page of a context number; the program sets it at start.  Without it the
 /// dialogs show no help button.
 void SetHelpHandler(std::function<void(int context)> handler);

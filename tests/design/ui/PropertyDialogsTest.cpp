@@ -29,6 +29,7 @@
 #include "generate/PageWriter.h"
 #include "platform/QtTextMeasurer.h"
 #include "core/Clock.h"
+#include "shell/WindowState.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/DesignSurface.h"
 #include "shell/ui/MainWindow.h"
@@ -60,7 +61,7 @@ struct DialogFixture : CanvasFixture {
     hooks.grid = [this] { return grid; };
     hooks.status = [this](const QString& s) { statuses << s; };
     hooks.card = [this](int n) { cards.push_back(n); };
-    hooks.pressSelectTool = [this] { shell::ChooseTool(doc, 0, 0); };
+    hooks.pressSelectTool = [this] { shell::ChooseTool(design, 0, 0); };
     hooks.openEditor = [this](int n, design::EditorKind k, bool fromProgram) {
       design::ui::OpenAreaDialog(n, k, fromProgram, *canvas, services);
     };
@@ -702,7 +703,9 @@ class PropertyDialogsTest : public QObject {
     core::ScriptedPrompter prompter;
     core::SystemClock clock;
     shell::ui::CardHost cards;
-    shell::ui::Services services{doc, settings, prompter, clock, cards};
+    design::DesignState surface{doc};
+    shell::WindowState windowState{doc};
+    shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards};
     shell::ui::MainWindow window(services);
     design::ui::Canvas* canvas = shell::ui::InstallDesignSurface(window, services);
     window.resize(900, 600);
@@ -732,7 +735,7 @@ class PropertyDialogsTest : public QObject {
 
   void firstFormElementAsksForTheFormDetails() {
     DialogFixture f;
-    shell::ChooseTool(f.doc, core::KindForm, core::FormCheck);
+    shell::ChooseTool(f.design, core::KindForm, core::FormCheck);
     WhenShown<design::ui::TFormDetailsDialog>([](design::ui::TFormDetailsDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Form Details"));
       QCOMPARE(Child<QLineEdit>(d, "FormName")->text(), QString("MyForm"));

@@ -19,7 +19,9 @@ namespace {
 // A main window whose cards are the real ones.
 struct CardsFixture : ShellParts {
   shell::ui::InformationCards cards{settings};
-  shell::ui::Services services{doc, settings, prompter, clock, cards, dir.File("home") + "/"};
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards, dir.File("home") + "/"};
   std::unique_ptr<shell::ui::MainWindow> window;
   DialogAnswerer answers;
 
@@ -202,3 +204,5 @@ void CardsTest::cardsAppearAtTheirMoments() {
 
 QTEST_MAIN(CardsTest)
 #include "CardsTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"

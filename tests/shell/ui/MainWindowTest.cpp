@@ -117,7 +117,9 @@ void MainWindowTest::toolbarsAreMovableAndTheirPositionsComeBack() {
   platform::QtPrompter prompter;
   core::ManualClock clock;
   RecordingCards cards;
-  shell::ui::Services services{doc, settings, prompter, clock, cards, home.File("home") + "/"};
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards, home.File("home") + "/"};
   {
     shell::ui::MainWindow window(services);
     window.show();
@@ -172,9 +174,9 @@ void MainWindowTest::toolButtonsCarryTheirHints() {
     QCOMPARE(a->statusTip(), QString(r.hint));
     QCOMPARE(a->toolTip(), QString(r.hint));
   }
-  f.doc.SetShowBoxes(true);
+  f.design.SetShowBoxes(true);
   QCOMPARE(f.window->Command("ShowBoxes")->statusTip(), QString("Hide bounding boxes"));
-  f.doc.SetShowBoxes(false);
+  f.design.SetShowBoxes(false);
   QCOMPARE(f.window->Command("ShowBoxes")->statusTip(), QString("Show bounding boxes"));
 }
 
@@ -219,7 +221,7 @@ void MainWindowTest::captionFollowsTheDocument() {
   const std::string path = f.WriteDocument("page.cvd", 2);
   f.window->LoadFile(path);
   QCOMPARE(f.window->windowTitle(), QString("Corvina - page.cvd"));
-  f.doc.SetCaption(shell::RecoveredCaption("page.cvd"));
+  f.windowState.SetCaption(shell::RecoveredCaption("page.cvd"));
   QCOMPARE(f.window->windowTitle(), QString(" Corvina - page.cvd [RECOVERED VERSION]"));
 }
 
@@ -270,8 +272,8 @@ void MainWindowTest::deleteKeyDeletesTheSelectionAfterTheQuestion() {
   b.Rule({20, 20, 300, 24});
   b.Rule({20, 60, 300, 64});
   b.Rule({20, 100, 300, 104});
-  f.doc.SetSelected(1, true);
-  f.doc.SetSelected(3, true);
+  f.design.SetSelected(1, true);
+  f.design.SetSelected(3, true);
   f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
   QTest::keyClick(f.window->Design(), Qt::Key_Delete);
   QCOMPARE(f.doc.AreaCount(), 3);
@@ -290,7 +292,7 @@ void MainWindowTest::keysTypedIntoAFieldOnThePageStayInTheField() {
   ShellFixture f;
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 300, 24});
-  f.doc.SetSelected(1, true);
+  f.design.SetSelected(1, true);
   auto* page = new QWidget;
   page->resize(400, 300);
   auto* field = new QLineEdit("abc", page);
@@ -326,13 +328,13 @@ void MainWindowTest::selectAllAndNoneFromTheirShortcuts() {
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 300, 24});
   b.Rule({20, 60, 300, 64});
-  f.doc.SetTool(3, 0);
+  f.design.SetTool(3, 0);
   QTest::keyClick(f.window.get(), Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(f.doc.SelectedCount(), 2);
-  QCOMPARE(int(f.doc.ToolKind()), 0);
+  QCOMPARE(f.design.SelectedCount(), 2);
+  QCOMPARE(int(f.design.ToolKind()), 0);
   QVERIFY(f.window->Command("ToolSelect")->isChecked());
   QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
-  QCOMPARE(f.doc.SelectedCount(), 0);
+  QCOMPARE(f.design.SelectedCount(), 0);
 }
 
 void MainWindowTest::importItemsShowTheirMessages_data() {
@@ -360,17 +362,17 @@ void MainWindowTest::toolButtonsAndMenuItemsChooseTheTool() {
   ShellFixture f;
   QToolBar* areas = f.window->Toolbar(shell::ui::ToolbarId::Areas);
   QTest::mouseClick(areas->widgetForAction(f.window->Command("ToolOList")), Qt::LeftButton);
-  QCOMPARE(int(f.doc.ToolKind()), 1);
-  QCOMPARE(int(f.doc.ToolSubKind()), 2);
+  QCOMPARE(int(f.design.ToolKind()), 1);
+  QCOMPARE(int(f.design.ToolSubKind()), 2);
   QVERIFY(f.window->Command("ToolOList")->isChecked());
   QTest::mouseClick(areas->widgetForAction(f.window->Command("ToolTarget")), Qt::LeftButton);
-  QCOMPARE(int(f.doc.ToolKind()), 6);
-  QCOMPARE(int(f.doc.ToolSubKind()), 2);  // the target button leaves the sub-kind
+  QCOMPARE(int(f.design.ToolKind()), 6);
+  QCOMPARE(int(f.design.ToolSubKind()), 2);  // the target button leaves the sub-kind
   ClickMenu(*f.window, {"&Tools", "&Form Element", "&Check Box"});
-  QTRY_COMPARE(int(f.doc.ToolKind()), 5);
-  QCOMPARE(int(f.doc.ToolSubKind()), 6);
+  QTRY_COMPARE(int(f.design.ToolKind()), 5);
+  QCOMPARE(int(f.design.ToolSubKind()), 6);
   QTest::keyClick(f.window.get(), Qt::Key_F10);
-  QCOMPARE(int(f.doc.ToolKind()), 0);
+  QCOMPARE(int(f.design.ToolKind()), 0);
   QVERIFY(f.window->Command("ToolSelect")->isChecked());
 }
 
@@ -397,19 +399,19 @@ void MainWindowTest::levelTwoSwitchDisablesAndClearsErrorControl() {
 
 void MainWindowTest::boxesAndImagesMirrorMenuAndButtons() {
   ShellFixture f;
-  f.doc.SetTool(1, 0);
+  f.design.SetTool(1, 0);
   QAction* boxes = f.window->Command("ShowBoxes");
   QVERIFY(boxes->isEnabled());
-  const bool before = f.doc.ShowBoxes();
+  const bool before = f.design.ShowBoxes();
   boxes->trigger();
-  QCOMPARE(f.doc.ShowBoxes(), !before);
-  QCOMPARE(boxes->statusTip(), QString(f.doc.ShowBoxes() ? "Hide bounding boxes" : "Show bounding boxes"));
+  QCOMPARE(f.design.ShowBoxes(), !before);
+  QCOMPARE(boxes->statusTip(), QString(f.design.ShowBoxes() ? "Hide bounding boxes" : "Show bounding boxes"));
   QToolBar* areas = f.window->Toolbar(shell::ui::ToolbarId::Areas);
   QTest::mouseClick(areas->widgetForAction(f.window->Command("HideImages")), Qt::LeftButton);
-  QVERIFY(f.doc.HideImages());
+  QVERIFY(f.design.HideImages());
   QVERIFY(!f.window->Command("ShowImages")->isChecked());
   f.window->Command("ShowImages")->trigger();
-  QVERIFY(!f.doc.HideImages());
+  QVERIFY(!f.design.HideImages());
   QVERIFY(!f.window->Command("HideImages")->isChecked());
 }
 
@@ -497,6 +499,8 @@ void MainWindowTest::pageColoursComeFromTheColourSelector() {
 
 QTEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 
 void MainWindowTest::backgroundImageIsChosenStoredRelativeAndOffersItsCard() {
   ShellFixture f;

@@ -71,6 +71,7 @@ class ColorSelectorTest : public QObject {
   void solidColoursSnapEveryTakenColour();
   void theChartPickerHandsItsPatchBack();
   void theScreenPickerTakesTheClickedPixel();
+  void pickingFromTheScreenTakesAColourShownElsewhere();
   void screenshots();
 
  private:
@@ -392,6 +393,25 @@ void ColorSelectorTest::theScreenPickerTakesTheClickedPixel() {
   QVERIFY(QTest::qWaitForWindowExposed(&escaped));
   QTest::keyClick(&escaped, Qt::Key_Escape);
   QCOMPARE(escaped.Colour(), std::nullopt);
+}
+
+void ColorSelectorTest::pickingFromTheScreenTakesAColourShownElsewhere() {
+  Shown d(RGB(0x12, 0x34, 0x56));
+  // The red preset well, as the screen shows it.
+  auto* red = Child<QWidget>(d, "preset9");
+  const QPoint onScreen = red->mapToGlobal(red->rect().center());
+  bool answered = false;
+  WhenModal(
+      [&](QWidget* w) {
+        answered = true;
+        auto* picker = qobject_cast<ScreenColourPicker*>(w);
+        QVERIFY(picker);
+        QTest::mouseClick(picker, Qt::LeftButton, {}, picker->mapFromGlobal(onScreen));
+      },
+      d);
+  Click(d, "screenButt");
+  QVERIFY(answered);
+  QCOMPARE(Mix(d), RGB(255, 0, 0));
 }
 
 void ColorSelectorTest::screenshots() {
