@@ -1,7 +1,9 @@
 #pragma once
 /// What the property dialogs need from the program around them: the document, the settings,
-/// the prompter for messages and questions, and the outside tools some buttons start.  A tool
-/// left empty is not available (its button says so or stays disabled).
+/// the prompter for messages and questions, and the outside tools some buttons start.  The
+/// optimizer, colour and font hooks default to the program's own windows when left empty;
+/// without `runEditor` "Edit" does nothing, and without `acquire` "Acquire" reports that no
+/// scanner was found.
 
 #include <QString>
 #include <cstdint>
