@@ -78,7 +78,8 @@ Status WriteFileAtomic(std::string_view path, std::string_view content) {
   const std::string target(path);
   std::string folder = ExtractFilePath(target);
   if (folder.empty()) folder = "./";
-  static std::mt19937_64 rng{std::random_device{}()};
+  // One generator per thread: conversions write their working files from worker threads.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
   const std::string temp = folder + "." + ExtractFileName(target) + ".tmp" + std::to_string(rng() % 1000000000);
   // Keep the permissions of a file we replace.
   mode_t mode = 0644;
