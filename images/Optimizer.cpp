@@ -34,9 +34,7 @@ core::Result<Image> MakeWorking(const Image& picture, const OptimizerSettings& s
   const TargetSize t = ClampTarget(s.target.width, s.target.height);
   if (!s.resample) return Stretch(picture, t.width, t.height);
   Image working = Image::Create(t.width, t.height);
-  ResampleOptions options;
-  options.progress = progress;
-  if (auto st = Resample(picture, working, FilterOf(FilterKind::Lanczos3), options); !st) return st.error();
+  if (auto st = Resample(picture, working, FilterOf(FilterKind::Lanczos3), progress); !st) return st.error();
   return working;
 }
 
@@ -81,7 +79,7 @@ core::Status ConvertGif(const OptimizerSettings& s, const WorkingFilePaths& file
   auto secondBack = DecodeGif(*second);
   if (!secondBack) return NamedError(secondBack.error(), r.workingFile);
   r.converted = FirstFrameImage(*secondBack);
-  r.transparent = secondBack->frames.front().transparent;
+  if (!secondBack->frames.empty()) r.transparent = secondBack->frames.front().transparent;
   return {};
 }
 

@@ -24,10 +24,10 @@ class Progress {
   /// Reports `done` of `total`; false when the work is to stop.  Once told to stop, it stays
   /// stopped for every part of the same callback.
   bool Report(int64_t done, int64_t total) const;
-  /// Someone follows the work (a callback was given).
-  bool Active() const { return m_shared != nullptr; }
   /// The work was told to stop.
   bool Stopped() const { return m_shared && m_shared->stopped; }
+  /// Somebody hears the reports (the default stretch reports nowhere).
+  bool Listening() const { return m_shared != nullptr; }
 
  private:
   struct Shared {

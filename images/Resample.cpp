@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "images/ResamplePasses.h"
@@ -48,50 +46,38 @@ int32_t MirrorIndex(int64_t j, int32_t size) {
 }
 
 // Rows of a pass shared among threads in chunks of whole row blocks; each thread writes its
-// own rows only, so the output does not depend on the split.  Followed by a progress, every
-// chunk runs in slices: the calling thread reports the rows done (also while it waits for the
-// others) and every thread stops at its next slice once told to.  False when stopped.
+// own rows only, so the output does not depend on the split.
 template <class Pass>
-bool ForRowChunks(int32_t rows, int threads, Pass&& pass, const Progress& progress = {}) {
+void ForRowChunks(int32_t rows, int threads, Pass&& pass) {
   constexpr int32_t kChunkAlign = 8;
-  constexpr int32_t kSlice = 8 * kChunkAlign;
   const int32_t chunks = std::max(1, std::min<int32_t>(threads, rows / (4 * kChunkAlign)));
+  if (chunks <= 1) {
+    pass(0, rows);
+    return;
+  }
   const int32_t per = (rows + chunks - 1) / chunks;
-  const int32_t step = chunks <= 1 ? rows : (per + kChunkAlign - 1) / kChunkAlign * kChunkAlign;
-  if (!progress.Active()) {
-    std::vector<std::thread> pool;
-    for (int32_t begin = step; begin < rows; begin += step)
-      pool.emplace_back([&pass, begin, end = std::min(rows, begin + step)] { pass(begin, end); });
-    pass(0, std::min(rows, step));
-    for (auto& t : pool) t.join();
-    return true;
-  }
-  std::atomic<int64_t> done{0};
-  std::atomic<bool> stop{false};
-  std::atomic<int> running{0};
-  const auto run = [&](int32_t begin, int32_t end, bool reporter) {
-    for (int32_t b = begin; b < end && !stop.load(std::memory_order_relaxed); b += kSlice) {
-      const int32_t e = std::min(end, b + kSlice);
-      pass(b, e);
-      const int64_t now = done.fetch_add(e - b) + (e - b);
-      if (reporter && !progress.Report(now, rows)) stop = true;
-    }
-  };
+  const int32_t step = (per + kChunkAlign - 1) / kChunkAlign * kChunkAlign;
   std::vector<std::thread> pool;
-  for (int32_t begin = step; begin < rows; begin += step) {
-    ++running;
-    pool.emplace_back([&, begin, end = std::min(rows, begin + step)] {
-      run(begin, end, false);
-      --running;
-    });
-  }
-  run(0, std::min(rows, step), true);
-  while (running.load() > 0 && !stop.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!progress.Report(done.load(), rows)) stop = true;
-  }
+  for (int32_t begin = step; begin < rows; begin += step)
+    pool.emplace_back([&pass, begin, end = std::min(rows, begin + step)] { pass(begin, end); });
+  pass(0, std::min(rows, step));
   for (auto& t : pool) t.join();
-  return !stop.load();
+}
+
+// A pass over `rows` rows in steps, so that progress is heard and a stop takes effect between
+// steps; each step is shared among the threads as a whole pass would be, and since every row
+// is computed on its own the steps change no byte.  False when told to stop.
+template <class Pass>
+bool ForRowSteps(int32_t rows, int threads, const Progress& progress, Pass&& pass) {
+  // Unheard, the pass runs in one step, every thread sharing all of it.
+  constexpr int kSteps = 16;
+  const int32_t step = progress.Listening() ? std::max<int32_t>(8, (rows + kSteps - 1) / kSteps) : std::max(rows, 1);
+  for (int32_t from = 0; from < rows; from += step) {
+    const int32_t to = std::min(rows, from + step);
+    ForRowChunks(to - from, threads, [&](int32_t begin, int32_t end) { pass(from + begin, from + end); });
+    if (!progress.Report(to, rows)) return false;
+  }
+  return true;
 }
 
 constexpr size_t kMaxRingBytes = size_t{16} << 20;
@@ -103,7 +89,7 @@ int ThreadsFor(const ResampleOptions& options, int64_t work) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // Work that someone follows leaves a core to the one following it (a window that must keep
   // answering while it waits).
-  return options.progress.Active() ? std::max(1, cores - 1) : cores;
+  return options.progress.Listening() ? std::max(1, cores - 1) : cores;
 }
 
 }  // namespace
@@ -227,11 +213,11 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
       const size_t perThread = ringBytes + static_cast<size_t>(src.width) * 24 * sizeof(float);
       const size_t budget = (src.pixels.size() + destination.pixels.size()) / 8;
       const int streams = static_cast<int>(std::clamp<size_t>(budget / perThread, 1, static_cast<size_t>(threads)));
-      const bool finished = ForRowChunks(
-          dh, options.threads > 0 ? threads : streams,
-          [&](int32_t begin, int32_t end) { passes::ResampleStreamedVector(src, destination, across, down, begin, end); },
-          options.progress);
-      return finished ? core::Status() : core::Status(StoppedError());
+      if (!ForRowSteps(dh, options.threads > 0 ? threads : streams, options.progress, [&](int32_t begin, int32_t end) {
+            passes::ResampleStreamedVector(src, destination, across, down, begin, end);
+          }))
+        return StoppedError();
+      return {};
     }
   }
   Image work = Image::Create(dw, src.height, PixelFormat::Bgr24);
@@ -239,10 +225,10 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
   const double rowSums = static_cast<double>(src.height) * static_cast<double>(across.index.size());
   const double columnSums = static_cast<double>(dw) * static_cast<double>(down.index.size());
   const int split = rowSums + columnSums > 0 ? static_cast<int>(100.0 * rowSums / (rowSums + columnSums)) : 50;
-  if (!ForRowChunks(src.height, threads, [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); },
-                    options.progress.Part(0, split)) ||
-      !ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); },
-                    options.progress.Part(split, 100)))
+  if (!ForRowSteps(src.height, threads, options.progress.Part(0, split),
+                   [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); }) ||
+      !ForRowSteps(dh, threads, options.progress.Part(split, 100),
+                   [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); }))
     return StoppedError();
   return {};
 }
@@ -258,6 +244,18 @@ core::Status Resample(const Image& source, Image& destination, const ResampleFil
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
                       const ResampleOptions& options) {
   return Resample(source, destination, filter.kernel, filter.width, options);
+}
+
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const Progress& progress) {
+  ResampleOptions options;
+  options.progress = progress;
+  return Resample(source, destination, kernel, filterWidth, options);
+}
+
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const Progress& progress) {
+  return Resample(source, destination, filter.kernel, filter.width, progress);
 }
 
 Image Stretch(const Image& source, int32_t width, int32_t height) {

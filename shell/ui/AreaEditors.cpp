@@ -5,7 +5,6 @@
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
-#include "shell/ui/ThumbnailOffer.h"
 #include "text/ui/TextDialog.h"
 
 namespace corvina::shell::ui {
@@ -27,14 +26,10 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
 
 }  // namespace
 
-void OpenAreaEditor(MainWindow& window, Services& services, int n, design::EditorKind kind, bool fromProgram) {
+void OpenAreaEditor(MainWindow& window, Services& services, int n, design::EditorKind kind, bool /*fromProgram*/) {
   switch (kind) {
     case design::EditorKind::Text:
     case design::EditorKind::CustomHtml: TextEditorOf(window, services).Edit(n); break;
-    case design::EditorKind::Image:
-      // An image shrunk well below its picture is offered to the optimizer at its new size.
-      if (fromProgram) OfferThumbnailOptimizer(services, &window, n);
-      break;
     default: break;
   }
 }

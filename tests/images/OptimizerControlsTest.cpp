@@ -77,6 +77,16 @@ TEST(ResampleProgress, ReportsUpToTheEndAndChangesNoPixel) {
   EXPECT_GE(heard.back(), 90);
 }
 
+TEST(ResampleProgress, StopsWhenTold) {
+  const Image source = Noise(200, 200);
+  Image dest = Image::Create(100, 100);
+  int calls = 0;
+  auto st = Resample(source, dest, FilterOf(FilterKind::Lanczos3), Progress([&](int) { return ++calls < 3; }));
+  ASSERT_FALSE(st.ok());
+  EXPECT_TRUE(IsStopped(st.error()));
+  EXPECT_EQ(calls, 3) << "no report after the one that said stop";
+}
+
 TEST(ResampleProgress, EveryPathStopsWhenTold) {
   const Image source = Noise(300, 300);
   struct Case {
