@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/Strings.h"
 #include "design/ui/AnimatedPicture.h"
 #include "design/ui/CanvasCompanions.h"
 #include "design/ui/CompanionWidgets.h"
@@ -363,6 +364,21 @@ void Canvas::FocusControl(int n) {
   QWidget* control = Control(n);
   if (!control) return;
   control->setEnabled(true);
+  // A control without a value shows its default label; typing starts from an empty field
+  // so that the label never becomes part of the value.
+  const core::area& a = m_doc.Area(n);
+  if (core::BarField(a.Payload, 3).empty()) {
+    m_fillingControl = true;
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !edit->isModified()) {
+      edit->clear();
+      edit->setModified(false);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && !memo->document()->isModified()) {
+      memo->clear();
+      memo->document()->setModified(false);
+    }
+    m_fillingControl = false;
+  }
   control->setFocus(Qt::MouseFocusReason);
 }
 
