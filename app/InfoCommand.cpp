@@ -18,7 +18,7 @@ int RunInfo(const std::vector<std::string>& args) {
   }
   int status = 0;
   for (const auto& path : args) {
-    auto bytes = core::ReadFile(path);
+    auto bytes = core::ReadDocumentFile(path);
     if (!bytes) {
       PrintError("info", bytes.error().Message());
       status = 1;

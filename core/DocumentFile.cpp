@@ -342,6 +342,10 @@ bool KeepLink(const link_type& l, const std::vector<area>& areas) {
 
 bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
 
+std::string Plural(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 void TellError(FileContext& ctx, const Error& e) {
   ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
 }
@@ -615,6 +619,29 @@ std::string HigherVersionText() {
 
 // ---- save -------------------------------------------------------------------------------
 
+Result<std::string> ReadDocumentFile(std::string_view path) { return ReadFile(path, kMaxDocumentBytes); }
+
+std::string RefusedDocumentText(const Error& error) {
+  if (error.code == ErrorCode::BadFormat && error.detail.rfind("is too large", 0) != 0)
+    return error.file + " is not a Corvina document.";
+  // The reader's own refusals say what the file is ("is a folder", "is too large (...)").
+  if (error.detail.rfind("is ", 0) == 0) return error.file + " " + error.detail + ".";
+  return error.file + " cannot be read: " + error.detail + ".";
+}
+
+std::string DamagedDocumentText(std::string_view path, const LoadReport& report) {
+  std::string text = std::string(path) + " is damaged: ";
+  if (report.readAreas < report.declaredAreas)
+    text += "only " + std::to_string(report.readAreas) + " of " + Plural(report.declaredAreas, "area", "areas") +
+            " could be read";
+  else
+    text += "all " + Plural(report.readAreas, "area", "areas") + " could be read";
+  if (report.truncated) text += ", and the file ends before its end";
+  if (report.droppedLinks > 0) text += "; " + Plural(report.droppedLinks, "link was", "links were") + " dropped";
+  if (report.marginsRepaired) text += "; the areas were moved clear of the page margins";
+  return text + ".\r\nThe page is opened untitled, so that saving it cannot replace the file with less.";
+}
+
 std::string FileContext::ProgramFolderInUse() const { return programFolder.empty() ? ProgramFolder() : programFolder; }
 
 std::string FileContext::CurrentFolderInUse() const { return currentFolder.empty() ? CurrentFolder() : currentFolder; }
@@ -705,18 +732,31 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
 
 namespace {
 
-/// Reads and decodes a file for Load and Merge; shows the higher-version dialog.
+/// Reads and decodes a file for Load and Merge; shows the higher-version dialog, or says why
+/// the file is refused.
 Result<DocumentData> ReadForLoad(const std::string& path, FileContext& ctx) {
-  auto bytes = ReadFile(path);
-  if (!bytes) return MakeError(ErrorCode::BadFormat, path, bytes.error().detail);
+  auto bytes = ReadDocumentFile(path);
+  if (!bytes) {
+    ctx.prompter.Tell(RefusedDocumentText(bytes.error()), kAppTitle, MessageKind::Error);
+    return MakeError(ErrorCode::ReadFailed, path, bytes.error().detail);
+  }
   auto data = DecodeDocument(*bytes);
-  if (!data && data.error().code == ErrorCode::HigherVersion)
+  if (data) return data;
+  if (data.error().code == ErrorCode::HigherVersion) {
     ctx.prompter.Tell(HigherVersionText(), kHigherVersionCaption, MessageKind::Information);
-  return data;
+    return data;
+  }
+  const Error refused = MakeError(ErrorCode::BadFormat, path, data.error().detail);
+  ctx.prompter.Tell(RefusedDocumentText(refused), kAppTitle, MessageKind::Error);
+  return refused;
 }
 
 LoadOutcome OutcomeOf(const Error& e) {
-  return e.code == ErrorCode::HigherVersion ? LoadOutcome::HigherVersion : LoadOutcome::NotADocument;
+  switch (e.code) {
+    case ErrorCode::HigherVersion: return LoadOutcome::HigherVersion;
+    case ErrorCode::BadFormat: return LoadOutcome::NotADocument;
+    default: return LoadOutcome::Unreadable;
+  }
 }
 
 }  // namespace
@@ -724,7 +764,8 @@ LoadOutcome OutcomeOf(const Error& e) {
 LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx, bool askToSave) {
   LoadReport report;
   const std::string path = Trim(pathIn);
-  if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !FileExists(path))
+  // What is there but is no file (a folder, a pipe) is refused below with a message.
+  if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !PathExists(path))
     return report;
   if (askToSave && !AskToSave(doc, ctx)) return report;
   if (IsExtension(path, ".cvp")) {
@@ -737,7 +778,13 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
     report.outcome = OutcomeOf(data.error());
     return report;
   }
-  const bool isTemplate = IsExtension(path, ".cvt");
+  report.truncated = data->Truncated;
+  report.droppedLinks = data->DroppedLinks;
+  report.declaredAreas = data->DeclaredAreas;
+  report.readAreas = static_cast<int>(data->Contents.Areas.size());
+  // A damaged file opens untitled, as a template does: Save then asks for a name rather than
+  // replacing the file with the part that could be read.
+  const bool untitled = IsExtension(path, ".cvt") || report.Damaged();
   DocumentContents contents = std::move(data->Contents);
   const size_t areaCount = contents.Areas.size();
   ctx.status.SetStatus(" Loaded ");
@@ -753,8 +800,8 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   doc.ReplaceContents(std::move(contents));
   doc.SetHideImages(false);
   doc.SetShowBoxes(false);
-  doc.SetDocumentFileName(isTemplate ? std::string() : path);
-  doc.SetCaption(isTemplate ? " - [untitled.cvd]" : DocumentCaption(path));
+  doc.SetDocumentFileName(untitled ? std::string() : path);
+  doc.SetCaption(untitled ? " - [untitled.cvd]" : DocumentCaption(path));
   ctx.status.SetStatus(" Formatting...");
 
   CommandState commands = doc.Commands();
@@ -767,8 +814,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
 
   report.outcome = LoadOutcome::Loaded;
-  report.truncated = data->Truncated;
-  report.droppedLinks = data->DroppedLinks;
+  if (report.Damaged()) ctx.prompter.Tell(DamagedDocumentText(path, report), kAppTitle, MessageKind::Warning);
   return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -263,16 +264,17 @@ inline void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableFiles : public ::testing::TestWithParam<BadFileCase> {};
 
-TEST_P(UnreadableFiles, AreIgnoredSilently) {
+// Opening random bytes did nothing at all, without a word.
+TEST_P(UnreadableFiles, AreRefusedWithAMessageNamingTheFile) {
   Env env;
   const std::string path = env.Write("bad.cvd", GetParam().bytes);
   Document doc;
   DocumentBuilder(doc).Text({20, 30, 60, 60});
   EXPECT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::NotADocument);
   EXPECT_EQ(doc.AreaCount(), 1) << "the current document stays";
-  EXPECT_TRUE(env.prompter.Requests().empty() ||
-              env.prompter.Requests().back().type == ScriptedPrompter::RequestType::YesNo)
-      << "no message for a file that is not a document";
+  ASSERT_FALSE(env.prompter.Requests().empty());
+  EXPECT_EQ(env.prompter.Requests().back().kind, MessageKind::Error);
+  EXPECT_EQ(env.prompter.Requests().back().text, path + " is not a Corvina document.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFiles,
@@ -596,11 +598,11 @@ TEST(DocumentFile, PreviewFollowsThePageGenerateWritesForNamesWithSeveralDots) {
   DocumentBuilder(source).Rule({20, 30, 200, 40});
   const std::string path = env.dir.File("my.page.cvd");
   ASSERT_TRUE(SaveDocument(source, path, env.ctx));
-  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
+  std::ofstream(env.dir.File("my.htm")) << "<html>";
   Document doc;
   ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_FALSE(doc.Commands().Preview) << "Generate writes my.htm, not my.page.htm";
-  std::ofstream(env.dir.File("my.htm")) << "<html>";
+  EXPECT_FALSE(doc.Commands().Preview) << "Generate writes my.page.htm; my.htm is the page of my.cvd";
+  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
   ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
   EXPECT_TRUE(doc.Commands().Preview);
 }
@@ -671,4 +673,82 @@ TEST(DocumentFile, MergeThatWouldOverfillTheTableIsRefusedWhole) {
   EXPECT_NE(merged.outcome, LoadOutcome::Loaded);
   EXPECT_EQ(full.AreaCount(), MaxAreas - 2);
   ASSERT_FALSE(env.prompter.Requests().empty());
+}
+
+// Permission denied was taken for "not a document" and ignored.
+TEST(DocumentFile, AFileThatCannotBeReadIsRefusedWithTheReason) {
+  Env env;
+  const std::string locked = env.Write("locked.cvd", EncodeDocument(DocumentContents{}));
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const bool readsAnyFile = ::access(locked.c_str(), R_OK) == 0;  // run as root
+  const std::string folder = env.dir.File("folder.cvd");
+  ASSERT_TRUE(CreateDirectories(folder));
+  const struct {
+    const char* name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"no permission", locked, locked + " cannot be read: Permission denied."},
+      {"a folder", folder, folder + " is a folder."},
+  };
+  for (const auto& c : cases) {
+    if (readsAnyFile && c.path == locked) continue;
+    env.prompter.ClearRequests();
+    Document doc;
+    DocumentBuilder(doc).Text({20, 30, 60, 60});
+    EXPECT_EQ(LoadDocument(doc, c.path, env.ctx).outcome, LoadOutcome::Unreadable) << c.name;
+    EXPECT_EQ(doc.AreaCount(), 1) << c.name;
+    ASSERT_FALSE(env.prompter.Requests().empty()) << c.name;
+    EXPECT_EQ(env.prompter.Requests().back().text, c.message) << c.name;
+  }
+}
+
+// A truncated file opened under its own name without a word, and the next Save replaced the
+// file with the part that could be read.
+TEST(DocumentFile, ADamagedFileOpensUntitledAndSaysHowMuchWasRead) {
+  Document full;
+  DocumentBuilder build(full);
+  for (int i = 0; i < 4; ++i) build.Rule({20, 20 + 10 * i, 200, 24 + 10 * i});
+  const int image = build.Image({20, 100, 100, 150}, "a.gif");
+  build.Link(image, 0, 0, "next.htm||");
+  const std::string bytes = EncodeDocument(full.Contents());
+  const size_t linkAt = bytes.size() - kLinkRecordSize;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+    std::string says;
+  } cases[] = {
+      {"areas cut off", bytes.substr(0, kHeaderSize + kAreaRecordSize * 3 + 10), true,
+       "is damaged: only 2 of 5 areas could be read, and the file ends before its end."},
+      {"the link cut off", bytes.substr(0, linkAt + 100), true,
+       "is damaged: all 5 areas could be read, and the file ends before its end."},
+      {"a link of no area", bytes.substr(0, linkAt + 256) + std::string(1, '\0') + bytes.substr(linkAt + 257), true,
+       "is damaged: all 5 areas could be read; 1 link was dropped."},
+      {"sound", bytes, false, ""},
+  };
+  for (const auto& c : cases) {
+    Env env;
+    const std::string path = env.Write("page.cvd", c.bytes);
+    Document doc;
+    const LoadReport report = LoadDocument(doc, path, env.ctx);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << c.name;
+    EXPECT_EQ(report.Damaged(), c.damaged) << c.name;
+    EXPECT_EQ(doc.DocumentFileName(), c.damaged ? std::string() : path) << c.name;
+    if (!c.damaged) {
+      EXPECT_TRUE(env.prompter.Requests().empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(doc.Caption(), " - [untitled.cvd]") << c.name;
+    ASSERT_EQ(env.prompter.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(env.prompter.Requests()[0].kind, MessageKind::Warning) << c.name;
+    EXPECT_EQ(env.prompter.Requests()[0].text,
+              path + " " + c.says + "\r\nThe page is opened untitled, so that saving it cannot replace the file with less.")
+        << c.name;
+    // The next Save asks for a name; declining leaves the damaged file as it was.
+    env.prompter.ClearRequests();
+    env.prompter.QueueFile(std::nullopt);
+    EXPECT_FALSE(SaveDocument(doc, doc.DocumentFileName(), env.ctx)) << c.name;
+    EXPECT_EQ(ReadFile(path).value_or(""), c.bytes) << c.name;
+  }
 }
