@@ -40,7 +40,9 @@ core::Error NamedError(core::Error e, const std::string& file) {
 
 core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
   r.format = OutputFormat::Jpeg;
-  r.workingFile = core::JoinPath(folder, JpegWorkingFileName);
+  auto file = core::CreateUniqueFile(folder, WorkingFileStem, ".jpg");
+  if (!file) return file.error();
+  r.workingFile = *file;
   auto bytes = EncodeJpeg(r.working, {s.quality, s.progressive, 0});
   if (!bytes) return NamedError(bytes.error(), r.workingFile);
   if (auto st = core::WriteFileAtomic(r.workingFile, *bytes); !st) return st;
@@ -70,7 +72,9 @@ core::Result<GifPicture> WriteAndReadGif(const Image& picture, const GifEncodeOp
 // is matched against the GIF's own colour table.
 core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
   r.format = OutputFormat::Gif;
-  r.workingFile = core::JoinPath(folder, GifWorkingFileName);
+  auto file = core::CreateUniqueFile(folder, WorkingFileStem, ".gif");
+  if (!file) return file.error();
+  r.workingFile = *file;
   GifEncodeOptions options{s.interlaced, std::nullopt};
   if (s.useTransparent) options.transparent = PlainColor(s.transparentColor);
   auto first = WriteAndReadGif(r.working, options, r.workingFile);
@@ -151,7 +155,7 @@ core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
   s.path = std::string(path);
   s.isGif = core::EqualsIgnoreCase(core::ExtractFileExt(path), ".GIF");
   if (s.isGif) {
-    auto bytes = core::ReadFile(path);
+    auto bytes = ReadPictureFile(path);
     if (!bytes) return bytes.error();
     auto gif = DecodeGif(*bytes);
     if (!gif) return NamedError(gif.error(), s.path);
@@ -211,6 +215,7 @@ core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const Optimiz
   if (settings.format == OutputFormat::Gif) {
     st = ConvertGif(settings, workingFolder, r);
     if (!st && IsTooManyColors(st.error())) {
+      DiscardWorkingFile(r);
       r.gifRefused = true;
       r.statusText = GifRefusedStatusText;
       r.messageText = GifRefusedMessageText;
@@ -219,7 +224,10 @@ core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const Optimiz
   } else {
     st = ConvertJpeg(settings, workingFolder, r);
   }
-  if (!st) return st.error();
+  if (!st) {
+    DiscardWorkingFile(r);
+    return st.error();
+  }
   r.sizeText = NewSizeText(source.fileSize, r.newSize);
   r.time144 = DownloadTimeText(r.newSize, BytesPerSecond144);
   r.time288 = DownloadTimeText(r.newSize, BytesPerSecond288);
@@ -233,6 +241,10 @@ core::Status SaveConverted(const AnalyseResult& result, std::string_view target)
   if (!bytes) return bytes.error();
   if (auto st = core::WriteFileAtomic(target, *bytes); !st) return st;
   return core::RemoveFile(result.workingFile);
+}
+
+void DiscardWorkingFile(const AnalyseResult& result) {
+  if (!result.workingFile.empty()) (void)core::RemoveFile(result.workingFile);
 }
 
 }  // namespace corvina::images

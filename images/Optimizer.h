@@ -51,8 +51,9 @@ std::string FrameCountText(int count);
 
 inline constexpr const char* GifRefusedStatusText = "Can't convert to GIF : more than 256 colors";
 inline constexpr const char* GifRefusedMessageText = "Can't convert to GIF : more than 256 colors. Try converting to Jpeg";
-inline constexpr const char* JpegWorkingFileName = "~$$$.jpg";
-inline constexpr const char* GifWorkingFileName = "~$$$.gif";
+/// Working files are "~$$$" + six random characters + ".jpg" or ".gif": each analysis has one
+/// of its own, so runs side by side never read or move each other's.
+inline constexpr const char* WorkingFileStem = "~$$$";
 
 // ---- Target size ----
 
@@ -141,7 +142,7 @@ FrameView SelectFrame(const OptimizerSource& source, int frame);
 
 struct AnalyseResult {
   OutputFormat format = OutputFormat::Jpeg;  ///< JPEG after a refused GIF
-  std::string workingFile;                   ///< "~$$$.jpg" or "~$$$.gif" in the working folder
+  std::string workingFile;                   ///< this analysis's own "~$$$NNNNNN.jpg" or ".gif"
   int64_t newSize = 0;
   Image working;    ///< the picture at the target size before encoding
   Image converted;  ///< the working file decoded again
@@ -158,15 +159,19 @@ struct AnalyseResult {
   std::string messageText;
 };
 
-/// Converts the source (or the chosen frame) with the settings, writes the working file into
-/// `workingFolder` (atomically) and decodes it again.  Fails when the source has no picture,
-/// when encoding fails for another reason than the colour count, or when the working file
-/// cannot be written or read (the error names it).
+/// Converts the source (or the chosen frame) with the settings, writes a working file of its
+/// own, created exclusively in `workingFolder`, and decodes it again.  The caller owns that
+/// file: SaveConverted moves it to the target, DiscardWorkingFile removes it.  Fails when the
+/// source has no picture, when encoding fails for another reason than the colour count, or
+/// when the working file cannot be written or read (the error names it); no working file is
+/// left then.
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder);
 
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and
 /// removed when they lie on different file systems).
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target);
+/// Removes the working file of an analysis that is not saved.
+void DiscardWorkingFile(const AnalyseResult& result);
 
 }  // namespace corvina::images
