@@ -13,6 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "shell/StartupRules.h"
 #include "platform/Associations.h"
 #include "platform/FileTypeRegistration.h"
@@ -39,6 +40,10 @@ std::string Startup::SampleDocumentPath() {
 }
 
 void Startup::Begin() {
+  // Settings that cannot be read would leave every option at its default without a word.
+  if (auto readable = m_s.settings.Store().CheckReadable(); !readable)
+    m_s.prompter.Tell(readable.error().detail + ".\r\nCorvina runs with its default settings until the file can be read.",
+                      core::kAppTitle, core::MessageKind::Error);
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
     m_s.prompter.Tell(built.error().Message(), core::kAppTitle, core::MessageKind::Error);
