@@ -96,6 +96,7 @@ class StartupTest : public QObject {
   void killedAfterAutoSaveTheNextStartRecoversTheWork();
   void declinedRecoveryDeletesTheCopyAndOpensTheArgument();
   void missingEntityFileIsReportedAndStartupGoesOn();
+  void unreadableSettingsAreReportedAtStart();
   void fileTypesAreRegisteredUnderTheDataHome();
 };
 
@@ -246,6 +247,22 @@ void StartupTest::missingEntityFileIsReportedAndStartupGoesOn() {
   s.StartAndCloseSplash();
   QCOMPARE(s.answers.Seen().size(), size_t{1});
   QVERIFY(s.answers.Seen()[0].text.contains("intlchar.dat"));
+  QVERIFY(s.window->isVisible());
+}
+
+// A settings file that could not be read (a folder in its place) left every option at its
+// default without a word.
+void StartupTest::unreadableSettingsAreReportedAtStart() {
+  TempDir home;
+  QVERIFY(core::CreateDirectories(home.File("corvina.ini")));
+  Session s(home);
+  s.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+  s.startup->Begin();
+  QTRY_VERIFY(s.answers.Done());
+  QCOMPARE(s.answers.Seen().size(), size_t{1});
+  const QString text = s.answers.Seen()[0].text;
+  QVERIFY2(text.startsWith("Cannot create key: " + QString::fromStdString(home.File("corvina.ini"))), qPrintable(text));
+  QVERIFY2(text.contains("is a folder"), qPrintable(text));
   QVERIFY(s.window->isVisible());
 }
 
