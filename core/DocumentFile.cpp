@@ -797,6 +797,8 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   if (!contents.ParaInfo.empty())
     ctx.status.SetStatus(" Loaded " + std::to_string(contents.ParaInfo.size()) + " paragraph info.");
 
+  if (const std::string folder = ExtractFileDir(path); untitled && !folder.empty() && ctx.hooks.enterFolder)
+    ctx.hooks.enterFolder(folder);
   doc.ReplaceContents(std::move(contents));
   doc.SetHideImages(false);
   doc.SetShowBoxes(false);

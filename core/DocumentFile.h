@@ -78,6 +78,9 @@ struct DocumentHooks {
   std::function<void(const std::string& path, const std::string& title)> addHistory;
   /// After a save: the project question for a file in the project's folder.
   std::function<void(const std::string& path)> afterSave;
+  /// A file that opens untitled (a template, a damaged file): the relative names in it count
+  /// from the current folder, which this makes the file's own folder before the areas come.
+  std::function<void(const std::string& folder)> enterFolder;
   /// Rename with references: rewrites each link URL while saving.
   std::function<std::string(const std::string& linkText)> rewriteLink;
 };

@@ -752,3 +752,22 @@ TEST(DocumentFile, ADamagedFileOpensUntitledAndSaysHowMuchWasRead) {
     EXPECT_EQ(ReadFile(path).value_or(""), c.bytes) << c.name;
   }
 }
+
+// A template opens untitled: its relative picture names must count from its own folder.
+TEST(DocumentFile, AnUntitledLoadEntersTheFilesFolderFirst) {
+  Env env;
+  Document source;
+  DocumentBuilder(source).Image({20, 30, 200, 140}, "logo.gif|Logo");
+  const std::string bytes = EncodeDocument(source.Contents());
+  const std::string tpl = env.Write("start.cvt", bytes);
+  const std::string page = env.Write("page.cvd", bytes);
+  std::vector<std::pair<std::string, int>> entered;  // the folder, and the areas loaded by then
+  Document doc;
+  env.ctx.hooks.enterFolder = [&](const std::string& folder) { entered.emplace_back(folder, doc.AreaCount()); };
+  ASSERT_EQ(LoadDocument(doc, page, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_TRUE(entered.empty()) << "a titled document keeps the current folder";
+  ASSERT_EQ(LoadDocument(doc, tpl, env.ctx).outcome, LoadOutcome::Loaded);
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].first, env.dir.Path());
+  EXPECT_EQ(entered[0].second, 1) << "before the template's areas replace the page's (the old page still there)";
+}
