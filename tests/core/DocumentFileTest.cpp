@@ -760,7 +760,8 @@ TEST(DocumentFile, AnUntitledLoadEntersTheFilesFolderFirst) {
   DocumentBuilder(source).Image({20, 30, 200, 140}, "logo.gif|Logo");
   const std::string bytes = EncodeDocument(source.Contents());
   const std::string tpl = env.Write("start.cvt", bytes);
-  const std::string page = env.Write("page.cvd", bytes);
+  DocumentBuilder(source).Rule({20, 200, 200, 204});
+  const std::string page = env.Write("page.cvd", EncodeDocument(source.Contents()));
   std::vector<std::pair<std::string, int>> entered;  // the folder, and the areas loaded by then
   Document doc;
   env.ctx.hooks.enterFolder = [&](const std::string& folder) { entered.emplace_back(folder, doc.AreaCount()); };
@@ -769,5 +770,5 @@ TEST(DocumentFile, AnUntitledLoadEntersTheFilesFolderFirst) {
   ASSERT_EQ(LoadDocument(doc, tpl, env.ctx).outcome, LoadOutcome::Loaded);
   ASSERT_EQ(entered.size(), 1u);
   EXPECT_EQ(entered[0].first, env.dir.Path());
-  EXPECT_EQ(entered[0].second, 1) << "before the template's areas replace the page's (the old page still there)";
+  EXPECT_EQ(entered[0].second, 2) << "before the template's one area replaces the page's two";
 }
