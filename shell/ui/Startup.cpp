@@ -25,7 +25,7 @@
 namespace corvina::shell::ui {
 
 Startup::Startup(MainWindow& window, Services& services, StartupOptions options, QObject* parent)
-    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow) {
+    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow(services.clock)) {
   if (!m_options.detectBrowser) m_options.detectBrowser = [] { return platform::GetAssociatedCommand(".htm"); };
   connect(m_splash, &SplashWindow::CloseRequested, this, &Startup::SplashCloseRequested);
   connect(m_splash, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);

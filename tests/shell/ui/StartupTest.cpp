@@ -91,6 +91,7 @@ class StartupTest : public QObject {
   void splashClosesOnAClickAndItsSpotTogglesArea51();
   void firstRunDetectsTheBrowserWritesEveryKeyAndOpensTheSample();
   void laterRunsSkipTheFirstRunSteps();
+  void theSplashClosesByItselfAfterSevenSecondsOfTheClock();
   void theFirstArgumentIsOpenedInsteadOfTheSample();
   void autoLoadOpensTheHistoryEntryClampedToTheList();
   void killedAfterAutoSaveTheNextStartRecoversTheWork();
@@ -163,6 +164,24 @@ void StartupTest::laterRunsSkipTheFirstRunSteps() {
   QCOMPARE(s.doc.AreaCount(), 0);
   QVERIFY(!s.CardShown(7));
   QCOMPARE(s.cards.shown, std::vector<int>{23});
+}
+
+void StartupTest::theSplashClosesByItselfAfterSevenSecondsOfTheClock() {
+  TempDir home;
+  Session s(home);
+  MarkFirstRunDone(s.settings);
+  QSignalSpy ready(s.startup.get(), &shell::ui::Startup::Ready);
+  s.startup->Begin();
+  shell::ui::SplashWindow* splash = s.startup->Splash();
+  QCOMPARE(splash->RemainingMs(), shell::ui::SplashWindow::kTimeoutMs);
+  s.clock.Advance(shell::ui::SplashWindow::kTimeoutMs - 1);
+  QTest::qWait(3 * shell::ui::SplashWindow::kPollMs);
+  QVERIFY(splash->isVisible());
+  QCOMPARE(splash->RemainingMs(), 1);
+  QCOMPARE(ready.count(), 0);
+  s.clock.Advance(1);
+  QTRY_COMPARE(ready.count(), 1);
+  QVERIFY(!splash->isVisible());
 }
 
 void StartupTest::theFirstArgumentIsOpenedInsteadOfTheSample() {
