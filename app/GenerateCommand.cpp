@@ -77,7 +77,8 @@ int GenerateOne(const std::string& argument, core::Settings& settings, const cor
   return 0;
 }
 
-int RunGenerate(const std::vector<std::string>& args) {
+int RunGenerate(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> args = Operands(arguments);
   if (args.empty()) {
     PrintError(kName, "usage: corvina generate FILE...");
     return 2;

@@ -11,7 +11,8 @@ namespace corvina::app {
 
 namespace {
 
-int RunInfo(const std::vector<std::string>& args) {
+int RunInfo(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> args = Operands(arguments);
   if (args.empty()) {
     PrintError("info", "usage: corvina info FILE...");
     return 2;

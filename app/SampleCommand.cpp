@@ -426,7 +426,8 @@ core::Status WriteBytes(const std::string& folder, const char* name, const core:
   return core::WriteFileAtomic(core::JoinPath(folder, name), *bytes);
 }
 
-int RunMakeSample(const std::vector<std::string>& args) {
+int RunMakeSample(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> args = Operands(arguments);
   if (args.size() != 1) {
     PrintError("make-sample", "usage: corvina make-sample DIR");
     return 2;

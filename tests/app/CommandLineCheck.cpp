@@ -277,3 +277,17 @@ TEST_F(CommandLine, MakeSampleLeavesNoSettingsFolderBehind) {
   EXPECT_EQ(left, (std::vector<std::string>{"corvina-sample-not-ours", "corvina-sample-running"}))
       << "the abandoned folder and the run's own are gone";
 }
+
+// "--" ends the options of every command: a file after it may look like an option.
+TEST_F(CommandLine, ADoubleDashEndsTheOptionsOfEveryCommand) {
+  const std::string page = SaveDocument("--page.cvd");
+  const ProcessRun info = Run({"info", "--", "--page.cvd"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_TRUE(Has(info.out, "\"areas\"")) << info.out;
+  const ProcessRun generate = Run({"generate", "--", "--page.cvd"});
+  EXPECT_EQ(generate.status, 0) << generate.err;
+  EXPECT_EQ(generate.out, dir.File("--page.htm") + "\n");
+  const ProcessRun sample = Run({"make-sample", "--", "--site"});
+  EXPECT_EQ(sample.status, 0) << sample.err;
+  EXPECT_TRUE(core::FileExists(dir.File("--site/welcome.cvd")));
+}
