@@ -512,6 +512,12 @@ bool Canvas::eventFilter(QObject* watched, QEvent* e) {
       return !widget->isEnabled();
     }
     case QEvent::FocusOut: {
+      // A field opened for typing and left without a value shows its default label again.
+      const bool field = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+      if (const int n = ControlArea(watched); field && n > 0) {
+        if (core::BarField(m_doc.Area(n).Payload, 3).empty() && !ControlText(n)) UpdateControl(n);
+        return false;
+      }
       auto* list = qobject_cast<QComboBox*>(watched);
       if (!list || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
       for (int n = 1; n <= m_doc.AreaCount(); ++n)

@@ -314,6 +314,25 @@ class DesignToolsTest : public QObject {
     QCOMPARE(f.doc.Area(n).Payload, prefix.toStdString() + "field|hello|");
   }
 
+  // Opened for typing and left untouched, a field shows its label again and keeps no value.
+  void anOpenedFieldLeftUntouchedShowsItsLabelAgain() {
+    CanvasFixture f;
+    const int n = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "|field||");
+    f.b.Text({300, 20, 400, 80});
+    auto* edit = qobject_cast<QLineEdit*>(f.canvas->Control(n));
+    QVERIFY(edit);
+    f.area.activateWindow();
+    f.Hover({40, 10}, edit);
+    f.Press({40, 10}, {}, Qt::LeftButton, edit);
+    f.Release({40, 10}, {}, Qt::LeftButton, edit);
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), QString());  // typing starts from an empty field
+    f.Click({350, 50});
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), QString("1[Entry] default value"));
+    QCOMPARE(f.doc.Area(n).Payload, std::string("|field||"));
+  }
+
   void anUntouchedEntryFieldKeepsItsEmptyValue() {
     CanvasFixture f;
     const int entry = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "|name||");
