@@ -346,6 +346,21 @@ std::string Plural(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// " Areas moved right 9 and down 14 pixels, clear of the page margins." for the areas as read.
+std::string MarginRepairText(const std::vector<area>& areas) {
+  if (areas.empty()) return " ";
+  int64_t minLeft = areas[0].Left, minTop = areas[0].Top;
+  for (const area& a : areas) {
+    minLeft = std::min<int64_t>(minLeft, a.Left);
+    minTop = std::min<int64_t>(minTop, a.Top);
+  }
+  const int64_t dx = std::max<int64_t>(0, 9 - minLeft), dy = std::max<int64_t>(0, 14 - minTop);
+  std::string moved;
+  if (dx > 0) moved += "right " + std::to_string(dx);
+  if (dy > 0) moved += (moved.empty() ? "down " : " and down ") + std::to_string(dy);
+  return " Areas moved " + moved + " pixels, clear of the page margins.";
+}
+
 void TellError(FileContext& ctx, const Error& e) {
   ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
 }
@@ -789,6 +804,7 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   const size_t areaCount = contents.Areas.size();
   ctx.status.SetStatus(" Loaded ");
   ctx.status.SetStatus(" Loaded " + std::to_string(areaCount) + " areas.");
+  const std::vector<area> beforeRepair = contents.Areas;
   if (RepairMargins(contents.Areas)) {
     ctx.status.SetStatus("Fixing area information...");
     report.marginsRepaired = true;
@@ -812,7 +828,8 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   commands.Optimize = doc.AreaCount() >= 2;
   commands.Preview = FileExists(GeneratedPageName(path));
   doc.SetCommands(commands);
-  ctx.status.SetStatus(" ");
+  // A repair the user would not otherwise notice stays on the status line.
+  ctx.status.SetStatus(report.marginsRepaired && !report.Damaged() ? MarginRepairText(beforeRepair) : std::string(" "));
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
 
   report.outcome = LoadOutcome::Loaded;

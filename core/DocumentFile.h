@@ -160,8 +160,8 @@ std::string RefusedDocumentText(const Error& error);
 /// Replaces the document with the file's content; the document stays as it was unless the
 /// outcome is Loaded.  Templates (".cvt") stay untitled, and so does a damaged file (with a
 /// warning saying how much could be read), so that the next Save asks for a name instead of
-/// replacing the file with less.  A file that is not a document or cannot be read is
-/// refused with a message naming it.
+/// replacing the file with less; areas moved clear of the margins are said on the status
+/// line.  A file that is not a document or cannot be read is refused with a message naming it.
 LoadReport LoadDocument(Document& doc, std::string_view path, FileContext& ctx, bool askToSave = true);
 
 /// Writes the selected areas to "Area51.cvd" in the current folder.

@@ -337,6 +337,15 @@ struct MarginCase {
   const char* name;
   int left, top;
   int expectLeft, expectTop;
+  const char* lastStatus;  ///< what the status line keeps after the load
+};
+
+// The last status text, for the repair that the user would not otherwise notice.
+struct LastStatus final : StatusSink {
+  void SetStatus(std::string_view text) override { last = text; }
+  void SetProgress(int) override {}
+  void HideProgress() override {}
+  std::string last;
 };
 inline void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
 
@@ -350,9 +359,14 @@ TEST_P(MarginRepair, ShiftsAreasIntoThePage) {
   f.Area(c.left, c.top, c.left + 50, c.top + 50, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
   f.Area(c.left + 100, c.top + 100, c.left + 150, c.top + 150, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
   Env env;
+  LastStatus status;
+  FileContext ctx{env.prompter, status, env.settings};
+  ctx.programFolder = env.ctx.programFolder;
   Document doc;
-  auto report = LoadDocument(doc, env.Write("m.cvd", f.out), env.ctx);
+  auto report = LoadDocument(doc, env.Write("m.cvd", f.out), ctx);
   ASSERT_EQ(report.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(status.last, c.lastStatus);
+  EXPECT_FALSE(report.Damaged()) << "a repair loses nothing: the file keeps its name";
   EXPECT_EQ(doc.Area(1).Left, c.expectLeft);
   EXPECT_EQ(doc.Area(1).Top, c.expectTop);
   EXPECT_EQ(doc.Area(2).Left - doc.Area(1).Left, 100) << "all areas move together";
@@ -360,9 +374,12 @@ TEST_P(MarginRepair, ShiftsAreasIntoThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MarginRepair,
-                         ::testing::Values(MarginCase{"origin", 0, 0, 9, 14}, MarginCase{"top_only", 20, 5, 20, 14},
-                                           MarginCase{"left_only", -3, 40, 9, 40},
-                                           MarginCase{"inside", 9, 14, 9, 14}),
+                         ::testing::Values(
+                             MarginCase{"origin", 0, 0, 9, 14,
+                                        " Areas moved right 9 and down 14 pixels, clear of the page margins."},
+                             MarginCase{"top_only", 20, 5, 20, 14, " Areas moved down 9 pixels, clear of the page margins."},
+                             MarginCase{"left_only", -3, 40, 9, 40, " Areas moved right 12 pixels, clear of the page margins."},
+                             MarginCase{"inside", 9, 14, 9, 14, " "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LinkCase {
