@@ -22,6 +22,8 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellServices.h"
 #include "shell/ui/Startup.h"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 
 namespace corvina::app {
 
@@ -62,7 +64,9 @@ int RunGui(int argc, char** argv) {
   platform::QtPrompter prompter;
   core::SystemClock clock;
   shell::ui::InformationCards cards(settings);
-  shell::ui::Services services{doc, settings, prompter, clock, cards};
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards};
   shell::ui::MainWindow window(services);
   shell::ui::InstallDesignSurface(window, services);
   shell::ui::InstallShellServices(window, services);

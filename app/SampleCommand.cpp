@@ -30,6 +30,7 @@
 #include "images/Jpeg.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
+#include "core/Product.h"
 
 namespace corvina::app {
 
@@ -371,7 +372,7 @@ core::Status Welcome(Site& site) {
   doc.SetFormDetails("POST|mailto:feedback@lumoraworks.com|feedback|");
 
   RichBuilder footer;
-  footer.Run("Made in Corvina 1.91 - read ", Font(10, RGB(0x50, 0x50, 0x50), text::StyleItalic));
+  footer.Run(std::string("Made in ") + core::kProductName + " " + core::kProductVersion + " - read ", Font(10, RGB(0x50, 0x50, 0x50), text::StyleItalic));
   footer.LinkRun("about this sample", Font(10, RGB(0x50, 0x50, 0x50), text::StyleItalic), "about.htm", link);
   footer.Finish(text::AlignCenter);
   AddText(doc, {20, 1100, 780, 1130}, footer, core::SubFormatted, kSky);

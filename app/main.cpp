@@ -14,6 +14,7 @@
 #include "app/Commands.h"
 #include "app/Gui.h"
 #include "app/Startup.h"
+#include "core/Product.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc >= 2 && !std::strcmp(argv[1], "--version")) {
-    std::printf("Corvina 1.91\n");
+    std::printf("%s %s\n", corvina::core::kProductName, corvina::core::kProductVersion);
     return 0;
   }
   if (argc >= 2) {

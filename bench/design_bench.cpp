@@ -20,6 +20,7 @@
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
+#include "design/DesignState.h"
 #include "design/ui/Canvas.h"
 #include "images/ImageFile.h"
 
@@ -82,7 +83,7 @@ class Page {
     (void)m_settings->SetGrid(true);
     m_doc.SetPageSize(1024, 1620);
     if (withAreas) Fill();
-    m_canvas = new design::ui::Canvas(m_doc, *m_settings, m_prompter);
+    m_canvas = new design::ui::Canvas(m_design, *m_settings, m_prompter);
     m_area.setWidget(m_canvas);
     m_area.resize(1040, 1660);
     m_area.show();
@@ -108,7 +109,7 @@ class Page {
       m_doc.SetAreaPayload(*added, k.payload);
       if (n % kinds.size() == 14) m_doc.SetTransparent(*added, core::KindText, true);
       if (n % 5 == 0) m_doc.ModifyArea(*added, [](core::area& a) { a.SetEffects(core::RGB(0, 0, 128), 4); });
-      if (n % 7 == 0) m_doc.SetSelected(*added, true);
+      if (n % 7 == 0) m_design.SetSelected(*added, true);
     }
   }
 
@@ -117,6 +118,7 @@ class Page {
   std::unique_ptr<core::Settings> m_settings;
   core::ScriptedPrompter m_prompter;
   core::Document m_doc;
+  design::DesignState m_design{m_doc};
   QScrollArea m_area;
   design::ui::Canvas* m_canvas = nullptr;
 };

@@ -32,41 +32,25 @@ void Document::RemoveObserver(DocumentObserver* observer) {
 // ---- reset ------------------------------------------------------------------------------
 
 void Document::ResetDocument() {
-  for (int n = 0; n <= MaxAreas; ++n) {
-    m_selected[n] = false;
-    m_runtime[n] = AreaRuntime{};
-    m_areas[n].Payload.clear();
-    m_areas[n].Kind = KindText;
-  }
+  for (auto& runtime : m_runtime) runtime = AreaRuntime{};
   // The page record loses its meta text; the generation switches stay (New clears Level 2).
+  m_areas.Clear();
+  m_areas[0].Payload.clear();
   m_areas[0].Kind = KindPageRecord;
-  for (int i = 0; i <= m_linkCount; ++i) {
-    m_links[i].Start = -1;
-    m_links[i].End = -1;
-    m_links[i].Text.clear();
-  }
-  m_linkCount = 0;
-  m_paraCount = 0;
-  m_areaCount = 0;
+  m_links[0].Start = -1;
+  m_links[0].End = -1;
+  m_links[0].Text.clear();
+  m_links.Clear();
+  m_para.Clear();
   m_usedFonts.assign(1, m_page.DefaultFontName.empty() ? "Times New Roman" : m_page.DefaultFontName);
   m_page.BackgroundImage.clear();
   m_page.Title = "Untitled Page";
   m_fileName.clear();
-  m_caption = " - [untitled]";
   m_changed = false;
-  m_commands.Optimize = false;
-  m_currentArea = 0;
-  m_editingArea = 0;
-  m_toolKind = 0;
-  m_toolSubKind = 0;
-  m_undoIsColor = false;
-  m_undoCaption = kNothingToUndo;
+  m_undo.Clear();
   Notify([](DocumentObserver& o) {
     o.DocumentReset();
-    o.CaptionChanged();
     o.ChangedFlagChanged();
-    o.CommandsChanged();
-    o.ToolChanged();
     o.UndoChanged();
   });
 }
@@ -77,9 +61,9 @@ DocumentContents Document::Contents() const {
   c.PageRecord = m_areas[0];
   c.FormRecord = m_links[0];
   c.ParaHeader = m_para[0];
-  c.Areas.assign(m_areas.begin() + 1, m_areas.begin() + 1 + m_areaCount);
-  c.Links.assign(m_links.begin() + 1, m_links.begin() + 1 + m_linkCount);
-  c.ParaInfo.assign(m_para.begin() + 1, m_para.begin() + 1 + m_paraCount);
+  c.Areas = m_areas.Records();
+  c.Links = m_links.Records();
+  c.ParaInfo = m_para.Records();
   return c;
 }
 
@@ -92,20 +76,15 @@ void Document::ReplaceContents(DocumentContents contents) {
   m_links[0] = std::move(contents.FormRecord);
   m_links[0].Text = CutLinkText(m_links[0].Text);
   m_para[0] = contents.ParaHeader;
-  m_areaCount = static_cast<int>(std::min<size_t>(contents.Areas.size(), MaxAreas));
-  for (int n = 1; n <= m_areaCount; ++n) {
-    m_areas[n] = std::move(contents.Areas[static_cast<size_t>(n - 1)]);
+  for (link_type& l : contents.Links) l.Text = CutLinkText(l.Text);
+  m_areas.Assign(std::move(contents.Areas));
+  m_links.Assign(std::move(contents.Links));
+  m_para.Assign(std::move(contents.ParaInfo));
+  for (int n = 1; n <= m_areas.Count(); ++n) {
     m_runtime[n] = AreaRuntime{};
     if (m_areas[n].IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
-    m_undoRects[n] = m_areas[n].Bounds();
+    m_undo.Rects[n] = m_areas[n].Bounds();
   }
-  m_linkCount = static_cast<int>(std::min<size_t>(contents.Links.size(), MaxLinks));
-  for (int i = 1; i <= m_linkCount; ++i) {
-    m_links[i] = std::move(contents.Links[static_cast<size_t>(i - 1)]);
-    m_links[i].Text = CutLinkText(m_links[i].Text);
-  }
-  m_paraCount = static_cast<int>(std::min<size_t>(contents.ParaInfo.size(), MaxParaInfo));
-  for (int i = 1; i <= m_paraCount; ++i) m_para[i] = contents.ParaInfo[static_cast<size_t>(i - 1)];
   Notify([](DocumentObserver& o) {
     o.DocumentLoaded();
     o.PageChanged(PageChange::Colors);
@@ -165,16 +144,6 @@ void Document::SetDefaultFontName(std::string_view name) {
   Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Fonts); });
 }
 
-void Document::SetPageProperties(const PageProperties& page) {
-  m_page = page;
-  Notify([](DocumentObserver& o) {
-    o.PageChanged(PageChange::Colors);
-    o.PageChanged(PageChange::Title);
-    o.PageChanged(PageChange::BackgroundImage);
-    o.PageChanged(PageChange::Size);
-  });
-}
-
 std::string Document::TitleString() const {
   std::string s = m_page.Title + "|" + m_page.BackgroundImage;
   if (s.size() > 80) s.resize(80);
@@ -232,15 +201,9 @@ bool Document::SetErrorControl(bool on) {
 
 // ---- areas ------------------------------------------------------------------------------
 
-const area& Document::Area(int n) const {
-  assert(n >= 0 && n <= MaxAreas && "area number out of range");
-  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
-}
+const area& Document::Area(int n) const { return m_areas[n]; }
 
-area& Document::MutableArea(int n) {
-  assert(n >= 0 && n <= MaxAreas && "area number out of range");
-  return m_areas[static_cast<size_t>(std::clamp(n, 0, MaxAreas))];
-}
+area& Document::MutableArea(int n) { return m_areas[n]; }
 
 AreaRuntime& Document::Runtime(int n) { return m_runtime[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
 const AreaRuntime& Document::Runtime(int n) const {
@@ -260,92 +223,42 @@ Result<int> Document::AddArea(const Rect& r, uint8_t kind, uint8_t subKind) {
 }
 
 Result<int> Document::AppendArea(const area& record) {
-  if (m_areaCount >= MaxAreas) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityAreas));
-  const int n = ++m_areaCount;
-  m_areas[n] = record;
+  const auto appended = m_areas.Append(record);
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityAreas));
+  const int n = *appended;
   m_runtime[n] = AreaRuntime{};
   if (record.IsRichText()) m_runtime[n].CharFormats = CharFormatTable{};
-  m_selected[n] = false;
-  m_undoRects[n] = record.Bounds();
+  m_undo.Rects[n] = record.Bounds();
   MarkChanged();
   Notify([n](DocumentObserver& o) { o.AreaAdded(n); });
-  UpdateCommandsForAreaCount();
   return n;
 }
 
-void Document::ClearAreaSlot(int n) {
-  m_areas[n].Payload.clear();
-  m_areas[n].Kind = KindText;
-  m_runtime[n] = AreaRuntime{};
-  m_selected[n] = false;
-}
-
 void Document::DeleteArea(int n) {
-  if (!ValidArea(n, m_areaCount)) return;
+  if (!ValidArea(n, m_areas.Count())) return;
   // Links and paragraph records of n go; those of later areas are renumbered.
-  int w = 1;
-  for (int i = 1; i <= m_linkCount; ++i) {
-    if (m_links[i].Area == n) continue;
+  m_links.RemoveIf([n](const link_type& l) { return l.Area == n; });
+  for (int i = 1; i <= m_links.Count(); ++i)
     if (m_links[i].Area > n && m_links[i].Area != 255) --m_links[i].Area;
-    if (w != i) m_links[w] = m_links[i];
-    ++w;
-  }
-  for (int i = w; i <= m_linkCount; ++i) m_links[i] = link_type{};
-  m_linkCount = w - 1;
-  w = 1;
-  for (int i = 1; i <= m_paraCount; ++i) {
-    if (m_para[i].Area == n) continue;
+  m_para.RemoveIf([n](const parainfo_type& p) { return p.Area == n; });
+  for (int i = 1; i <= m_para.Count(); ++i)
     if (m_para[i].Area > n && m_para[i].Area != 255) --m_para[i].Area;
-    if (w != i) m_para[w] = m_para[i];
-    ++w;
-  }
-  for (int i = w; i <= m_paraCount; ++i) m_para[i] = parainfo_type{};
-  m_paraCount = w - 1;
 
-  for (int i = n; i < m_areaCount; ++i) {
-    m_areas[i] = m_areas[i + 1];
-    m_runtime[i] = std::move(m_runtime[i + 1]);
-    m_selected[i] = m_selected[i + 1];
-    m_undoRects[i] = m_undoRects[i + 1];
-    m_undoColors[i] = m_undoColors[i + 1];
-  }
-  ClearAreaSlot(m_areaCount);
-  --m_areaCount;
-  if (m_currentArea == n) m_currentArea = 0;
-  else if (m_currentArea > n) --m_currentArea;
-  if (m_editingArea == n) m_editingArea = 0;
-  else if (m_editingArea > n) --m_editingArea;
+  for (int i = n; i < m_areas.Count(); ++i) m_runtime[i] = std::move(m_runtime[i + 1]);
+  m_runtime[m_areas.Count()] = AreaRuntime{};
+  m_areas.Remove(n);
+  m_undo.RemoveSlot(n);
   MarkChanged();
   Notify([n](DocumentObserver& o) {
     o.AreaRemoved(n);
     o.LinksChanged();
     o.ParaInfoChanged();
-    o.SelectionChanged();
   });
-  if (m_areaCount == 0 && m_commands.Save) {
-    m_commands.Save = false;
-    Notify([](DocumentObserver& o) { o.CommandsChanged(); });
-  }
-  UpdateCommandsForAreaCount();
-}
-
-void Document::UpdateCommandsForAreaCount() {
-  const bool optimize = m_areaCount >= 2;
-  bool changed = false;
-  if (m_commands.Optimize != optimize) {
-    m_commands.Optimize = optimize;
-    changed = true;
-  }
-  if (m_areaCount > 0 && !m_commands.Save) {
-    // Creating an area makes the document savable; deleting the last one is handled above.
-    m_commands.Save = true;
-    changed = true;
-  }
-  if (changed) Notify([](DocumentObserver& o) { o.CommandsChanged(); });
+  Notify([n](DocumentObserver& o) { o.AfterAreaRemoved(n); });
 }
 
 void Document::ModifyArea(int n, const std::function<void(area&)>& edit, unsigned what) {
-  if (!ValidArea(n, m_areaCount)) return;
+  if (!ValidArea(n, m_areas.Count())) return;
   edit(m_areas[n]);
   MarkChanged();
   NotifyAreaChanged(n, what);
@@ -364,28 +277,19 @@ void Document::NotifyAreaChanged(int n, unsigned what) {
 }
 
 void Document::SetTransparent(int n, uint8_t kind, bool value) {
-  if (!ValidArea(n, m_areaCount) || m_areas[n].Kind != kind) return;
+  if (!ValidArea(n, m_areas.Count()) || m_areas[n].Kind != kind) return;
   ModifyArea(n, [&](area& a) { a.KindFlag1 = value ? 1 : 0; }, ChangeFlags);
 }
 
-int Document::AreaAtPoint(int32_t x, int32_t y) const {
-  for (int n = m_areaCount; n >= 1; --n)
-    if (m_areas[n].Bounds().Contains(x, y)) return n;
-  return 0;
-}
-
 bool Document::MeetsAnyArea(const Rect& r, int except) const {
-  for (int n = 1; n <= m_areaCount; ++n)
+  for (int n = 1; n <= m_areas.Count(); ++n)
     if (n != except && m_areas[n].Bounds().Meets(r)) return true;
   return false;
 }
 
 // ---- links ------------------------------------------------------------------------------
 
-const link_type& Document::Link(int i) const {
-  assert(i >= 0 && i <= MaxLinks && "link number out of range");
-  return m_links[static_cast<size_t>(std::clamp(i, 0, MaxLinks))];
-}
+const link_type& Document::Link(int i) const { return m_links[i]; }
 
 Result<int> Document::AddLink(int areaNumber, int32_t start, int32_t end, std::string_view url,
                               std::string_view eventCode, std::string_view targetFrame,
@@ -401,17 +305,18 @@ Result<int> Document::AddLink(int areaNumber, int32_t start, int32_t end, std::s
 }
 
 Result<int> Document::AppendLink(const link_type& record) {
-  if (m_linkCount >= MaxLinks) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
-  const int i = ++m_linkCount;
-  m_links[i] = record;
-  m_links[i].Text = CutLinkText(record.Text);
+  link_type cut = record;
+  cut.Text = CutLinkText(record.Text);
+  const auto appended = m_links.Append(std::move(cut));
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
+  const int i = *appended;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.LinksChanged(); });
   return i;
 }
 
 void Document::SetLink(int i, const link_type& record) {
-  if (i < 1 || i > m_linkCount) return;
+  if (!m_links.InUse(i)) return;
   m_links[i] = record;
   m_links[i].Text = CutLinkText(record.Text);
   MarkChanged();
@@ -419,18 +324,16 @@ void Document::SetLink(int i, const link_type& record) {
 }
 
 void Document::RemoveLink(int i) {
-  if (i < 1 || i > m_linkCount) return;
-  for (int k = i; k < m_linkCount; ++k) m_links[k] = m_links[k + 1];
-  m_links[m_linkCount] = link_type{};
-  --m_linkCount;
+  if (!m_links.InUse(i)) return;
+  m_links.Remove(i);
   MarkChanged();
   Notify([](DocumentObserver& o) { o.LinksChanged(); });
 }
 
 int Document::FindLink(int areaNumber, int32_t pos) const {
-  if (!ValidArea(areaNumber, m_areaCount)) return 0;
+  if (!ValidArea(areaNumber, m_areas.Count())) return 0;
   const bool text = m_areas[areaNumber].Kind == KindText;
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != areaNumber) continue;
     if (!text || (m_links[i].Start < pos && pos <= m_links[i].End)) return i;
   }
@@ -449,11 +352,11 @@ void Document::SetFormRecord(const link_type& record) {
 }
 
 Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter) {
-  if (!ValidArea(n, m_areaCount)) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
+  if (!ValidArea(n, m_areas.Count())) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
   std::string full(name);
   if (!StartsWith(full, "#")) full = "#" + full;
   full = ToUpper(full);
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != n && m_links[i].Text == full) {
       prompter.Tell("Target by that name already exists.", kAppTitle, MessageKind::Warning);
       full += std::to_string(n);
@@ -461,9 +364,13 @@ Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter)
     }
   }
   full = CutLinkText(full);
+  // A target needs its own link record: with a full table, nothing changes.
+  bool hasRecord = false;
+  for (int i = 1; i <= m_links.Count(); ++i) hasRecord = hasRecord || m_links[i].Area == n;
+  if (!hasRecord && m_links.Full()) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityLinks));
   m_areas[n].Payload = full;
   NotifyAreaChanged(n, ChangePayload);
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area == n) {
       link_type l = m_links[i];
       l.Text = full;
@@ -481,43 +388,36 @@ Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter)
 
 // ---- paragraph records ------------------------------------------------------------------
 
-const parainfo_type& Document::ParaInfo(int i) const {
-  assert(i >= 0 && i <= MaxParaInfo && "paragraph record number out of range");
-  return m_para[static_cast<size_t>(std::clamp(i, 0, MaxParaInfo))];
-}
+const parainfo_type& Document::ParaInfo(int i) const { return m_para[i]; }
 
 Result<int> Document::AppendParaInfo(const parainfo_type& record) {
-  if (m_paraCount >= MaxParaInfo) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityParaInfo));
-  const int i = ++m_paraCount;
-  m_para[i] = record;
+  const auto appended = m_para.Append(record);
+  if (!appended) return MakeError(ErrorCode::Capacity, {}, std::string(kCapacityParaInfo));
+  const int i = *appended;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
   return i;
 }
 
 void Document::SetParaInfo(int i, const parainfo_type& record) {
-  if (i < 1 || i > m_paraCount) return;
+  if (!m_para.InUse(i)) return;
   m_para[i] = record;
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
 }
 
 void Document::RemoveParaInfo(int i) {
-  if (i < 1 || i > m_paraCount) return;
-  for (int k = i; k < m_paraCount; ++k) m_para[k] = m_para[k + 1];
-  m_para[m_paraCount] = parainfo_type{};
-  --m_paraCount;
+  if (!m_para.InUse(i)) return;
+  m_para.Remove(i);
   MarkChanged();
   Notify([](DocumentObserver& o) { o.ParaInfoChanged(); });
 }
 
 uint8_t Document::ParaStyleAt(int areaNumber, int32_t pos) const {
-  for (int i = 1; i <= m_paraCount; ++i)
+  for (int i = 1; i <= m_para.Count(); ++i)
     if (m_para[i].Area == areaNumber && m_para[i].Start <= pos && pos < m_para[i].End) return m_para[i].Style;
   return 0;
 }
-
-void Document::SetParaHeader(const parainfo_type& header) { m_para[0] = header; }
 
 void Document::ShiftTextPositions(int areaNumber, int32_t pos, int32_t count) {
   const auto shift = [&](int32_t& start, int32_t& end) {
@@ -525,12 +425,12 @@ void Document::ShiftTextPositions(int areaNumber, int32_t pos, int32_t count) {
     if (end > pos) end += count;
   };
   bool links = false, paras = false;
-  for (int i = 1; i <= m_linkCount; ++i) {
+  for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != areaNumber) continue;
     shift(m_links[i].Start, m_links[i].End);
     links = true;
   }
-  for (int i = 1; i <= m_paraCount; ++i) {
+  for (int i = 1; i <= m_para.Count(); ++i) {
     if (m_para[i].Area != areaNumber) continue;
     shift(m_para[i].Start, m_para[i].End);
     paras = true;
@@ -551,45 +451,6 @@ int Document::UsedFontIndex(std::string_view name, int hint) {
   return count;
 }
 
-// ---- selection and tool -----------------------------------------------------------------
-
-bool Document::IsSelected(int n) const { return ValidArea(n, m_areaCount) && m_selected[n]; }
-
-void Document::SetSelected(int n, bool on) {
-  if (!ValidArea(n, m_areaCount) || m_selected[n] == on) return;
-  m_selected[n] = on;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SelectAll() {
-  for (int n = 1; n <= m_areaCount; ++n) m_selected[n] = true;
-  m_currentArea = m_areaCount == 1 ? 1 : 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SelectNone() {
-  for (int n = 0; n <= MaxAreas; ++n) m_selected[n] = false;
-  m_currentArea = 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-int Document::SelectedCount() const {
-  int count = 0;
-  for (int n = 1; n <= m_areaCount; ++n) count += m_selected[n] ? 1 : 0;
-  return count;
-}
-
-void Document::SetCurrentArea(int n) {
-  m_currentArea = ValidArea(n, m_areaCount) ? n : 0;
-  Notify([](DocumentObserver& o) { o.SelectionChanged(); });
-}
-
-void Document::SetTool(uint8_t kind, uint8_t subKind) {
-  m_toolKind = kind;
-  m_toolSubKind = subKind;
-  Notify([](DocumentObserver& o) { o.ToolChanged(); });
-}
-
 // ---- flags, names, commands -------------------------------------------------------------
 
 void Document::MarkChanged() {
@@ -606,84 +467,45 @@ void Document::ClearChanged() {
 
 void Document::SetDocumentFileName(std::string_view path) { m_fileName = std::string(path); }
 
-void Document::SetCaption(std::string_view caption) {
-  m_caption = std::string(caption);
-  Notify([](DocumentObserver& o) { o.CaptionChanged(); });
+void Document::NotifyRead(std::string_view path, bool isTemplate) {
+  Notify([&](DocumentObserver& o) { o.DocumentRead(path, isTemplate); });
 }
 
-void Document::SetCommands(const CommandState& state) {
-  if (m_commands == state) return;
-  m_commands = state;
-  Notify([](DocumentObserver& o) { o.CommandsChanged(); });
-}
-
-void Document::EnableSave(bool on) {
-  CommandState s = m_commands;
-  s.Save = on;
-  SetCommands(s);
-}
-void Document::EnableOptimize(bool on) {
-  CommandState s = m_commands;
-  s.Optimize = on;
-  SetCommands(s);
-}
-void Document::EnableGenerate(bool on) {
-  CommandState s = m_commands;
-  s.Generate = on;
-  SetCommands(s);
-}
-void Document::EnablePreview(bool on) {
-  CommandState s = m_commands;
-  s.Preview = on;
-  SetCommands(s);
-}
-
-void Document::SetShowBoxes(bool on) {
-  if (m_showBoxes == on) return;
-  m_showBoxes = on;
-  Notify([](DocumentObserver& o) { o.ViewChanged(); });
-}
-
-void Document::SetHideImages(bool on) {
-  if (m_hideImages == on) return;
-  m_hideImages = on;
-  Notify([](DocumentObserver& o) { o.ViewChanged(); });
+void Document::NotifySaved(std::string_view path) {
+  Notify([&](DocumentObserver& o) { o.DocumentSaved(path); });
 }
 
 // ---- undo -------------------------------------------------------------------------------
 
 void Document::TakeUndoRects(std::string_view caption) {
-  for (int n = 1; n <= m_areaCount; ++n) m_undoRects[n] = m_areas[n].Bounds();
-  m_undoIsColor = false;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  for (int n = 1; n <= m_areas.Count(); ++n) m_undo.Rects[n] = m_areas[n].Bounds();
+  m_undo.Name(caption, false);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::TakeUndoColors(std::string_view caption) {
-  m_undoColors[0] = m_page.BackgroundColor;
-  for (int n = 1; n <= m_areaCount; ++n) m_undoColors[n] = m_areas[n].BackColor;
-  m_undoIsColor = true;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  m_undo.Colors[0] = m_page.BackgroundColor;
+  for (int n = 1; n <= m_areas.Count(); ++n) m_undo.Colors[n] = m_areas[n].BackColor;
+  m_undo.Name(caption, true);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::SetUndoRectsCaption(std::string_view caption) {
-  m_undoIsColor = false;
-  m_undoCaption = caption.empty() ? std::string(kNothingToUndo) : std::string(caption);
+  m_undo.Name(caption, false);
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
 void Document::Undo() {
   if (!CanUndo()) return;
-  if (m_undoIsColor) {
-    m_page.BackgroundColor = m_undoColors[0];
-    for (int n = 1; n <= m_areaCount; ++n) m_areas[n].BackColor = m_undoColors[n];
+  if (m_undo.IsColor) {
+    m_page.BackgroundColor = m_undo.Colors[0];
+    for (int n = 1; n <= m_areas.Count(); ++n) m_areas[n].BackColor = m_undo.Colors[n];
     Notify([](DocumentObserver& o) { o.PageChanged(PageChange::Colors); });
-    for (int n = 1; n <= m_areaCount; ++n) NotifyAreaChanged(n, ChangeColor);
+    for (int n = 1; n <= m_areas.Count(); ++n) NotifyAreaChanged(n, ChangeColor);
   } else {
-    for (int n = 1; n <= m_areaCount; ++n) {
-      if (m_areas[n].Bounds() == m_undoRects[n]) continue;
-      m_areas[n].SetBounds(m_undoRects[n]);
+    for (int n = 1; n <= m_areas.Count(); ++n) {
+      if (m_areas[n].Bounds() == m_undo.Rects[n]) continue;
+      m_areas[n].SetBounds(m_undo.Rects[n]);
       NotifyAreaChanged(n, ChangeGeometry);
     }
   }
@@ -692,11 +514,10 @@ void Document::Undo() {
 }
 
 void Document::ClearUndo() {
-  m_undoIsColor = false;
-  m_undoCaption = kNothingToUndo;
+  m_undo.Clear();
   Notify([](DocumentObserver& o) { o.UndoChanged(); });
 }
 
-const Rect& Document::UndoRect(int n) const { return m_undoRects[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
+const Rect& Document::UndoRect(int n) const { return m_undo.Rects[static_cast<size_t>(std::clamp(n, 0, MaxAreas))]; }
 
 }  // namespace corvina::core

@@ -1,8 +1,9 @@
 #pragma once
 /// The one open page document: page properties, the area table (slot 0 the page record),
 /// links (record 0 the form record), paragraph numbering records, the pure run-time state of
-/// text areas, selection and tool state, the changed flag, the file name, the window caption,
-/// the enabling of the commands that depend on the document, and the one-step undo snapshot.
+/// text areas, the changed flag, the file name and the one-step undo snapshot.  What viewers
+/// keep of it (the design surface's selection and tool, the window's caption and commands)
+/// lives with them and follows the document through its observer.
 ///
 /// Areas, links and paragraph records are numbered from 1 and stay dense.  Every insertion
 /// checks its table's capacity: a full table refuses with ErrorCode::Capacity and changes
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "core/Area.h"
+#include "core/RecordTable.h"
 #include "core/Result.h"
+#include "core/UndoSnapshot.h"
 
 namespace corvina::core {
 
@@ -51,18 +54,18 @@ class DocumentObserver {
   virtual void AreaAdded(int /*n*/) {}
   /// Area n was removed; the areas after it moved down by one.
   virtual void AreaRemoved(int /*n*/) {}
+  /// Every observer has heard of the removal of area n.
+  virtual void AfterAreaRemoved(int /*n*/) {}
   virtual void AreaChanged(int /*n*/, unsigned /*what*/) {}
   virtual void PageChanged(PageChange) {}
   virtual void LinksChanged() {}
   virtual void ParaInfoChanged() {}
-  virtual void SelectionChanged() {}
-  virtual void ToolChanged() {}
-  virtual void CaptionChanged() {}
   virtual void ChangedFlagChanged() {}
-  virtual void CommandsChanged() {}
   virtual void UndoChanged() {}
-  /// ShowBoxes or HideImages changed.
-  virtual void ViewChanged() {}
+  /// The document was read from `path` (a template is read untitled).
+  virtual void DocumentRead(std::string_view /*path*/, bool /*isTemplate*/) {}
+  /// The document was written to `path`, which is now its name.
+  virtual void DocumentSaved(std::string_view /*path*/) {}
 };
 
 struct PageProperties {
@@ -103,15 +106,6 @@ struct AreaRuntime {
   std::optional<CharFormatTable> CharFormats;  ///< text areas other than custom HTML
 };
 
-/// The enabling of commands that follows the document (menu items and their buttons).
-struct CommandState {
-  bool Save = false;      ///< "&Save", "Save &As..." and the save button
-  bool Optimize = false;  ///< at least two areas
-  bool Generate = true;
-  bool Preview = false;   ///< Preview and Edit HTML: a page with the document's name exists
-  bool operator==(const CommandState&) const = default;
-};
-
 /// Everything a document file holds, in table order (used to load, save and transfer).
 struct DocumentContents {
   PageProperties Page;
@@ -135,8 +129,7 @@ class Document {
 
   // ---- reset ----------------------------------------------------------------------------
   /// Empties the document: no areas, links or paragraph records, title "Untitled Page",
-  /// no background image, untitled, unchanged, caption " - [untitled]", select tool, undo
-  /// cleared, Optimize disabled.  Colours and page size are kept.
+  /// no background image, untitled, unchanged, undo cleared.  Colours and page size are kept.
   void ResetDocument();
 
   /// A copy of the stored part of the document.
@@ -162,8 +155,6 @@ class Document {
   void SetPageHeight(int32_t height);
   void SetPageWidth(int32_t width);
   void SetDefaultFontName(std::string_view name);
-  /// Replaces every page property at once (loading).
-  void SetPageProperties(const PageProperties& page);
   /// The header's title string: title, "|", background image path, cut at 80 characters.
   std::string TitleString() const;
 
@@ -183,7 +174,7 @@ class Document {
   bool SetErrorControl(bool on);
 
   // ---- areas ----------------------------------------------------------------------------
-  int AreaCount() const { return m_areaCount; }
+  int AreaCount() const { return m_areas.Count(); }
   /// Area n (1..AreaCount()); 0 is the page record.
   const area& Area(int n) const;
   area& MutableArea(int n);  ///< raw access; call NotifyAreaChanged afterwards
@@ -200,9 +191,6 @@ class Document {
   void NotifyAreaChanged(int n, unsigned what);
   /// Sets KindFlag1 of area n when its kind equals `kind`.
   void SetTransparent(int n, uint8_t kind, bool value);
-  /// The number of the area whose rectangle contains the point, the last one drawn
-  /// (highest number) first; 0 when none.
-  int AreaAtPoint(int32_t x, int32_t y) const;
   /// True when the rectangle meets any area other than `except`.
   bool MeetsAnyArea(const Rect& r, int except = 0) const;
 
@@ -210,7 +198,7 @@ class Document {
   const AreaRuntime& Runtime(int n) const;
 
   // ---- links ----------------------------------------------------------------------------
-  int LinkCount() const { return m_linkCount; }
+  int LinkCount() const { return m_links.Count(); }
   /// Link record i (1..LinkCount()); 0 is the form record.
   const link_type& Link(int i) const;
   /// Appends a link: text URL|event|frame (cut to 255 characters).
@@ -239,7 +227,7 @@ class Document {
   Status SetTargetName(int n, std::string_view name, Prompter& prompter);
 
   // ---- paragraph records ----------------------------------------------------------------
-  int ParaInfoCount() const { return m_paraCount; }
+  int ParaInfoCount() const { return m_para.Count(); }
   const parainfo_type& ParaInfo(int i) const;
   Result<int> AppendParaInfo(const parainfo_type& record);
   void SetParaInfo(int i, const parainfo_type& record);
@@ -247,7 +235,6 @@ class Document {
   /// The numbering style of the record of `areaNumber` whose range holds `pos` (start <=
   /// pos < end), or 0 when none.
   uint8_t ParaStyleAt(int areaNumber, int32_t pos) const;
-  void SetParaHeader(const parainfo_type& header);
   /// The text of area `areaNumber` grew by `count` characters at 0-based position `pos`:
   /// link and paragraph-record starts at or after `pos` and ends after it move by `count`.
   /// Not an edit of its own (normalising a text before generating), so the changed flag
@@ -260,42 +247,15 @@ class Document {
   /// table is full, 0 (the default font) is returned.
   int UsedFontIndex(std::string_view name, int hint = 0);
 
-  // ---- selection and tool state ---------------------------------------------------------
-  bool IsSelected(int n) const;
-  void SetSelected(int n, bool on);
-  void SelectAll();
-  void SelectNone();
-  int SelectedCount() const;
-  /// The single current area, 0 when none or when several are selected.
-  int CurrentArea() const { return m_currentArea; }
-  void SetCurrentArea(int n);
-  int EditingArea() const { return m_editingArea; }
-  void SetEditingArea(int n) { m_editingArea = n; }
-  uint8_t ToolKind() const { return m_toolKind; }
-  uint8_t ToolSubKind() const { return m_toolSubKind; }
-  void SetTool(uint8_t kind, uint8_t subKind);
-
-  // ---- changed flag, file name, caption, commands ---------------------------------------
+  // ---- changed flag, file name ---------------------------------------------------------
   bool DocumentChanged() const { return m_changed; }
   void MarkChanged();
   void ClearChanged();
   const std::string& DocumentFileName() const { return m_fileName; }
   void SetDocumentFileName(std::string_view path);
-  /// The window caption's document part (" - page.cvd", " - [untitled]", ...).
-  const std::string& Caption() const { return m_caption; }
-  void SetCaption(std::string_view caption);
-  const CommandState& Commands() const { return m_commands; }
-  void SetCommands(const CommandState& state);
-  void EnableSave(bool on);
-  void EnableOptimize(bool on);
-  void EnableGenerate(bool on);
-  void EnablePreview(bool on);
-
-  // ---- canvas view switches -------------------------------------------------------------
-  bool ShowBoxes() const { return m_showBoxes; }
-  bool HideImages() const { return m_hideImages; }
-  void SetShowBoxes(bool on);
-  void SetHideImages(bool on);
+  /// Tells the observers that the document was read from `path` / written to `path`.
+  void NotifyRead(std::string_view path, bool isTemplate);
+  void NotifySaved(std::string_view path);
 
   // ---- undo -----------------------------------------------------------------------------
   /// Copies every area's rectangle into the snapshot (the press of a move or resize also
@@ -309,12 +269,11 @@ class Document {
   /// Restores colours or rectangles, clears the snapshot and marks the document changed.
   void Undo();
   void ClearUndo();
-  bool CanUndo() const { return m_undoCaption != kNothingToUndo; }
-  const std::string& UndoCaption() const { return m_undoCaption; }
+  bool CanUndo() const { return m_undo.CanUndo(); }
+  const std::string& UndoCaption() const { return m_undo.Caption; }
   const Rect& UndoRect(int n) const;
-  bool UndoIsColor() const { return m_undoIsColor; }
 
-  static constexpr std::string_view kNothingToUndo = "[Nothing to Undo]";
+  static constexpr std::string_view kNothingToUndo = core::kNothingToUndo;
   static constexpr std::string_view kCapacityAreas =
       "The page is full: a page can hold at most 192 areas.";
   static constexpr std::string_view kCapacityLinks =
@@ -323,43 +282,30 @@ class Document {
       "The page has too many numbered-list styles: a page can hold at most 255.";
 
  private:
+  /// What a slot without an area holds: a text area without payload.
+  static area EmptyAreaSlot() {
+    area a{};
+    a.Kind = KindText;
+    return a;
+  }
   template <class F>
   void Notify(F&& f) {
     const auto observers = m_observers;  // an observer may remove itself
     for (auto* o : observers) f(*o);
   }
-  void UpdateCommandsForAreaCount();
-  void ClearAreaSlot(int n);
 
   std::vector<DocumentObserver*> m_observers;
 
   PageProperties m_page;
-  std::array<area, MaxAreas + 1> m_areas{};
+  RecordTable<area, MaxAreas> m_areas{EmptyAreaSlot()};  // [0] the page record
   std::array<AreaRuntime, MaxAreas + 1> m_runtime{};
-  int m_areaCount = 0;
-  std::array<link_type, MaxLinks + 1> m_links{};
-  int m_linkCount = 0;
-  std::array<parainfo_type, MaxParaInfo + 1> m_para{};
-  int m_paraCount = 0;
+  RecordTable<link_type, MaxLinks> m_links;  // [0] the form record
+  RecordTable<parainfo_type, MaxParaInfo> m_para;  // [0] the header
   std::vector<std::string> m_usedFonts{"Times New Roman"};
-
-  std::array<bool, MaxAreas + 1> m_selected{};
-  int m_currentArea = 0;
-  int m_editingArea = 0;
-  uint8_t m_toolKind = 0;
-  uint8_t m_toolSubKind = 0;
 
   bool m_changed = false;
   std::string m_fileName;
-  std::string m_caption = " - [untitled]";
-  CommandState m_commands;
-  bool m_showBoxes = false;
-  bool m_hideImages = false;
-
-  std::array<Rect, MaxAreas + 1> m_undoRects{};
-  std::array<Color, MaxAreas + 1> m_undoColors{};  // [0] the page colour
-  bool m_undoIsColor = false;
-  std::string m_undoCaption{kNothingToUndo};
+  UndoSnapshot m_undo;
 };
 
 }  // namespace corvina::core

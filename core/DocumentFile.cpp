@@ -361,9 +361,7 @@ std::string MarginRepairText(const std::vector<area>& areas) {
   return " Areas moved " + moved + " pixels, clear of the page margins.";
 }
 
-void TellError(FileContext& ctx, const Error& e) {
-  ctx.prompter.Tell(e.Message(), kAppTitle, MessageKind::Error);
-}
+void TellError(FileContext& ctx, const Error& e) { core::TellError(ctx.prompter, e); }
 
 }  // namespace
 
@@ -594,15 +592,15 @@ bool RepairMargins(std::vector<area>& areas, size_t first) {
   return true;
 }
 
-DocumentContents SelectedContents(const Document& doc) {
+DocumentContents SelectedContents(const Document& doc, const std::vector<int>& selected) {
   DocumentContents c;
   c.Page = doc.Page();
   c.PageRecord = doc.PageRecord();
   c.FormRecord = doc.Link(0);
   c.ParaHeader = doc.ParaInfo(0);
   std::vector<int> newNumber(MaxAreas + 1, 0);
-  for (int n = 1; n <= doc.AreaCount(); ++n) {
-    if (!doc.IsSelected(n)) continue;
+  for (int n : selected) {
+    if (n < 1 || n > doc.AreaCount() || newNumber[static_cast<size_t>(n)] != 0) continue;
     c.Areas.push_back(doc.Area(n));
     newNumber[static_cast<size_t>(n)] = static_cast<int>(c.Areas.size());
   }
@@ -734,7 +732,7 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
   ctx.status.HideProgress();
   doc.SetDocumentFileName(path);
   doc.ClearChanged();
-  doc.SetCaption(DocumentCaption(path));
+  doc.NotifySaved(path);
   ctx.status.SetStatus(" ");
   if (path != oldScratch) (void)RemoveFile(oldScratch);
   if (IsExtension(path, ".cvd")) (void)RemoveFile(ScratchCopyPath(doc, ctx));
@@ -816,18 +814,9 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   if (const std::string folder = ExtractFileDir(path); untitled && !folder.empty() && ctx.hooks.enterFolder)
     ctx.hooks.enterFolder(folder);
   doc.ReplaceContents(std::move(contents));
-  doc.SetHideImages(false);
-  doc.SetShowBoxes(false);
   doc.SetDocumentFileName(untitled ? std::string() : path);
-  doc.SetCaption(untitled ? " - [untitled.cvd]" : DocumentCaption(path));
+  doc.NotifyRead(path, untitled);
   ctx.status.SetStatus(" Formatting...");
-
-  CommandState commands = doc.Commands();
-  commands.Save = true;
-  commands.Generate = true;
-  commands.Optimize = doc.AreaCount() >= 2;
-  commands.Preview = FileExists(GeneratedPageName(path));
-  doc.SetCommands(commands);
   // A repair the user would not otherwise notice stays on the status line.
   ctx.status.SetStatus(report.marginsRepaired && !report.Damaged() ? MarginRepairText(beforeRepair) : std::string(" "));
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
@@ -839,10 +828,10 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
 
 // ---- partial transfer -------------------------------------------------------------------
 
-Status SaveSelectedAreas(const Document& doc, FileContext& ctx) {
+Status SaveSelectedAreas(const Document& doc, const std::vector<int>& selected, FileContext& ctx) {
   ctx.status.SetStatus(" Saving area...");
   const std::string path = JoinPath(ctx.CurrentFolderInUse(), kArea51File);
-  auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc)));
+  auto written = WriteFileAtomic(path, EncodeDocument(SelectedContents(doc, selected)));
   ctx.status.SetStatus(" ");
   if (!written) TellError(ctx, written.error());
   return written;
@@ -880,11 +869,7 @@ MergeReport MergeAreas(Document& doc, FileContext& ctx) {
   }
   std::vector<area> areas = in.Areas;
   RepairMargins(areas);
-  doc.SelectNone();
-  for (const auto& a : areas) {
-    auto n = doc.AppendArea(a);
-    if (n) doc.SetSelected(*n, true);
-  }
+  for (const auto& a : areas) (void)doc.AppendArea(a);
   for (link_type l : in.Links) {
     l.Area = static_cast<uint8_t>(std::min(255, l.Area + oldCount));
     (void)doc.AppendLink(l);

@@ -67,9 +67,9 @@ std::string EncodeDocument(const DocumentContents& contents,
 /// max(0, 14 - smallest Top) when either minimum is too small; true when they moved.
 bool RepairMargins(std::vector<area>& areas, size_t first = 0);
 
-/// The selected areas as a document of their own: renumbered 1..n, with their links and
+/// The `selected` areas (table order) as a document of their own: renumbered 1..n, with their links and
 /// paragraph records renumbered, the page record and the form details.
-DocumentContents SelectedContents(const Document& doc);
+DocumentContents SelectedContents(const Document& doc, const std::vector<int>& selected);
 
 /// What the operations around a load or save do that belongs to other subsystems.
 struct DocumentHooks {
@@ -164,8 +164,8 @@ std::string RefusedDocumentText(const Error& error);
 /// line.  A file that is not a document or cannot be read is refused with a message naming it.
 LoadReport LoadDocument(Document& doc, std::string_view path, FileContext& ctx, bool askToSave = true);
 
-/// Writes the selected areas to "Area51.cvd" in the current folder.
-Status SaveSelectedAreas(const Document& doc, FileContext& ctx);
+/// Writes the `selected` areas to "Area51.cvd" in the current folder.
+Status SaveSelectedAreas(const Document& doc, const std::vector<int>& selected, FileContext& ctx);
 
 struct MergeReport {
   LoadOutcome outcome = LoadOutcome::Nothing;
@@ -173,8 +173,8 @@ struct MergeReport {
   int lastArea = 0;
 };
 
-/// Appends the areas of "Area51.cvd" in the current folder to the document and selects
-/// them.  Refused as a whole, with a message, when they would not fit the tables.
+/// Appends the areas of "Area51.cvd" in the current folder to the document (the report names
+/// them, for the caller to select).  Refused as a whole, with a message, when they would not fit the tables.
 MergeReport MergeAreas(Document& doc, FileContext& ctx);
 
 /// The dialog texts of a higher-version file.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Result.h"
+
 namespace corvina::core {
 
 enum class Answer { Ok, Cancel, Yes, No };
@@ -52,5 +54,11 @@ class Prompter {
 
 /// The caption used when a message box names no caption of its own.
 inline constexpr std::string_view kAppTitle = "Corvina";
+
+/// An error as the user sees it: its message (which names the file involved) under the
+/// program's caption.  Every window shows errors through this one function.
+inline void TellError(Prompter& prompter, const Error& error, MessageKind kind = MessageKind::Error) {
+  prompter.Tell(error.Message(), kAppTitle, kind);
+}
 
 }  // namespace corvina::core

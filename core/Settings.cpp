@@ -38,6 +38,8 @@ int ReadInt(SettingsStore& store, const char* section, const char* key, int fall
   if (k == "Save time" && *v <= 0) return fallback;            // no zero-minute auto-save
   if (k == "Default-TextSize" && (*v < 1 || *v > 7)) return fallback;
   if (k == "Layout" && (*v < 0 || *v > 4)) return fallback;
+  if (k == "LIC Port" && (*v < 1 || *v > 65535)) return fallback;
+  if (k == "LIC Timeout" && (*v < 1 || *v > 600)) return fallback;  // seconds
   return *v;
 }
 
@@ -47,7 +49,6 @@ int ReadInt(SettingsStore& store, const char* section, const char* key, int fall
   bool Settings::Name() const {                                              \
     return ReadFlag(m_store.Get(Section, Key), FlagConvention::Conv);        \
   }                                                                          \
-  std::string Settings::Name##Text() const { return m_store.Get(Section, Key); } \
   Status Settings::Set##Name(bool on) {                                      \
     return m_store.WriteSetting(Section, Key, WriteFlag(on, FlagConvention::Conv)); \
   }

@@ -68,6 +68,8 @@ std::string WriteFlag(bool on, FlagConvention convention);
   X(SaveTime, "Config", "Save time", 10)                          \
   X(GridSize, "Config", "Grid-Size", 10)                          \
   X(DefaultTextSize, "Config", "Default-TextSize", 3)             \
+  X(LICPort, "Config", "LIC Port", 79)                            \
+  X(LICTimeout, "Config", "LIC Timeout", 30)                      \
   X(HistoryCurrent, "History", "Current", -1)
 
 #define CORVINA_COLOR_SETTINGS(X)                                 \
@@ -77,6 +79,7 @@ std::string WriteFlag(bool on, FlagConvention convention);
 #define CORVINA_TEXT_SETTINGS(X)                                  \
   X(TSFname, "Config", "TSFname")                                 \
   X(LICServer, "Config", "LIC Server")                            \
+  X(LICUser, "Config", "LIC User")                                \
   X(AuthorName, "Setup", "Author Name")                           \
   X(MailTo, "Setup", "Mail to")                                   \
   X(SetupStatus, "Setup", "Status")                               \
@@ -102,8 +105,6 @@ class Settings {
 
 #define CORVINA_DECLARE_FLAG(Name, Section, Key, Conv) \
   bool Name() const;                                   \
-  /** The flag's stored text, for rules that test one exact value ("Yes", "No"). */ \
-  std::string Name##Text() const;                      \
   Status Set##Name(bool on);
   CORVINA_FLAG_SETTINGS(CORVINA_DECLARE_FLAG)
 #undef CORVINA_DECLARE_FLAG

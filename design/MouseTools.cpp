@@ -78,13 +78,13 @@ EditorKind EditorFor(const core::area& a) {
   }
 }
 
-MouseTools::MouseTools(core::Document& doc, const core::Settings& settings, core::Prompter& prompter, const core::TextMeasurer& measurer,
-                       CanvasHost& host)
-    : m_doc(doc), m_settings(settings), m_prompter(prompter), m_measurer(measurer), m_host(host) {}
+MouseTools::MouseTools(DesignState& surface, const core::Settings& settings, core::Prompter& prompter,
+                       const core::TextMeasurer& measurer, CanvasHost& host)
+    : m_design(surface), m_doc(surface.Doc()), m_settings(settings), m_prompter(prompter), m_measurer(measurer), m_host(host) {}
 
-bool MouseTools::SelectTool() const { return IsSelectTool(m_doc.ToolKind(), m_doc.ToolSubKind()); }
-bool MouseTools::CloneTool() const { return IsCloneTool(m_doc.ToolKind(), m_doc.ToolSubKind()); }
-bool MouseTools::CreatingTool() const { return !IsSelectOrClone(m_doc.ToolKind()); }
+bool MouseTools::SelectTool() const { return IsSelectTool(m_design.ToolKind(), m_design.ToolSubKind()); }
+bool MouseTools::CloneTool() const { return IsCloneTool(m_design.ToolKind(), m_design.ToolSubKind()); }
+bool MouseTools::CreatingTool() const { return !IsSelectOrClone(m_design.ToolKind()); }
 
 std::string MouseTools::RectStatus(const core::Rect& r) {
   return core::Format("[ %d, %d - %d, %d ] (%d, %d)", r.Left, r.Top, r.Right, r.Bottom, std::abs(r.Right - r.Left) + 1,
@@ -95,16 +95,16 @@ std::string MouseTools::RectStatus(const core::Rect& r) {
 
 void MouseTools::DeselectAll() {
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
-    if (!m_doc.IsSelected(n)) continue;
-    m_doc.SetSelected(n, false);
+    if (!m_design.IsSelected(n)) continue;
+    m_design.SetSelected(n, false);
     m_host.RepaintRegion(DrawnRect(m_doc.Area(n)));
   }
 }
 
 void MouseTools::RedrawSelected() {
-  const bool several = m_doc.SelectedCount() >= 2;
+  const bool several = m_design.SelectedCount() >= 2;
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
-    if (!m_doc.IsSelected(n)) continue;
+    if (!m_design.IsSelected(n)) continue;
     if (several) m_host.RepaintRegion(DrawnRect(m_doc.Area(n)));
     else m_host.RefreshRegion(GrowRect(m_doc.Area(n).Bounds(), 3));
   }
@@ -135,11 +135,10 @@ void MouseTools::GrowCanvasTo(const core::Rect& r) {
 void MouseTools::Move(Point p, bool leftDown, KeyState) {
   if (m_state.MouseSuspended || m_inMove) return;
   m_inMove = true;
-  if (m_doc.AreaCount() > 0 && m_doc.DocumentChanged()) m_doc.EnableSave(true);
   m_state.MovedSinceDown = true;
   if (!leftDown) Hover(p);
   else if (m_state.RubberMode && !m_state.NoDrag) MoveRubber(p);
-  else if (m_doc.CurrentArea() > 0 && !m_state.NoDrag && !CreatingTool()) MoveArea(p);
+  else if (m_design.CurrentArea() > 0 && !m_state.NoDrag && !CreatingTool()) MoveArea(p);
   m_inMove = false;
 }
 
@@ -157,7 +156,7 @@ void MouseTools::Hover(Point p) {
       m_host.SetCursor(CanvasCursor::Arrow);
       return;
     }
-    m_host.ShowHint("Click and drag to " + core::ToLower(ToolHint(m_doc.ToolKind(), m_doc.ToolSubKind())) + ".");
+    m_host.ShowHint("Click and drag to " + core::ToLower(ToolHint(m_design.ToolKind(), m_design.ToolSubKind())) + ".");
     m_host.SetCursor(InMargin(p) ? CanvasCursor::Arrow : CanvasCursor::Cross);
     return;
   }
@@ -175,7 +174,7 @@ void MouseTools::Hover(Point p) {
     m_host.SetControlEnabled(a, false);
     m_disabledControl = a;
   }
-  const int h = (m_doc.SelectedCount() < 2 && SelectTool()) ? HandleAt(m_doc.Area(a).Bounds(), p.X, p.Y) : 0;
+  const int h = (m_design.SelectedCount() < 2 && SelectTool()) ? HandleAt(m_doc.Area(a).Bounds(), p.X, p.Y) : 0;
   if (h == 0) {
     m_host.ShowHint(SelectTool() ? kHintMove : kHintClone);
     if (!m_grabShowing) m_host.SetCursor(CanvasCursor::Hover);
@@ -209,10 +208,10 @@ void MouseTools::MoveArea(Point raw) {
   const int32_t dy = p.Y - m_state.DragStart.Top;
   if (dx == 0 && dy == 0) return;
   m_draggedSincePress = true;
-  const int c = m_doc.CurrentArea();
+  const int c = m_design.CurrentArea();
   const int h = CloneTool() ? 0 : m_state.HandleCode;
   m_host.SetControlEnabled(c, false);
-  if (m_doc.SelectedCount() <= 1) {
+  if (m_design.SelectedCount() <= 1) {
     const std::optional<core::Rect> r = MoveOneArea(c, h, dx, dy);
     if (!r) {
       m_host.ShowStatus(kCantPlace);
@@ -246,7 +245,7 @@ bool MouseTools::MoveGroup(int32_t dx, int32_t dy) {
   m_state.GroupMin = {INT32_MAX, INT32_MAX};
   std::vector<core::Rect> outlines;
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
-    if (!m_doc.IsSelected(n)) continue;
+    if (!m_design.IsSelected(n)) continue;
     const core::Rect moved = OffsetRect(m_doc.UndoRect(n), dx, dy);
     if (m_doc.Area(n).Bounds() != moved) m_doc.SetAreaRect(n, moved);
     m_state.GroupMin.X = std::min(m_state.GroupMin.X, moved.Left);
@@ -256,12 +255,12 @@ bool MouseTools::MoveGroup(int32_t dx, int32_t dy) {
   m_state.GroupRevert = {-dx, -dy};
   bool legal = m_state.GroupMin.X > kMarginLeft - 1 && m_state.GroupMin.Y > kMarginTop - 1;
   for (int n = 1; legal && n <= m_doc.AreaCount(); ++n)
-    if (m_doc.IsSelected(n) && AreaAt(m_doc, m_doc.Area(n).Bounds(), n) > 0) legal = false;
-  const int c = m_doc.CurrentArea();
+    if (m_design.IsSelected(n) && AreaAt(m_doc, m_doc.Area(n).Bounds(), n) > 0) legal = false;
+  const int c = m_design.CurrentArea();
   if (!legal) {
     // Back to where the press found them, at once.
     for (int n = 1; n <= m_doc.AreaCount(); ++n)
-      if (m_doc.IsSelected(n)) m_doc.SetAreaRect(n, OffsetRect(m_doc.Area(n).Bounds(), m_state.GroupRevert.X, m_state.GroupRevert.Y));
+      if (m_design.IsSelected(n)) m_doc.SetAreaRect(n, OffsetRect(m_doc.Area(n).Bounds(), m_state.GroupRevert.X, m_state.GroupRevert.Y));
     m_state.GroupRevert = {0, 0};
     m_state.RubberRect = m_doc.UndoRect(c);
     m_host.ShowOutlines({}, OutlineStyle::Moving);
@@ -296,10 +295,10 @@ void MouseTools::PressRight(Point p, int control) {
   }
   m_state.NoDrag = true;
   const int a = AreaAt(m_doc, p);
-  if (a == 0 || !m_doc.IsSelected(a)) {
+  if (a == 0 || !m_design.IsSelected(a)) {
     DeselectAll();
-    if (a > 0) m_doc.SetSelected(a, true);
-    m_doc.SetCurrentArea(a);
+    if (a > 0) m_design.SetSelected(a, true);
+    m_design.SetCurrentArea(a);
     for (int n = 1; n <= m_doc.AreaCount(); ++n) m_host.RefreshRegion(GrowRect(m_doc.Area(n).Bounds(), 3));
   }
   m_host.OpenContextMenu(p);
@@ -324,11 +323,11 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
   m_state.GroupRevert = {0, 0};
   m_state.GroupMin = {INT32_MAX, INT32_MAX};
   m_state.RubberMode = false;
-  m_doc.SetCurrentArea(a);
+  m_design.SetCurrentArea(a);
   if (a > 0) m_doc.TakeUndoRects("");
 
   if (CloneTool() || CreatingTool()) DeselectAll();
-  if (SelectTool() && !keys.Ctrl && (a == 0 || !m_doc.IsSelected(a))) {
+  if (SelectTool() && !keys.Ctrl && (a == 0 || !m_design.IsSelected(a))) {
     DeselectAll();
     if (a == 0) {
       m_state.RubberMode = true;
@@ -338,13 +337,13 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
   }
   if (a > 0) {
     if (keys.Ctrl) {
-      const bool was = m_doc.IsSelected(a);
-      m_doc.SetSelected(a, !was);
+      const bool was = m_design.IsSelected(a);
+      m_design.SetSelected(a, !was);
       if (was) m_host.RepaintRegion(DrawnRect(m_doc.Area(a)));
     } else {
-      m_doc.SetSelected(a, true);
+      m_design.SetSelected(a, true);
     }
-    m_doc.SetCurrentArea(a);
+    m_design.SetCurrentArea(a);
     if (CreatingTool()) {
       // Nothing is created on top of an area; say so, or the press seems to do nothing.
       m_host.ShowStatus(kOverArea);
@@ -363,8 +362,8 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
     return;
   }
   m_state.HandleCode = HandleAt(m_doc.Area(a).Bounds(), p.X, p.Y);
-  TakeOverTypedValue(m_doc.EditingArea());
-  m_doc.SetEditingArea(a);
+  TakeOverTypedValue(m_design.EditingArea());
+  m_design.SetEditingArea(a);
   RedrawSelected();
   m_host.SetCursor(CanvasCursor::Grab);
   m_grabShowing = true;
@@ -424,17 +423,17 @@ void MouseTools::ReleaseLeft(KeyState keys, bool noDragAtPress) {
     else if (CreatingTool()) CreateArea(r);
     return;
   }
-  if (m_doc.CurrentArea() > 0 && !noDragAtPress) FinishDrag(keys);
+  if (m_design.CurrentArea() > 0 && !noDragAtPress) FinishDrag(keys);
 }
 
 void MouseTools::FinishBand(const core::Rect& r) {
   int last = 0;
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
     if (!m_doc.Area(n).Bounds().Meets(r)) continue;
-    m_doc.SetSelected(n, true);
+    m_design.SetSelected(n, true);
     last = n;
   }
-  m_doc.SetCurrentArea(m_doc.SelectedCount() >= 2 ? 0 : last);
+  m_design.SetCurrentArea(m_design.SelectedCount() >= 2 ? 0 : last);
   RedrawSelected();
 }
 
@@ -443,8 +442,8 @@ void MouseTools::CreateArea(const core::Rect& dragged) {
     m_prompter.Tell(core::Document::kCapacityAreas, core::kAppTitle, core::MessageKind::Warning);
     return;
   }
-  const uint8_t kind = m_doc.ToolKind();
-  const uint8_t sub = m_doc.ToolSubKind();
+  const uint8_t kind = m_design.ToolKind();
+  const uint8_t sub = m_design.ToolSubKind();
   const PlacementCheck check = CheckPlacement(m_doc, dragged, kind, sub, 0, true);
   ShowCards(check.Cards);
   const core::Rect r = WithFixedHeight(check.Rectangle, kind, sub, m_measurer);
@@ -457,7 +456,7 @@ void MouseTools::CreateArea(const core::Rect& dragged) {
 
   const core::Result<int> added = m_doc.AddArea(r, kind, sub);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+    core::TellError(m_prompter, added.error(), core::MessageKind::Warning);
     return;
   }
   const int n = *added;
@@ -485,10 +484,10 @@ void MouseTools::AskFirstFormDetails() {
 }
 
 void MouseTools::FinishDrag(KeyState keys) {
-  const int c = m_doc.CurrentArea();
+  const int c = m_design.CurrentArea();
   m_host.ShowOutlines({}, OutlineStyle::Moving);
   core::Rect n = OrderedRect(m_state.RubberRect);
-  const int selected = m_doc.SelectedCount();
+  const int selected = m_design.SelectedCount();
   GrowCanvasForDrop(n);
 
   const core::Rect before = m_doc.UndoRect(c);
@@ -501,14 +500,14 @@ void MouseTools::FinishDrag(KeyState keys) {
   if (resized && m_state.HandleCode == 0) {
     m_host.RepaintRegion(DrawnRect(m_doc.Area(c)));
     m_host.RepaintRegion(n);
-    m_doc.SetCurrentArea(0);
+    m_design.SetCurrentArea(0);
     m_state.NoDrag = true;
     return;
   }
   if (resized) m_doc.SetUndoRectsCaption("Undo ReSize");
   else if (n.Left != before.Left || n.Top != before.Top || selected >= 2) m_doc.SetUndoRectsCaption("Undo Move");
   for (int i = 1; i <= m_doc.AreaCount(); ++i)
-    if (m_doc.IsSelected(i)) m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(i), GrowRect(m_doc.UndoRect(i), 3)));
+    if (m_design.IsSelected(i)) m_host.RepaintRegion(WithShadowAllowance(m_doc.Area(i), GrowRect(m_doc.UndoRect(i), 3)));
 
   const core::area& a = m_doc.Area(c);
   const PlacementCheck check = CheckPlacement(m_doc, n, a.Kind, a.SubKind, c, false);
@@ -530,7 +529,7 @@ void MouseTools::FinishDrag(KeyState keys) {
 void MouseTools::GrowCanvasForDrop(const core::Rect& n) {
   core::Rect reach = n;
   for (int i = 1; i <= m_doc.AreaCount(); ++i)
-    if (m_doc.IsSelected(i)) reach = UnionRect(reach, m_doc.Area(i).Bounds());
+    if (m_design.IsSelected(i)) reach = UnionRect(reach, m_doc.Area(i).Bounds());
   if (reach.Bottom > m_host.CanvasHeight()) m_host.SetCanvasHeight(RangeForDraggedBottom(reach.Bottom));
   if (reach.Right > m_host.CanvasWidth()) m_host.SetCanvasWidth(RangeForEdge(reach.Right));
 }
@@ -554,12 +553,12 @@ void MouseTools::OfferThumbnail(int c) {
 
 void MouseTools::RedrawAfterDrop(const core::Rect& before) {
   for (int i = 1; i <= m_doc.AreaCount(); ++i) {
-    if (!m_doc.IsSelected(i)) continue;
+    if (!m_design.IsSelected(i)) continue;
     m_host.RefreshRegion(GrowRect(DrawnRect(m_doc.Area(i)), 3));
     m_host.BringBoxToFront(i);
   }
   m_host.RefreshRegion(GrowRect(before, 3));
-  m_doc.SetCurrentArea(0);
+  m_design.SetCurrentArea(0);
   m_state.RubberMode = false;
 }
 
@@ -587,7 +586,7 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
   copy.SetBounds(n);
   const core::Result<int> added = m_doc.AppendArea(copy);
   if (!added) {
-    m_prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+    core::TellError(m_prompter, added.error(), core::MessageKind::Warning);
     return true;
   }
   const int clone = *added;
@@ -597,7 +596,7 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
     core::link_type l = m_doc.Link(i);
     l.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendLink(l); !appended) {
-      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+      core::TellError(m_prompter, appended.error(), core::MessageKind::Warning);
       break;
     }
   }
@@ -607,11 +606,11 @@ bool MouseTools::CloneArea(int c, const core::Rect& n) {
     core::parainfo_type p = m_doc.ParaInfo(i);
     p.Area = static_cast<uint8_t>(clone);
     if (const auto appended = m_doc.AppendParaInfo(p); !appended) {
-      m_prompter.Tell(appended.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+      core::TellError(m_prompter, appended.error(), core::MessageKind::Warning);
       break;
     }
   }
-  m_doc.SetShowBoxes(true);
+  m_design.SetShowBoxes(true);
   if (copy.Kind == core::KindText) m_host.CopyRichText(c, clone);
   m_host.RepaintRegion(DrawnRect(m_doc.Area(clone)));
   m_host.BringBoxToFront(clone);
@@ -635,8 +634,8 @@ void MouseTools::Click() {
 
 void MouseTools::DoubleClick() {
   const int a = AreaAt(m_doc, m_state.LastPoint);
-  m_doc.SetEditingArea(a);
-  if (m_doc.SelectedCount() >= 2) {
+  m_design.SetEditingArea(a);
+  if (m_design.SelectedCount() >= 2) {
     m_host.ShowStatus(kSelectOne);
     return;
   }
@@ -646,7 +645,7 @@ void MouseTools::DoubleClick() {
 
 void MouseTools::EditArea(int n, bool fromProgram) {
   if (n < 1 || n > m_doc.AreaCount()) return;
-  m_doc.SetEditingArea(n);
+  m_design.SetEditingArea(n);
   if (m_doc.Area(n).IsEditLocked()) {
     m_host.ShowStatus(kReadOnly);
     return;
@@ -656,7 +655,7 @@ void MouseTools::EditArea(int n, bool fromProgram) {
   if (TakesTypedValue(a)) m_doc.MarkChanged();
   m_host.OpenEditor(n, EditorFor(a), fromProgram);
   if (n <= m_doc.AreaCount()) m_host.RepaintRegion(DrawnRect(m_doc.Area(n)));
-  m_doc.SetCurrentArea(0);
+  m_design.SetCurrentArea(0);
   m_state.NoDrag = true;
 }
 

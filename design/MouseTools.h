@@ -13,6 +13,7 @@
 
 #include "core/Area.h"
 #include "design/CanvasRules.h"
+#include "design/DesignState.h"
 
 namespace corvina::core {
 class Document;
@@ -132,8 +133,9 @@ struct MouseState {
 
 class MouseTools {
  public:
-  MouseTools(core::Document& doc, const core::Settings& settings, core::Prompter& prompter, const core::TextMeasurer& measurer,
-             CanvasHost& host);
+  /// Works on the document of `design`.
+  MouseTools(DesignState& design, const core::Settings& settings, core::Prompter& prompter,
+             const core::TextMeasurer& measurer, CanvasHost& host);
 
   /// A button pressed at a page point; `control` is the area whose companion control got the
   /// press (0 for the canvas itself).
@@ -210,6 +212,7 @@ class MouseTools {
   void GrowCanvasDown(int32_t draggedBottom);
   void GrowCanvasTo(const core::Rect& r);
 
+  DesignState& m_design;
   core::Document& m_doc;
   const core::Settings& m_settings;
   core::Prompter& m_prompter;

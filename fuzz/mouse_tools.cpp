@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: tools.EditArea(p.X % 50, (op & 0x40) != 0); break;
     }
     if (doc.AreaCount() > MaxAreas || doc.LinkCount() > MaxLinks || doc.ParaInfoCount() > MaxParaInfo) std::abort();
-    if (doc.CurrentArea() > doc.AreaCount() || doc.EditingArea() > doc.AreaCount()) std::abort();
+    if (surface.CurrentArea() > doc.AreaCount() || surface.EditingArea() > doc.AreaCount()) std::abort();
     for (int n = built + 1; n <= doc.AreaCount(); ++n)
       if (!Placed(doc, n)) std::abort();
   }

@@ -8,45 +8,37 @@
 
 namespace corvina::generate {
 
-namespace {
-
-// The page options test these keys for exactly "Yes" (or "No"), whatever the key's
-// general convention, so a hand-edited "No" in a set-flag key does not switch it on.
-bool IsYes(const std::string& text) { return text == "Yes"; }
-
-}  // namespace
-
 PageOptions ReadPageOptions(const core::Settings& settings, std::string_view documentFileName,
                             std::string_view currentFolder, const core::TextMeasurer& measurer) {
   PageOptions o;
   o.LineBreak = "\r\n";
-  if (IsYes(settings.LFOnlyText())) o.LineBreak = "\n";
-  const bool noCrLf = IsYes(settings.NoCRLFText());
+  if (settings.LFOnly()) o.LineBreak = "\n";
+  const bool noCrLf = settings.NoCRLF();
   if (noCrLf) o.LineBreak.clear();
-  o.IndentUnit = settings.FancyHTMLText() == "No" || noCrLf ? "" : "\t";
-  o.SizeInAlt = settings.SizeInAltText() != "No";
+  o.IndentUnit = !settings.FancyHTML() || noCrLf ? "" : "\t";
+  o.SizeInAlt = settings.SizeInAlt();
   o.Layout = settings.Layout();
-  o.ConvertChars = settings.ConvertCharsText() != "No";
+  o.ConvertChars = settings.ConvertChars();
 
-  o.Paths.UnPath = IsYes(settings.UnPathText());
-  o.Paths.RelativePaths = settings.RelativePathsText() != "No";
-  o.Paths.CapFile = IsYes(settings.CapFileText());
-  o.Paths.LowFile = IsYes(settings.LowFileText());
-  o.Paths.UnixIze = IsYes(settings.UnixIzeText());
+  o.Paths.UnPath = settings.UnPath();
+  o.Paths.RelativePaths = settings.RelativePaths();
+  o.Paths.CapFile = settings.CapFile();
+  o.Paths.LowFile = settings.LowFile();
+  o.Paths.UnixIze = settings.UnixIze();
   o.Paths.DocumentFileName = std::string(documentFileName);
   // Stored names count from the document's folder, wherever the program was started.
   o.Paths.CurrentFolder =
       documentFileName.empty() ? std::string(currentFolder) : core::ExtractFilePath(documentFileName);
 
-  o.Footer.InsName = IsYes(settings.InsNameText());
-  o.Footer.UseMailto = IsYes(settings.UseMailtoText());
-  o.Footer.InsMail = IsYes(settings.InsMailText());
+  o.Footer.InsName = settings.InsName();
+  o.Footer.UseMailto = settings.UseMailto();
+  o.Footer.InsMail = settings.InsMail();
   o.Footer.FooterColor = settings.FooterColor();
   o.Footer.AuthorName = settings.AuthorName();
   o.Footer.MailTo = settings.MailTo();
 
-  o.Shadows.NoAutoShadows = IsYes(settings.NoAutoShadowsText());
-  o.Shadows.NoInvert = IsYes(settings.NoInvertText());
+  o.Shadows.NoAutoShadows = settings.NoAutoShadows();
+  o.Shadows.NoInvert = settings.NoInvert();
   o.Shadows.ShadowColor = settings.ShadowColor();
   o.Measurer = &measurer;
   return o;

@@ -46,14 +46,12 @@ core::Status SaveScratchCopy(core::Document& doc, const core::FileContext& ctxIn
   // follow the open dialog into other folders), the current folder while it is untitled.
   std::string current = core::ExtractFileDir(realName);
   if (current.empty()) current = ctx.CurrentFolderInUse();
-  const std::string caption = doc.Caption();
   const std::string scratch = core::ScratchCopyPath(doc, ctx);
 
   (void)core::WriteFileAtomic(core::JoinPath(folder, kLastDirFile), current + "\n");
   const core::Status saved = core::SaveDocument(doc, scratch, ctx);
   doc.MarkChanged();
   doc.SetDocumentFileName(realName);
-  doc.SetCaption(caption);
   ctx.status.SetStatus("");
   return saved;
 }

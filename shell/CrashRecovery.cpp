@@ -56,7 +56,7 @@ std::string EnterRecoveredFolder(core::FileContext& ctx) {
 
 }  // namespace
 
-RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx) {
+RecoveryOutcome TryCrashRecovery(core::Document& doc, WindowState& window, core::FileContext& ctx) {
   const std::vector<std::string> copies = FindScratchCopies(ctx.ProgramFolderInUse());
   if (copies.empty()) return RecoveryOutcome::NothingFound;
   const std::string& scratch = copies.front();
@@ -80,10 +80,10 @@ RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx) {
   // for one rather than write "Untitled.cvd" wherever the last session was.
   const bool untitled = core::EqualsIgnoreCase(name, "Untitled.cvd");
   doc.SetDocumentFileName(untitled ? std::string() : core::JoinPath(folder, name));
-  doc.EnablePreview(!untitled && core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
+  window.EnablePreview(!untitled && core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
   (void)core::RemoveFile(scratch);
   doc.MarkChanged();
-  doc.SetCaption(RecoveredCaption(name));
+  window.SetCaption(RecoveredCaption(name));
   return RecoveryOutcome::Recovered;
 }
 

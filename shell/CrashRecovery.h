@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/WindowState.h"
+
 namespace corvina::core {
 class Document;
 struct FileContext;
@@ -41,6 +43,6 @@ enum class RecoveryOutcome {
 /// (when it names one), the copy is loaded, the document takes the copy's name with extension
 /// ".cvd" in that folder, the copy is deleted, the document is marked changed and the caption
 /// takes the recovered form.  On No the copy is deleted.
-RecoveryOutcome TryCrashRecovery(core::Document& doc, core::FileContext& ctx);
+RecoveryOutcome TryCrashRecovery(core::Document& doc, WindowState& window, core::FileContext& ctx);
 
 }  // namespace corvina::shell

@@ -90,8 +90,8 @@ ExitDecision RunExit(core::Document& doc, core::FileContext& ctx) {
   return ExitDecision::Terminate;
 }
 
-int DeleteSelectedAreas(core::Document& doc, core::Prompter& prompter, const core::Settings& settings, int fallbackArea) {
-  const int selected = doc.SelectedCount();
+int DeleteSelectedAreas(design::DesignState& surface, core::Document& doc, core::Prompter& prompter, const core::Settings& settings, int fallbackArea) {
+  const int selected = surface.SelectedCount();
   if (selected == 0 && (fallbackArea < 1 || fallbackArea > doc.AreaCount())) return 0;
   const bool quiet = selected <= 1 && !settings.ConfirmDel();
   if (!quiet && prompter.AskYesNo(kDeleteQuestion, core::kAppTitle, core::MessageKind::Warning) != core::Answer::Yes) return 0;
@@ -102,7 +102,7 @@ int DeleteSelectedAreas(core::Document& doc, core::Prompter& prompter, const cor
   }
   // Later areas move down after a deletion, so the same number is looked at again.
   for (int n = 1; n <= doc.AreaCount();) {
-    if (!doc.IsSelected(n)) {
+    if (!surface.IsSelected(n)) {
       ++n;
       continue;
     }
@@ -118,9 +118,9 @@ void MarkTextAreasTransparent(core::Document& doc) {
     if (doc.Area(n).IsText()) doc.SetTransparent(n, core::KindText, true);
 }
 
-void SelectAllAreas(core::Document& doc) {
-  ChooseTool(doc, 0, 0);
-  doc.SelectAll();
+void SelectAllAreas(design::DesignState& surface) {
+  ChooseTool(surface, 0, 0);
+  surface.SelectAll();
 }
 
 }  // namespace corvina::shell

@@ -11,6 +11,8 @@
 #include "core/DocumentFile.h"
 #include "core/Result.h"
 
+#include "design/DesignState.h"
+
 namespace corvina::core {
 class Document;
 class Prompter;
@@ -84,12 +86,12 @@ ExitDecision RunExit(core::Document& doc, core::FileContext& ctx);
 /// Deletes the selected areas (or `fallbackArea` when none is selected; 0 for none).  Asks
 /// first unless at most one area goes and Config/"Confirm-Del" is "No".  Clears the undo
 /// snapshot.  Returns the number of areas deleted.
-int DeleteSelectedAreas(core::Document& doc, core::Prompter& prompter, const core::Settings& settings, int fallbackArea = 0);
+int DeleteSelectedAreas(design::DesignState& surface, core::Document& doc, core::Prompter& prompter, const core::Settings& settings, int fallbackArea = 0);
 
 /// "Mark all text areas transparent": every text area (custom HTML too) shows the page background.
 void MarkTextAreasTransparent(core::Document& doc);
 
 /// "Select &All": chooses the select tool first, then selects every area.
-void SelectAllAreas(core::Document& doc);
+void SelectAllAreas(design::DesignState& surface);
 
 }  // namespace corvina::shell

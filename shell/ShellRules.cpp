@@ -36,21 +36,21 @@ int32_t AddSpaceStepper::Repeat(int32_t pageHeight) {
   return grown;
 }
 
-void ChooseTool(core::Document& doc, uint8_t kind, std::optional<uint8_t> subKind) {
-  const bool selectTool = kind == 0 && subKind.value_or(doc.ToolSubKind()) == 0;
+void ChooseTool(design::DesignState& surface, uint8_t kind, std::optional<uint8_t> subKind) {
+  const bool selectTool = kind == 0 && subKind.value_or(surface.ToolSubKind()) == 0;
   if (selectTool) {
-    doc.SetTool(0, 0);
-    doc.SetCurrentArea(0);
-    doc.SelectNone();
-    doc.SetShowBoxes(true);
+    surface.SetTool(0, 0);
+    surface.SetCurrentArea(0);
+    surface.SelectNone();
+    surface.SetShowBoxes(true);
     return;
   }
-  const bool fromSelectOrClone = doc.ToolKind() == 0;
-  if (fromSelectOrClone || !doc.ShowBoxes()) {
-    doc.SelectNone();
-    doc.SetShowBoxes(true);
+  const bool fromSelectOrClone = surface.ToolKind() == 0;
+  if (fromSelectOrClone || !surface.ShowBoxes()) {
+    surface.SelectNone();
+    surface.SetShowBoxes(true);
   }
-  doc.SetTool(kind, subKind.value_or(doc.ToolSubKind()));
+  surface.SetTool(kind, subKind.value_or(surface.ToolSubKind()));
 }
 
 std::string_view BoxesButtonHint(bool down) { return down ? "Hide bounding boxes" : "Show bounding boxes"; }

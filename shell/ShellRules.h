@@ -9,6 +9,8 @@
 
 #include "core/Prompter.h"
 
+#include "design/DesignState.h"
+
 namespace corvina::core {
 class Document;
 }  // namespace corvina::core
@@ -55,7 +57,7 @@ class AddSpaceStepper {
 /// and switches bounding boxes on; any other tool, when the current tool is select or clone or
 /// boxes are hidden, deselects every area and switches boxes on.  A tool whose button leaves
 /// the sub-kind as it was (image, rule, embedded object, target) passes no sub-kind.
-void ChooseTool(core::Document& doc, uint8_t kind, std::optional<uint8_t> subKind);
+void ChooseTool(design::DesignState& surface, uint8_t kind, std::optional<uint8_t> subKind);
 
 /// The hint of the "Show Bounding Boxes" button.
 std::string_view BoxesButtonHint(bool down);

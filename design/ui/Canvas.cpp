@@ -36,25 +36,28 @@ DisplayState ReadDisplayState(const core::Settings& settings) {
   return d;
 }
 
-Canvas::Canvas(core::Document& doc, const core::Settings& settings, core::Prompter& prompter, QWidget* parent)
+Canvas::Canvas(design::DesignState& surface, const core::Settings& settings, core::Prompter& prompter, QWidget* parent)
     : QWidget(parent),
-      m_doc(doc),
+      m_design(surface),
+      m_doc(surface.Doc()),
       m_settings(settings),
       m_prompter(prompter),
-      m_tools(doc, settings, prompter, m_measurer, *this),
+      m_tools(surface, settings, prompter, m_measurer, *this),
       m_display(ReadDisplayState(settings)),
       m_companions(core::MaxAreas + 1) {
   setObjectName("Painter");
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
-  m_hideImagesShown = m_doc.HideImages();
+  m_hideImagesShown = m_design.HideImages();
   m_doc.AddObserver(this);
+  m_design.AddObserver(this);
   FollowPageSize();
   for (int n = 1; n <= m_doc.AreaCount(); ++n) SyncControls(n);
 }
 
 Canvas::~Canvas() {
+  m_design.RemoveObserver(this);
   m_doc.RemoveObserver(this);
   for (Companions& c : m_companions) {
     c.text.reset();
@@ -67,7 +70,7 @@ void Canvas::SetHooks(CanvasHooks hooks) { m_hooks = std::move(hooks); }
 void Canvas::ReadSettings() {
   const DisplayState before = m_display;
   m_display = ReadDisplayState(m_settings);
-  if (before.UnAnimate != m_display.UnAnimate) ShowImages(!m_doc.HideImages());
+  if (before.UnAnimate != m_display.UnAnimate) ShowImages(!m_design.HideImages());
   update();
 }
 
@@ -132,7 +135,7 @@ void Canvas::RepaintArea(int n) {
 void Canvas::Refresh() {
   if (QWidget* top = window(); top && top->isMinimized()) top->showNormal();
   for (int n = 1; n <= m_doc.AreaCount(); ++n) {
-    if (AnimatedPicture* animation = Animation(n)) animation->Restart(!m_display.UnAnimate && !m_doc.HideImages());
+    if (AnimatedPicture* animation = Animation(n)) animation->Restart(!m_display.UnAnimate && !m_design.HideImages());
     Companions& c = Slot(n);
     if (auto* button = qobject_cast<QAbstractButton*>(c.control.data())) {
       // Radio buttons and check boxes redraw when their bounds change.
@@ -239,7 +242,7 @@ void Canvas::PageChanged(core::PageChange what) {
 
 void Canvas::SelectionChanged() {
   for (int n = 1; n <= core::MaxAreas; ++n) {
-    const bool now = n <= m_doc.AreaCount() && m_doc.IsSelected(n);
+    const bool now = n <= m_doc.AreaCount() && m_design.IsSelected(n);
     if (now != m_wasSelected[static_cast<size_t>(n)] && n <= m_doc.AreaCount()) RepaintArea(n);
     m_wasSelected[static_cast<size_t>(n)] = now;
   }
@@ -252,8 +255,8 @@ void Canvas::ToolChanged() {
 }
 
 void Canvas::ViewChanged() {
-  if (m_doc.HideImages() != m_hideImagesShown) {
-    m_hideImagesShown = m_doc.HideImages();
+  if (m_design.HideImages() != m_hideImagesShown) {
+    m_hideImagesShown = m_design.HideImages();
     ShowImages(!m_hideImagesShown);
   }
   UpdateAllBoxes();

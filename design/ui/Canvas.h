@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/Document.h"
+#include "design/DesignState.h"
 #include "design/MouseTools.h"
 #include "platform/QtTextMeasurer.h"
 
@@ -69,10 +70,15 @@ struct CanvasHooks {
   std::function<void(QPoint)> contextMenu;          ///< page position of a right click
 };
 
-class Canvas final : public QWidget, public core::DocumentObserver, public design::CanvasHost {
+class Canvas final : public QWidget,
+                     public core::DocumentObserver,
+                     public design::DesignObserver,
+                     public design::CanvasHost {
   Q_OBJECT
  public:
-  Canvas(core::Document& doc, const core::Settings& settings, core::Prompter& prompter, QWidget* parent = nullptr);
+  /// Shows the document of `design`.
+  Canvas(design::DesignState& surface, const core::Settings& settings, core::Prompter& prompter,
+         QWidget* parent = nullptr);
   ~Canvas() override;
 
   void SetHooks(CanvasHooks hooks);
@@ -108,7 +114,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public desig
   /// The decoded page background (`BackgroundPicture`), once drawn.
   bool HasBackgroundPicture() const { return m_background.has_value() && !m_background->isNull(); }
   /// `ShowBoxes`, which is always on while the select or clone tool is active.
-  bool BoxesShown() const { return m_doc.ShowBoxes() || design::IsSelectOrClone(m_doc.ToolKind()); }
+  bool BoxesShown() const { return m_design.ShowBoxes() || design::IsSelectOrClone(m_design.ToolKind()); }
   /// The rectangles of the outlines being dragged.
   const std::vector<core::Rect>& Outlines() const { return m_outlines; }
 
@@ -119,6 +125,8 @@ class Canvas final : public QWidget, public core::DocumentObserver, public desig
   void AreaRemoved(int n) override;
   void AreaChanged(int n, unsigned what) override;
   void PageChanged(core::PageChange what) override;
+
+  // ---- design state observer ---------------------------------------------------------------
   void SelectionChanged() override;
   void ToolChanged() override;
   void ViewChanged() override;
@@ -217,6 +225,7 @@ class Canvas final : public QWidget, public core::DocumentObserver, public desig
   void ClearCreationLabels();
   void UpdatePage(const core::Rect& r);
 
+  design::DesignState& m_design;
   core::Document& m_doc;
   const core::Settings& m_settings;
   core::Prompter& m_prompter;

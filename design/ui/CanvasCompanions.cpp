@@ -186,8 +186,8 @@ void Canvas::EnsureBox(int n) {
 void Canvas::UpdateBox(int n) {
   Companions& c = Slot(n);
   if (!c.box) return;
-  const design::FrameStyle f = design::FrameFor(m_doc.ToolKind(), m_doc.ToolSubKind(), BoxesShown(),
-                                            m_doc.IsSelected(n), m_doc.SelectedCount());
+  const design::FrameStyle f = design::FrameFor(m_design.ToolKind(), m_design.ToolSubKind(), BoxesShown(),
+                                            m_design.IsSelected(n), m_design.SelectedCount());
   c.box->SetColor(ToQColor(f.Frame));
   c.box->setVisible(BoxesShown());
 }
@@ -262,7 +262,7 @@ bool Canvas::RenderText(int n, TextCompanion& t) {
   const core::area& a = m_doc.Area(n);
   const QRect inset = Inset(a.Bounds());
   const QSize size = inset.size().expandedTo(QSize(1, 1));
-  const bool transparent = a.KindFlag1 != 0 && !m_doc.HideImages();
+  const bool transparent = a.KindFlag1 != 0 && !m_design.HideImages();
   if (!a.IsCustomHTML() && t.document->textWidth() != size.width()) t.document->setTextWidth(size.width());
   QPixmap& target = transparent ? t.transparent : t.opaque;
   if (!target.isNull() && target.size() == size) return true;
@@ -326,7 +326,7 @@ Canvas::PictureCompanion& Canvas::EnsurePicture(int n) {
     if (const auto gif = ReadGif(path)) pic.animation = AnimatedPicture::FromGif(*gif);
     if (pic.animation) {
       connect(pic.animation.get(), &AnimatedPicture::FrameChanged, this, [this, n] { RepaintArea(n); });
-      if (!m_display.UnAnimate && !m_doc.HideImages()) pic.animation->Start();
+      if (!m_display.UnAnimate && !m_design.HideImages()) pic.animation->Start();
     }
   } else if (const auto image = images::LoadImageFile(path)) {
     pic.still = ToQImage(*image);
@@ -393,7 +393,7 @@ const QPixmap* Canvas::BackgroundPicture() {
 }
 
 void Canvas::PaintPageBackground(QPainter& p, const QRect& target, const QRect& page) {
-  const QPixmap* tile = m_doc.HideImages() ? nullptr : BackgroundPicture();
+  const QPixmap* tile = m_design.HideImages() ? nullptr : BackgroundPicture();
   if (!tile) {
     p.fillRect(target, ToQColor(m_doc.Page().BackgroundColor));
     return;

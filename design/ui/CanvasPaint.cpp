@@ -40,7 +40,7 @@ const QPixmap& NavImage() {
 class Canvas::Painting {
  public:
   Painting(Canvas& canvas, QPainter& painter)
-      : c(canvas), doc(canvas.m_doc), p(painter), page(canvas.m_doc.Page().BackgroundColor) {}
+      : c(canvas), doc(canvas.m_doc), surface(canvas.m_design), p(painter), page(canvas.m_doc.Page().BackgroundColor) {}
 
   void Run(const core::Rect& r) {
     Erase(r);
@@ -48,7 +48,7 @@ class Canvas::Painting {
     // edge) and the repaint test shrinks the region by 1: areas are chosen from the region
     // grown by 3, so that any part of the page the window system asks for comes out whole.
     const core::Rect reach = design::GrowRect(r, 3);
-    if (!doc.HideImages()) Images(reach);
+    if (!surface.HideImages()) Images(reach);
     Texts(reach);
     Targets(reach);
     Rules(reach);
@@ -153,7 +153,7 @@ class Canvas::Painting {
     for (int n = 1; n <= doc.AreaCount(); ++n) {
       if (!doc.Area(n).IsText() || !Meets(n, r)) continue;
       TextCompanion& t = c.EnsureText(n);
-      const bool transparent = doc.Area(n).KindFlag1 != 0 && !doc.HideImages();
+      const bool transparent = doc.Area(n).KindFlag1 != 0 && !surface.HideImages();
       const QRect inset = Inset(doc.Area(n).Bounds());
       if (!c.RenderText(n, t)) {
         DrawTextDirectly(n, t, inset.intersected(ToQRect(design::GrowRect(r, 3))), transparent);
@@ -239,12 +239,12 @@ class Canvas::Painting {
   }
 
   void FramesAndPlaceholders(const core::Rect& r) {
-    const int selected = doc.SelectedCount();
+    const int selected = surface.SelectedCount();
     for (int n = 1; n <= doc.AreaCount(); ++n) {
       if (!Meets(n, r)) continue;
       const core::area& a = doc.Area(n);
-      if (a.Kind == core::KindImage && (doc.HideImages() || !c.HasPicture(n))) Placeholder(n);
-      const design::FrameStyle f = design::FrameFor(doc.ToolKind(), doc.ToolSubKind(), c.BoxesShown(), doc.IsSelected(n), selected);
+      if (a.Kind == core::KindImage && (surface.HideImages() || !c.HasPicture(n))) Placeholder(n);
+      const design::FrameStyle f = design::FrameFor(surface.ToolKind(), surface.ToolSubKind(), c.BoxesShown(), surface.IsSelected(n), selected);
       if (f.Drawn) DrawFrame(a.Bounds(), f);
     }
   }
@@ -254,7 +254,7 @@ class Canvas::Painting {
   void Placeholder(int n) {
     const core::area& a = doc.Area(n);
     for (const design::ShadedLine& line : design::PlaceholderEdge(a.Bounds())) Polyline(line);
-    if (!doc.HideImages()) return;
+    if (!surface.HideImages()) return;
     p.save();
     p.setClipRect(ToQRect(a.Bounds()));
     if (design::NavImageFits(a.Bounds())) p.drawPixmap(a.Left + 3, a.Top + 5, NavImage());
@@ -307,6 +307,7 @@ class Canvas::Painting {
 
   Canvas& c;
   core::Document& doc;
+  const design::DesignState& surface;
   QPainter& p;
   core::Color page;
 };

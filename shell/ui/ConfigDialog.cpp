@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +22,7 @@
 #include "shell/ui/CardHost.h"
 #include "shell/ui/PageDialogs.h"
 #include "shell/ui/PageView.h"
+#include "util/ui/ColorSelector.h"
 
 namespace corvina::shell::ui {
 
@@ -137,8 +137,8 @@ QPushButton* ConfigDialog::Swatch(const QString& key) {
   m_controls[key] = swatch;
   connect(swatch, &QPushButton::clicked, this, [this, swatch] {
     const auto current = static_cast<core::Color>(swatch->property("color").toUInt());
-    const QColor chosen = QColorDialog::getColor(platform::ToQColor(current), this);
-    if (chosen.isValid()) SetSwatch(swatch, platform::FromQColor(chosen));
+    const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings, m_s.design.EditingArea(), m_s.design.SelectedAreas()));
+    if (chosen) SetSwatch(swatch, *chosen);
   });
   return swatch;
 }
@@ -335,7 +335,7 @@ QWidget* ConfigDialog::BuildInterface() {
   m_enableCards->setObjectName("EnableAllCards");
   connect(m_enableCards, &QPushButton::clicked, this, [this] {
     if (auto r = m_s.settings.EnableAllCards(); !r)
-      m_s.prompter.Tell(r.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, r.error());
   });
   QCheckBox* navLooks = Check("Config/Nav-Looks", "Navigator look && feel");
   navLooks->hide();  // kept for the canvas; not offered to the user

@@ -11,7 +11,7 @@
 namespace corvina::shell::ui {
 
 design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services) {
-  auto* canvas = new design::ui::Canvas(services.doc, services.settings, services.prompter);
+  auto* canvas = new design::ui::Canvas(services.design, services.settings, services.prompter);
   design::ui::CanvasHooks hooks;
   MainWindow* w = &window;
   hooks.grid = [w] { return design::GridState{w->Copies().Grid, w->Copies().GridSize}; };
@@ -24,7 +24,7 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   };
   canvas->SetHooks(std::move(hooks));
   // The select tool is down at start, and bounding boxes are always on with it.
-  if (services.doc.ToolKind() == 0) services.doc.SetShowBoxes(true);
+  if (services.design.ToolKind() == 0) services.design.SetShowBoxes(true);
   window.SetCanvas(canvas);
   if (QAction* refresh = window.Command("Refresh"))
     QObject::connect(refresh, &QAction::triggered, canvas, &design::ui::Canvas::Refresh);

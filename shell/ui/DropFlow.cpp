@@ -70,7 +70,7 @@ void MainWindow::DropFiles(const QStringList& paths, const QPoint& pagePoint) {
       const core::Error& e = imported.error();
       // An import that is not available says so in its own words; file errors name the file.
       if (e.code == core::ErrorCode::Unsupported) m_s.prompter.Tell(e.detail, core::kAppTitle, core::MessageKind::Error);
-      else if (e.code != core::ErrorCode::Cancelled) m_s.prompter.Tell(e.Message(), core::kAppTitle, core::MessageKind::Error);
+      else if (e.code != core::ErrorCode::Cancelled) core::TellError(m_s.prompter, e);
       return;
     }
     text = std::move(*imported);
@@ -78,7 +78,7 @@ void MainWindow::DropFiles(const QStringList& paths, const QPoint& pagePoint) {
   }
   auto added = design::AddDroppedArea(m_s.doc, record, pagePoint.x());
   if (!added) {
-    m_s.prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Warning);
+    core::TellError(m_s.prompter, added.error(), core::MessageKind::Warning);
     return;
   }
   if (kind == design::DropKind::Text) {

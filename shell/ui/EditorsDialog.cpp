@@ -101,7 +101,7 @@ void EditorsDialog::accept() {
       return;
     }
     if (auto written = m_settings.SetEditor(kExtensions[row], *stored); !written) {
-      m_prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_prompter, written.error());
       return;
     }
   }

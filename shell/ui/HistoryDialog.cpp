@@ -99,7 +99,7 @@ void HistoryDialog::Open() {
 
 void HistoryDialog::Clear() {
   if (auto cleared = shell::ClearHistory(m_settings); !cleared)
-    m_prompter.Tell(cleared.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_prompter, cleared.error());
   Reload();
 }
 

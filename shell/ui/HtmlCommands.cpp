@@ -96,16 +96,16 @@ bool HtmlCommands::Generate() {
     const generate::PageOptions options =
         generate::ReadPageOptions(m_s.settings, m_s.doc.DocumentFileName(), core::CurrentFolder(), m_measurer);
     generate::TextEmitter emitter(m_measurer, text::CharacterEntities(), m_s.settings.DefaultTextSize());
-    m_s.doc.SetCurrentArea(0);
+    m_s.design.SetCurrentArea(0);
     written = generate::GeneratePage(m_s.doc, options, &emitter, status, m_state);
   }
   SetRunning(false);
-  if (written) m_s.doc.EnablePreview(true);
-  m_s.doc.SetCaption(shell::GeneratedCaption(m_s.doc.DocumentFileName()));
+  if (written) m_s.window.EnablePreview(true);
+  m_s.window.SetCaption(shell::GeneratedCaption(m_s.doc.DocumentFileName()));
   m_window.CaptionChanged();
   if (!written) {
     m_window.Status()->ShowHint(" ");
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   }
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return written.ok();
@@ -128,13 +128,19 @@ void HtmlCommands::Preview() {
     if (answer == core::Answer::Yes && !Generate()) return;
   }
   const std::string file = shell::PreviewFileFor(m_s.doc.DocumentFileName(), core::CurrentFolder());
-  const std::string command = BrowserCommand();
   const QByteArray url = QUrl::fromLocalFile(QString::fromLocal8Bit(file)).toEncoded();
-  const shell::ProgramLaunch launch = shell::LaunchFor(SplitCommandLine(command), url.toStdString(), IsStartableProgram);
+  OpenInBrowser(url.toStdString(), core::ExtractFilePath(file));
+}
+
+void HtmlCommands::ShowWebPage(const std::string& url) { OpenInBrowser(url, core::CurrentFolder()); }
+
+void HtmlCommands::OpenInBrowser(const std::string& url, const std::string& folder) {
+  const std::string command = BrowserCommand();
+  const shell::ProgramLaunch launch = shell::LaunchFor(SplitCommandLine(command), url, IsStartableProgram);
   LaunchOutcome outcome;
   {
     WaitCursor hourglass;
-    outcome = StartProgram(launch, core::ExtractFilePath(file));
+    outcome = StartProgram(launch, folder);
   }
   if (!outcome.started) {
     m_s.prompter.Tell(LaunchFailureText("browser", launch, outcome), core::kAppTitle, core::MessageKind::Error);
@@ -147,7 +153,7 @@ void HtmlCommands::Optimize() {
   m_optimizer->exec();  // however it is closed, the number in the edit is used
   const auto threshold = generate::ParseThreshold(m_optimizer->ThresholdText().toStdString());
   if (!threshold) {
-    m_s.prompter.Tell(threshold.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, threshold.error());
     return;
   }
   generate::OptimizeResult result;

@@ -32,6 +32,9 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   bool Generate();
   /// Preview: the page in the browser, generated first when the user agrees.
   void Preview();
+  /// The browser of Preview shows a web page (the maker's page, asked for by the product
+  /// information window's logo).
+  void ShowWebPage(const std::string& url);
   /// Optimize: the "HTML Optimizer" dialog, then the layout optimizer on the document.
   void Optimize();
 
@@ -61,6 +64,7 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   void Stale();
   void SetRunning(bool running);
   std::string BrowserCommand();
+  void OpenInBrowser(const std::string& url, const std::string& folder);
 
   MainWindow& m_window;
   Services& m_s;

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "core/Product.h"
 #include "core/Settings.h"
 #include "platform/Cp1252.h"
 #include "shell/ui/DropImporters.h"
@@ -27,6 +28,7 @@
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/ToolCommands.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::shell::ui {
 
@@ -54,7 +56,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   setWindowIcon(ButtonIcon(IconId::Program));
   setMinimumWidth(640);
   m_design = new DesignArea(this);
-  m_page = new PageWidget(m_s.doc, m_design);
+  m_page = new PageWidget(m_s.design, m_design);
   m_design->setWidget(m_page);
   setCentralWidget(m_design);
   connect(m_design, &DesignArea::FilesDropped, this, &MainWindow::DropFiles);
@@ -73,8 +75,12 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
   RestoreToolbars();
   m_copies = shell::ReadStartupCopies(m_s.settings);
   m_importers = std::make_unique<StandardDropImporters>();
+  // The shared font dialog's help button opens this window's help.
+  util::ui::SetHelpHandler([this](int context) { ShowHelp(context); });
 
   m_s.doc.AddObserver(this);
+  m_s.design.AddObserver(this);
+  m_s.window.AddObserver(this);
   CaptionChanged();
   CommandsChanged();
   UndoChanged();
@@ -92,7 +98,10 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  util::ui::SetHelpHandler({});
   qApp->removeEventFilter(this);
+  m_s.window.RemoveObserver(this);
+  m_s.design.RemoveObserver(this);
   m_s.doc.RemoveObserver(this);
 }
 
@@ -112,6 +121,14 @@ QAction* MainWindow::AddCommand(const CommandSpec& spec) {
   m_commands[spec.name] = action;
   return action;
 }
+
+namespace {
+// The About item's hint names the program and its version.
+const std::string& AboutHint() {
+  static const std::string hint = std::string(core::kProductName) + " " + core::kProductVersion;
+  return hint;
+}
+}  // namespace
 
 void MainWindow::BuildCommands() {
   using I = IconId;
@@ -192,7 +209,7 @@ void MainWindow::BuildCommands() {
       {"HelpTopics", "&Help Topics", "", "The contents of the help.", std::nullopt, true},
       {"WhatsNew", "What's New", "", "What is new in this version.", std::nullopt, true},
       {"UpdateInfo", "&Get Update Info...", "", "", std::nullopt, false},
-      {"About", "&About", "", "Corvina 1.91", std::nullopt, false},
+      {"About", "&About", "", AboutHint().c_str(), std::nullopt, false},
       // Area51
       {"XSave", "XSave", "", "Secret feature !!! BETA !!! USE AT OWN RISK !!!", I::XSave, true},
       {"XLoad", "XLoad", "", "Secret feature !!! BETA !!! USE AT OWN RISK !!!", I::XLoad, true},
@@ -354,13 +371,13 @@ void MainWindow::PageChanged(core::PageChange what) {
 void MainWindow::ToolChanged() { SyncTools(); }
 
 void MainWindow::CaptionChanged() {
-  setWindowTitle(QString::fromLocal8Bit(shell::WindowTitle(m_s.doc.Caption())));
+  setWindowTitle(QString::fromLocal8Bit(shell::WindowTitle(m_s.window.Caption())));
 }
 
 void MainWindow::ChangedFlagChanged() {}
 
 void MainWindow::CommandsChanged() {
-  const core::CommandState& c = m_s.doc.Commands();
+  const shell::CommandState& c = m_s.window.Commands();
   m_commands.at("Save")->setEnabled(c.Save);
   m_commands.at("SaveAs")->setEnabled(c.Save);
   m_commands.at("Optimize")->setEnabled(c.Optimize);
@@ -380,12 +397,12 @@ void MainWindow::UndoChanged() {
 void MainWindow::ViewChanged() {
   m_syncing = true;
   QAction* boxes = m_commands.at("ShowBoxes");
-  boxes->setChecked(m_s.doc.ShowBoxes());
-  const QString hint = platform::FromCp1252(shell::BoxesButtonHint(m_s.doc.ShowBoxes()));
+  boxes->setChecked(m_s.design.ShowBoxes());
+  const QString hint = platform::FromCp1252(shell::BoxesButtonHint(m_s.design.ShowBoxes()));
   boxes->setStatusTip(hint);
   boxes->setToolTip(hint);
-  m_commands.at("HideImages")->setChecked(m_s.doc.HideImages());
-  m_showImages->setChecked(!m_s.doc.HideImages());
+  m_commands.at("HideImages")->setChecked(m_s.design.HideImages());
+  m_showImages->setChecked(!m_s.design.HideImages());
   m_syncing = false;
   if (m_page) m_page->update();
 }
@@ -403,9 +420,9 @@ void MainWindow::SyncSwitches() {
 void MainWindow::SyncTools() {
   m_syncing = true;
   for (const ToolCommand& t : kToolCommands)
-    if (t.kind == m_s.doc.ToolKind() && (!t.subKind || *t.subKind == m_s.doc.ToolSubKind()))
+    if (t.kind == m_s.design.ToolKind() && (!t.subKind || *t.subKind == m_s.design.ToolSubKind()))
       m_commands.at(t.name)->setChecked(true);
-  const bool select = m_s.doc.ToolKind() == 0 && m_s.doc.ToolSubKind() == 0;
+  const bool select = m_s.design.ToolKind() == 0 && m_s.design.ToolSubKind() == 0;
   m_commands.at("ShowBoxes")->setEnabled(!select);
   m_syncing = false;
 }
@@ -461,7 +478,7 @@ bool MainWindow::KeyPressed(QKeyEvent* key) {
     case Qt::Key_Home: ScrollPage(shell::ScrollKey::Home); return true;
     case Qt::Key_End: ScrollPage(shell::ScrollKey::End); return true;
     case Qt::Key_Delete:
-      if (m_s.doc.SelectedCount() == 0) return false;
+      if (m_s.design.SelectedCount() == 0) return false;
       DeleteSelection();
       return true;
     case Qt::Key_Alt:

@@ -19,6 +19,8 @@
 #include "shell/AutoSave.h"
 #include "shell/ConfigValues.h"
 #include "core/Document.h"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 #include "core/DocumentFile.h"
 #include "shell/ShellRules.h"
 #include "shell/ui/Services.h"
@@ -38,7 +40,10 @@ class StatusLine;
 enum class MenuId { File, Edit, Project, Tools, Document, HTML, Display, Misc, Plugins, Help };
 enum class ToolbarId { Areas, HtmlActions, FileActions, Area51 };
 
-class MainWindow final : public QMainWindow, public core::DocumentObserver {
+class MainWindow final : public QMainWindow,
+                         public core::DocumentObserver,
+                         public design::DesignObserver,
+                         public shell::WindowObserver {
   Q_OBJECT
  public:
   explicit MainWindow(Services& services, QWidget* parent = nullptr);
@@ -136,12 +141,13 @@ class MainWindow final : public QMainWindow, public core::DocumentObserver {
   void DocumentReset() override;
   void DocumentLoaded() override;
   void PageChanged(core::PageChange what) override;
+  void UndoChanged() override;
+  void ChangedFlagChanged() override;
+  // ---- design and window state observer -------------------------------------------------
   void ToolChanged() override;
+  void ViewChanged() override;
   void CaptionChanged() override;
   void CommandsChanged() override;
-  void UndoChanged() override;
-  void ViewChanged() override;
-  void ChangedFlagChanged() override;
 
  signals:
   /// The OK step of the configuration dialog ran (GIF animation, canvas repaint, ...).

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
+#include "util/ui/ColorSelector.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/ConfigDialog.h"
 #include "shell/ui/HelpWindow.h"
@@ -75,13 +75,13 @@ void MainWindow::ConnectCommands() {
   });
   on("Refresh", [this] { m_design->widget()->update(); });
   connect(m_commands.at("ShowBoxes"), &QAction::toggled, this, [this](bool on) {
-    if (!m_syncing) m_s.doc.SetShowBoxes(on);
+    if (!m_syncing) m_s.design.SetShowBoxes(on);
   });
   connect(m_commands.at("HideImages"), &QAction::toggled, this, [this](bool on) {
-    if (!m_syncing) m_s.doc.SetHideImages(on);
+    if (!m_syncing) m_s.design.SetHideImages(on);
   });
   connect(m_showImages, &QAction::toggled, this, [this](bool on) {
-    if (!m_syncing) m_s.doc.SetHideImages(!on);
+    if (!m_syncing) m_s.design.SetHideImages(!on);
   });
   on("Configure", [this] { ConfigureCorvina(); });
   on("MadeInCorvina", [this] { m_commands.at("AuthorArea")->trigger(); });
@@ -172,25 +172,25 @@ void MainWindow::Undo() {
   m_design->widget()->update();
 }
 
-void MainWindow::SelectAll() { shell::SelectAllAreas(m_s.doc); }
+void MainWindow::SelectAll() { shell::SelectAllAreas(m_s.design); }
 
-void MainWindow::SelectNone() { m_s.doc.SelectNone(); }
+void MainWindow::SelectNone() { m_s.design.SelectNone(); }
 
 void MainWindow::DeleteSelection() {
-  shell::DeleteSelectedAreas(m_s.doc, m_s.prompter, m_s.settings);
+  shell::DeleteSelectedAreas(m_s.design, m_s.doc, m_s.prompter, m_s.settings);
   m_design->widget()->update();
 }
 
 void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
-  shell::ChooseTool(m_s.doc, kind, subKind);
+  shell::ChooseTool(m_s.design, kind, subKind);
   m_design->widget()->update();
 }
 
 void MainWindow::ChooseColor(void (core::Document::*set)(core::Color), core::Color current, const char* undoCaption) {
-  const QColor chosen = QColorDialog::getColor(platform::ToQColor(current), this);
-  if (!chosen.isValid()) return;
+  const auto chosen = util::ui::PickColour(this, current, util::ui::DocumentColourContext(m_s.doc, &m_s.settings, m_s.design.EditingArea(), m_s.design.SelectedAreas()));
+  if (!chosen) return;
   if (undoCaption) m_s.doc.TakeUndoColors(undoCaption);
-  (m_s.doc.*set)(platform::FromQColor(chosen));
+  (m_s.doc.*set)(*chosen);
   m_design->widget()->update();
 }
 
@@ -239,7 +239,7 @@ bool MainWindow::RunConfiguration(bool focusBrowser) {
   }
   if (dialog.exec() != QDialog::Accepted) return false;
   if (auto written = shell::WriteConfigValues(m_s.settings, dialog.Values()); !written)
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   ApplyConfiguration();
   return true;
 }
@@ -267,12 +267,17 @@ void MainWindow::ToggleArea51() { ShowArea51(!m_toolbars.at(ToolbarId::Area51)->
 
 void MainWindow::XSave() {
   auto ctx = FileContext();
-  (void)core::SaveSelectedAreas(m_s.doc, ctx);
+  (void)core::SaveSelectedAreas(m_s.doc, m_s.design.SelectedAreas(), ctx);
 }
 
 void MainWindow::XLoad() {
   auto ctx = FileContext();
-  (void)core::MergeAreas(m_s.doc, ctx);
+  const core::MergeReport merged = core::MergeAreas(m_s.doc, ctx);
+  // The merged areas arrive selected, ready to be moved into place together.
+  if (merged.outcome == core::LoadOutcome::Loaded) {
+    m_s.design.SelectNone();
+    for (int n = merged.firstArea; n >= 1 && n <= merged.lastArea; ++n) m_s.design.SetSelected(n, true);
+  }
   m_design->widget()->update();
 }
 

@@ -8,14 +8,19 @@
 
 namespace corvina::shell::ui {
 
-PageWidget::PageWidget(core::Document& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+PageWidget::PageWidget(design::DesignState& surface, QWidget* parent)
+    : QWidget(parent), m_design(surface), m_doc(surface.Doc()) {
   setObjectName("Page");
   setAutoFillBackground(false);
   m_doc.AddObserver(this);
+  m_design.AddObserver(this);
   Follow();
 }
 
-PageWidget::~PageWidget() { m_doc.RemoveObserver(this); }
+PageWidget::~PageWidget() {
+  m_design.RemoveObserver(this);
+  m_doc.RemoveObserver(this);
+}
 
 void PageWidget::Follow() {
   const auto& page = m_doc.Page();
@@ -34,7 +39,7 @@ void PageWidget::paintEvent(QPaintEvent* event) {
     const QRect r(a.Left, a.Top, a.Width(), a.Height());
     if (!r.intersects(event->rect())) continue;
     p.fillRect(r, platform::ToQColor(a.BackColor));
-    p.setPen(QPen(m_doc.IsSelected(n) ? Qt::red : Qt::darkGray, 1, m_doc.ShowBoxes() ? Qt::SolidLine : Qt::DotLine));
+    p.setPen(QPen(m_design.IsSelected(n) ? Qt::red : Qt::darkGray, 1, m_design.ShowBoxes() ? Qt::SolidLine : Qt::DotLine));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
     p.drawText(r.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,

@@ -8,15 +8,16 @@
 #include <QStringList>
 
 #include "core/Document.h"
+#include "design/DesignState.h"
 #include "platform/QtColors.h"
 
 namespace corvina::shell::ui {
 
 /// The page at its real size in its background colour, with each area's outline and label.
-class PageWidget final : public QWidget, public core::DocumentObserver {
+class PageWidget final : public QWidget, public core::DocumentObserver, public design::DesignObserver {
   Q_OBJECT
  public:
-  explicit PageWidget(core::Document& doc, QWidget* parent = nullptr);
+  explicit PageWidget(design::DesignState& surface, QWidget* parent = nullptr);
   ~PageWidget() override;
 
   void DocumentReset() override { Follow(); }
@@ -33,6 +34,7 @@ class PageWidget final : public QWidget, public core::DocumentObserver {
 
  private:
   void Follow();
+  design::DesignState& m_design;
   core::Document& m_doc;
 };
 

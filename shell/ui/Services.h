@@ -11,12 +11,22 @@ class Prompter;
 class Settings;
 }  // namespace corvina::core
 
+namespace corvina::design {
+class DesignState;
+}  // namespace corvina::design
+
+namespace corvina::shell {
+class WindowState;
+}  // namespace corvina::shell
+
 namespace corvina::shell::ui {
 
 class CardHost;
 
 struct Services {
   core::Document& doc;
+  design::DesignState& design;  ///< the design surface's selection, tool and view switches
+  shell::WindowState& window;   ///< the caption and the commands that follow the document
   core::Settings& settings;
   core::Prompter& prompter;
   const core::Clock& clock;

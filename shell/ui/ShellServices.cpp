@@ -8,6 +8,7 @@
 #include "platform/FontSmoothing.h"
 #include "shell/History.h"
 #include "core/Paths.h"
+#include "core/Product.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "shell/ui/EditorsDialog.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/PluginMenu.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/SplashWindow.h"
+#include "util/ui/ProductInfoWindow.h"
 
 namespace corvina::shell::ui {
 
@@ -31,7 +33,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   core::DocumentHooks& hooks = window.Hooks();
   hooks.addHistory = [this](const std::string& path, const std::string& title) {
     if (auto added = shell::AddHistory(m_s.settings, path, title, core::CurrentFolder()); !added)
-      m_s.prompter.Tell(added.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, added.error());
   };
   window.SetEditorsDialog([this] { ConfigureEditors(); });
 
@@ -45,6 +47,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   on("Preview", [this] { m_html->Preview(); });
   on("Optimize", [this] { m_html->Optimize(); });
   on("About", [this] { ShowAbout(); });
+  on("UpdateInfo", [this] { ShowUpdateInfo(); });
   QAction* smooth = window.Command("SmoothFonts");
   smooth->setChecked(m_s.settings.SmoothFonts());
   smooth->setVisible(true);
@@ -70,7 +73,7 @@ void ShellServices::Reopen() {
 
 void ShellServices::SetSmoothFonts(bool on) {
   if (auto written = m_s.settings.SetSmoothFonts(on); !written)
-    m_s.prompter.Tell(written.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, written.error());
   platform::SetScreenFontsSmooth(on);
   // Every text area is rendered again: the canvas rebuilds its text when the fonts change.
   m_s.doc.SetDefaultFontName(std::string(m_s.doc.Page().DefaultFontName));
@@ -84,6 +87,10 @@ void ShellServices::ShowAbout() {
     connect(m_about, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);
   }
   m_about->OpenAbout();
+}
+
+void ShellServices::ShowUpdateInfo() {
+  util::ui::ShowProductInfo(m_s.settings, &m_window, [this] { m_html->ShowWebPage(core::kUpgradeUrl); });
 }
 
 void ShellServices::ConfigureEditors() {

@@ -1,7 +1,8 @@
 #pragma once
 /// The services of the main window that come after the document commands: the page history
 /// ("&Reopen..." and its button, and the history list updated by every save and load), the
-/// plug-in menu, the Display menu ("Smooth screen fonts"), the About window, the HTML menu's
+/// plug-in menu, the Display menu ("Smooth screen fonts"), the About window, the product
+/// information window ("&Get Update Info..."), the HTML menu's
 /// Generate, Preview and Optimize, and "Configure Editors".  Installing them connects the
 /// window's hidden commands and makes them visible.
 
@@ -31,6 +32,9 @@ class ShellServices final : public QObject {
   void SetSmoothFonts(bool on);
   /// "&About".
   void ShowAbout();
+  /// "&Get Update Info...": the product information window; its logo shows the maker's web
+  /// page in the browser.
+  void ShowUpdateInfo();
   /// "Configure Editors".
   void ConfigureEditors();
 

@@ -21,6 +21,8 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashWindow.h"
 #include "text/EntityTable.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
 
 namespace corvina::shell::ui {
 
@@ -46,10 +48,10 @@ void Startup::Begin() {
                       core::kAppTitle, core::MessageKind::Error);
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
-    m_s.prompter.Tell(built.error().Message(), core::kAppTitle, core::MessageKind::Error);
+    core::TellError(m_s.prompter, built.error());
   if (m_options.registerFileTypes)
     if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
-      m_s.prompter.Tell(registered.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, registered.error());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     m_window.resize(std::min(area.width(), 1100), std::min(area.height(), 820));
@@ -57,6 +59,13 @@ void Startup::Begin() {
   }
   m_window.show();
   m_splash->Open();
+  // The shared pickers read their data while the splash shows; a missing colour-name file is
+  // reported and the selector goes on without its named list.
+  const auto tell = [this](const char* text) { m_splash->SetMessage(QString::fromLatin1(text)); };
+  if (auto loaded = util::ui::LoadColourData(tell); !loaded)
+    m_s.prompter.Tell(loaded.error().Message(), core::kAppTitle, core::MessageKind::Error);
+  util::ui::LoadFontFamilies(tell);
+  m_splash->SetMessage({});
 }
 
 void Startup::SplashCloseRequested() {
@@ -66,7 +75,7 @@ void Startup::SplashCloseRequested() {
     QApplication::processEvents();
     const std::string browser = shell::BrowserFromAssociation(m_options.detectBrowser());
     if (auto ok = shell::RunFirstRunOkStep(m_s.settings, browser); !ok)
-      m_s.prompter.Tell(ok.error().Message(), core::kAppTitle, core::MessageKind::Error);
+      core::TellError(m_s.prompter, ok.error());
     m_window.ApplyConfiguration();
     m_splash->SetMessage({});
   }
@@ -101,7 +110,7 @@ void Startup::Finish(bool somethingOpened) {
 
 bool Startup::OpenStartupDocument() {
   auto ctx = m_window.FileContext();
-  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, ctx);
+  const shell::RecoveryOutcome recovery = shell::TryCrashRecovery(m_s.doc, m_s.window, ctx);
   if (recovery == shell::RecoveryOutcome::Recovered) {
     m_s.cards.ShowCard(5);
     m_window.ShowDesign();

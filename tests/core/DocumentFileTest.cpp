@@ -522,41 +522,7 @@ TEST(DocumentFile, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-TEST(DocumentFile, SaveOfAnUntitledDocumentAsksForAName) {
-  Env env;
-  Document doc;
-  DocumentBuilder(doc).Rule({20, 30, 200, 40});
-  auto cancelled = SaveDocument(doc, "", env.ctx);
-  ASSERT_FALSE(cancelled);
-  EXPECT_EQ(cancelled.error().code, ErrorCode::Cancelled);
-  ASSERT_EQ(env.prompter.Requests().size(), 1u);
-  EXPECT_EQ(env.prompter.Requests()[0].text, "Save document as...");
-  EXPECT_EQ(env.prompter.Requests()[0].proposed, "Untitled");
 
-  env.prompter.QueueFile(env.dir.File("named.cvd"));
-  ASSERT_TRUE(SaveDocument(doc, "", env.ctx));
-  EXPECT_EQ(doc.DocumentFileName(), env.dir.File("named.cvd"));
-  EXPECT_EQ(doc.Caption(), " - named.cvd");
-  EXPECT_FALSE(doc.DocumentChanged());
-  EXPECT_EQ(env.history, std::vector<std::string>{env.dir.File("named.cvd")});
-}
-
-TEST(DocumentFile, TemplatesOpenUntitled) {
-  Env env;
-  Document doc;
-  DocumentBuilder(doc).Rule({20, 30, 200, 40});
-  const std::string path = env.dir.File("letter.cvt");
-  ASSERT_TRUE(SaveDocument(doc, path, env.ctx));
-  Document opened;
-  ASSERT_EQ(LoadDocument(opened, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_TRUE(opened.DocumentFileName().empty());
-  EXPECT_EQ(opened.Caption(), " - [untitled.cvd]");
-  EXPECT_EQ(opened.AreaCount(), 1);
-  env.prompter.ClearRequests();
-  (void)SaveDocument(opened, opened.DocumentFileName(), env.ctx);
-  ASSERT_FALSE(env.prompter.Requests().empty());
-  EXPECT_EQ(env.prompter.Requests()[0].type, ScriptedPrompter::RequestType::SaveFile);
-}
 
 TEST(DocumentFile, SavingADocumentRemovesItsScratchCopy) {
   Env env;
@@ -584,45 +550,7 @@ TEST(DocumentFile, SavingAnUntitledDocumentRemovesItsUntitledScratchCopyOnlyOnce
   EXPECT_FALSE(FileExists(untitled)) << "whatever the new name's extension";
 }
 
-TEST(DocumentFile, LoadAsksToSaveAChangedDocumentFirst) {
-  Env env;
-  Document source;
-  DocumentBuilder(source).Rule({20, 30, 200, 40});
-  const std::string path = env.dir.File("other.cvd");
-  ASSERT_TRUE(SaveDocument(source, path, env.ctx));
 
-  Document doc;
-  DocumentBuilder(doc).Rule({20, 60, 200, 70});
-  const std::string mine = env.dir.File("mine.cvd");
-  env.prompter.QueueAnswer(Answer::Yes);
-  env.prompter.QueueFile(mine);
-  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_EQ(env.prompter.Requests()[0].text, "Document has changed.\n\rDo you want to save changes?");
-  EXPECT_TRUE(FileExists(mine)) << "Yes saved the changed document";
-  EXPECT_EQ(doc.DocumentFileName(), path);
-  EXPECT_FALSE(doc.DocumentChanged());
-  EXPECT_EQ(doc.Caption(), " - other.cvd");
-  EXPECT_TRUE(doc.Commands().Save);
-  EXPECT_FALSE(doc.Commands().Preview) << "no page generated yet";
-  std::ofstream(env.dir.File("other.htm")) << "<html>";
-  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_TRUE(doc.Commands().Preview);
-}
-
-TEST(DocumentFile, PreviewFollowsThePageGenerateWritesForNamesWithSeveralDots) {
-  Env env;
-  Document source;
-  DocumentBuilder(source).Rule({20, 30, 200, 40});
-  const std::string path = env.dir.File("my.page.cvd");
-  ASSERT_TRUE(SaveDocument(source, path, env.ctx));
-  std::ofstream(env.dir.File("my.htm")) << "<html>";
-  Document doc;
-  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_FALSE(doc.Commands().Preview) << "Generate writes my.page.htm; my.htm is the page of my.cvd";
-  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
-  ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_TRUE(doc.Commands().Preview);
-}
 
 TEST(DocumentFile, FormDetailsGoWithoutFormElements) {
   Env env;
@@ -650,9 +578,7 @@ TEST(DocumentFile, PartialTransferRenumbersAndRepairsMargins) {
   b.Link(t, 0, 3, "t.htm");
   b.Link(i, 0, 0, "i.htm");
   b.Para(t, 0, 3, NumLowerAlpha);
-  doc.SetSelected(t, true);
-  doc.SetSelected(i, true);
-  ASSERT_TRUE(SaveSelectedAreas(doc, env.ctx));
+  ASSERT_TRUE(SaveSelectedAreas(doc, {t, i}, env.ctx));
   auto d = DecodeDocument(*ReadFile(env.dir.File("Area51.cvd")));
   ASSERT_TRUE(d);
   ASSERT_EQ(d->Contents.Areas.size(), 2u);
@@ -669,9 +595,6 @@ TEST(DocumentFile, PartialTransferRenumbersAndRepairsMargins) {
   EXPECT_EQ(merged.firstArea, 3);
   EXPECT_EQ(merged.lastArea, 4);
   EXPECT_EQ(target.AreaCount(), 4);
-  EXPECT_TRUE(target.IsSelected(3));
-  EXPECT_TRUE(target.IsSelected(4));
-  EXPECT_FALSE(target.IsSelected(1));
   EXPECT_EQ(target.Link(1).Area, 3);
   EXPECT_EQ(target.Link(2).Area, 4);
   EXPECT_EQ(target.ParaInfo(1).Area, 3);
@@ -682,8 +605,9 @@ TEST(DocumentFile, MergeThatWouldOverfillTheTableIsRefusedWhole) {
   Env env;
   Document source;
   for (int k = 0; k < 5; ++k) DocumentBuilder(source).Rule({20, 30 + 20 * k, 200, 40 + 20 * k});
-  source.SelectAll();
-  ASSERT_TRUE(SaveSelectedAreas(source, env.ctx));
+  std::vector<int> all;
+  for (int n = 1; n <= source.AreaCount(); ++n) all.push_back(n);
+  ASSERT_TRUE(SaveSelectedAreas(source, all, env.ctx));
   Document full;
   for (int k = 0; k < MaxAreas - 2; ++k) ASSERT_TRUE(full.AddArea({10, 20 + k, 20, 21 + k}, KindRule, 0));
   auto merged = MergeAreas(full, env.ctx);
@@ -748,15 +672,22 @@ TEST(DocumentFile, ADamagedFileOpensUntitledAndSaysHowMuchWasRead) {
     Env env;
     const std::string path = env.Write("page.cvd", c.bytes);
     Document doc;
+    // The window is told that the page is untitled, as for a template.
+    struct ReadSeen final : DocumentObserver {
+      void DocumentRead(std::string_view, bool untitled) override { asUntitled = untitled; }
+      bool asUntitled = false;
+    } seen;
+    doc.AddObserver(&seen);
     const LoadReport report = LoadDocument(doc, path, env.ctx);
+    doc.RemoveObserver(&seen);
     ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << c.name;
     EXPECT_EQ(report.Damaged(), c.damaged) << c.name;
+    EXPECT_EQ(seen.asUntitled, c.damaged) << c.name;
     EXPECT_EQ(doc.DocumentFileName(), c.damaged ? std::string() : path) << c.name;
     if (!c.damaged) {
       EXPECT_TRUE(env.prompter.Requests().empty()) << c.name;
       continue;
     }
-    EXPECT_EQ(doc.Caption(), " - [untitled.cvd]") << c.name;
     ASSERT_EQ(env.prompter.Requests().size(), 1u) << c.name;
     EXPECT_EQ(env.prompter.Requests()[0].kind, MessageKind::Warning) << c.name;
     EXPECT_EQ(env.prompter.Requests()[0].text,

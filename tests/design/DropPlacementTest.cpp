@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Document.h"
+#include "design/DesignState.h"
 #include "shell/ShellRules.h"
+#include "shell/WindowState.h"
 #include "tests/support/DocumentBuilder.h"
 
 using namespace corvina;
@@ -76,6 +78,8 @@ TEST(DroppedAreaRecord, SizesFollowTheKindAndTheCanvasWidth) {
 
 TEST(PlaceDroppedRect, CentresOnTheDropPointAndKeepsTheMargins) {
   Document doc;
+  DesignState surface{doc};
+  shell::WindowState window{doc};
   EXPECT_EQ(design::PlaceDroppedRect(doc, {300, 100, 303, 140}, 300), (Rect{299, 100, 302, 140}));
   EXPECT_EQ(design::PlaceDroppedRect(doc, {50, 100, 250, 140}, 50), (Rect{10, 100, 210, 140})) << "left edge at 10";
   EXPECT_EQ(design::PlaceDroppedRect(doc, {300, 2, 340, 42}, 320), (Rect{300, 14, 340, 54})) << "top margin";
@@ -83,6 +87,8 @@ TEST(PlaceDroppedRect, CentresOnTheDropPointAndKeepsTheMargins) {
 
 TEST(PlaceDroppedRect, MovesAwayFromAreasAlongTheNearerEdge) {
   Document doc;
+  DesignState surface{doc};
+  shell::WindowState window{doc};
   DocumentBuilder b(doc);
   b.Rule({100, 100, 220, 400});  // tall: its right edge is nearer than its bottom
   const Rect right = design::PlaceDroppedRect(doc, {0, 150, 100, 190}, 200);
@@ -100,24 +106,28 @@ TEST(PlaceDroppedRect, MovesAwayFromAreasAlongTheNearerEdge) {
 
 TEST(AddDroppedArea, GrowsTheCanvasAndLeavesTheSelectionAlone) {
   Document doc;
+  DesignState surface{doc};
+  shell::WindowState window{doc};
   doc.SetPageSize(800, 600);
   DocumentBuilder(doc).Rule({20, 20, 100, 24});
-  doc.SetSelected(1, true);
-  doc.SetCurrentArea(1);
+  surface.SetSelected(1, true);
+  surface.SetCurrentArea(1);
   const area record = design::DroppedAreaRecord(DropKind::Text, "/s/a.txt", 400, 500, doc.Page());
   auto n = design::AddDroppedArea(doc, record, 400);
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, 2);
   EXPECT_EQ(doc.Area(2).Bottom, 900);
   EXPECT_EQ(doc.Page().PageHeight, 920) << "bottom + 20";
-  EXPECT_EQ(doc.CurrentArea(), 1);
-  EXPECT_FALSE(doc.IsSelected(2));
-  EXPECT_TRUE(doc.Commands().Optimize) << "two areas";
+  EXPECT_EQ(surface.CurrentArea(), 1);
+  EXPECT_FALSE(surface.IsSelected(2));
+  EXPECT_TRUE(window.Commands().Optimize) << "two areas";
   EXPECT_TRUE(doc.DocumentChanged());
 }
 
 TEST(AddDroppedArea, FullPageRefusesAndChangesNothing) {
   Document doc;
+  DesignState surface{doc};
+  shell::WindowState window{doc};
   DocumentBuilder b(doc);
   for (int i = 0; i < MaxAreas; ++i) b.Rule({20, 20 + i, 21, 21 + i});
   const area record = design::DroppedAreaRecord(DropKind::Embed, "/s/a.wav", 400, 500, doc.Page());
@@ -131,6 +141,8 @@ TEST(AddDroppedArea, FullPageRefusesAndChangesNothing) {
 // of the page, and an area laid over another one would break the page's layout.
 TEST(AddDroppedArea, NoFreePlaceBeforeTheEndOfThePageRefusesAndChangesNothing) {
   Document doc;
+  DesignState surface{doc};
+  shell::WindowState window{doc};
   DocumentBuilder(doc).Text({10, 14, kMaxPageExtent, kMaxPageExtent});
   doc.ClearChanged();
   const area record = design::DroppedAreaRecord(DropKind::Image, "/s/a.gif", 400, 500, doc.Page(), {40, 20});

@@ -24,7 +24,7 @@ using testing::DocumentBuilder;
 // Records what the tools ask of the canvas.
 class RecordingHost final : public CanvasHost {
  public:
-  explicit RecordingHost(Document& doc) : m_doc(doc) {}
+  explicit RecordingHost(DesignState& surface) : m_surface(surface) {}
 
   void RepaintRegion(const Rect& r) override { repaints.push_back(r); }
   void ShowOutlines(const std::vector<Rect>& rects, OutlineStyle s) override {
@@ -65,7 +65,7 @@ class RecordingHost final : public CanvasHost {
   }
   void PressSelectTool() override {
     ++selectPressed;
-    shell::ChooseTool(m_doc, 0, 0);
+    shell::ChooseTool(m_surface, 0, 0);
   }
 
   GridState grid{false, 10};
@@ -94,7 +94,7 @@ class RecordingHost final : public CanvasHost {
   int selectPressed = 0;
 
  private:
-  Document& m_doc;
+  DesignState& m_surface;
 };
 
 class MouseToolsTest : public ::testing::Test {
@@ -113,7 +113,7 @@ class MouseToolsTest : public ::testing::Test {
   std::vector<int> Selected() const {
     std::vector<int> out;
     for (int n = 1; n <= doc.AreaCount(); ++n)
-      if (doc.IsSelected(n)) out.push_back(n);
+      if (surface.IsSelected(n)) out.push_back(n);
     return out;
   }
   bool StatusSeen(std::string_view text) const {
@@ -126,9 +126,10 @@ class MouseToolsTest : public ::testing::Test {
   ScriptedPrompter prompter;
   FixedWidthMeasurer measurer{8};
   Document doc;
+  DesignState surface{doc};
   DocumentBuilder b{doc};
-  RecordingHost host{doc};
-  MouseTools tools{doc, settings, prompter, measurer, host};
+  RecordingHost host{surface};
+  MouseTools tools{surface, settings, prompter, measurer, host};
 };
 
 // ---- presses and grid ---------------------------------------------------------------------
@@ -147,7 +148,7 @@ TEST_F(MouseToolsTest, PressesSnapToTheGridExceptOnAHandle) {
 }
 
 TEST_F(MouseToolsTest, APressInTheMarginsPlacesNothing) {
-  doc.SetTool(KindText, SubFormatted);
+  surface.SetTool(KindText, SubFormatted);
   tools.Press(MouseButton::Left, {5, 20}, {});
   EXPECT_TRUE(StatusSeen(design::MouseTools::kMarginMessage));
   EXPECT_FALSE(tools.State().RubberMode);
@@ -160,7 +161,7 @@ TEST_F(MouseToolsTest, APressInTheMarginsPlacesNothing) {
 // ---- creating -----------------------------------------------------------------------------
 
 TEST_F(MouseToolsTest, DraggingOutARectangleCreatesTheToolsArea) {
-  doc.SetTool(KindText, SubBulleted);
+  surface.SetTool(KindText, SubBulleted);
   doc.TakeUndoRects("Undo Move");
   Drag({20, 20}, {120, 80});
   ASSERT_EQ(doc.AreaCount(), 1);
@@ -173,21 +174,21 @@ TEST_F(MouseToolsTest, DraggingOutARectangleCreatesTheToolsArea) {
   EXPECT_FALSE(doc.CanUndo());
   // Auto-Select: the select tool takes over so the new area can be moved at once.
   EXPECT_EQ(host.selectPressed, 1);
-  EXPECT_TRUE(design::IsSelectTool(doc.ToolKind(), doc.ToolSubKind()));
+  EXPECT_TRUE(design::IsSelectTool(surface.ToolKind(), surface.ToolSubKind()));
 }
 
 TEST_F(MouseToolsTest, WithoutAutoSelectTheToolStaysAndCard22Shows) {
   ASSERT_TRUE(settings.SetAutoSelect(false));
-  doc.SetTool(KindImage, 0);
+  surface.SetTool(KindImage, 0);
   Drag({20, 20}, {120, 80});
   EXPECT_EQ(host.selectPressed, 0);
-  EXPECT_EQ(doc.ToolKind(), KindImage);
+  EXPECT_EQ(surface.ToolKind(), KindImage);
   EXPECT_EQ(host.cards, (std::vector<int>{22}));
 }
 
 TEST_F(MouseToolsTest, TheCornerFreezesAtTheLastFreePositionOverAnArea) {
   b.Text({100, 100, 200, 200});
-  doc.SetTool(KindRule, 0);
+  surface.SetTool(KindRule, 0);
   tools.Press(MouseButton::Left, {20, 150}, {});
   tools.Move({90, 180}, true, {});
   tools.Move({150, 190}, true, {});
@@ -199,30 +200,30 @@ TEST_F(MouseToolsTest, TheCornerFreezesAtTheLastFreePositionOverAnArea) {
 }
 
 TEST_F(MouseToolsTest, ARectangleBelowThreePixelsCreatesNothing) {
-  doc.SetTool(KindText, SubFormatted);
+  surface.SetTool(KindText, SubFormatted);
   Drag({20, 20}, {22, 80});
   EXPECT_EQ(doc.AreaCount(), 0);
 }
 
 TEST_F(MouseToolsTest, NewAreasEarnTheirCards) {
   b.Rule({20, 300, 400, 304});
-  doc.SetTool(KindText, SubCustomHTML);
+  surface.SetTool(KindText, SubCustomHTML);
   ASSERT_TRUE(settings.SetAutoSelect(false));
   Drag({20, 20}, {23, 80});
   EXPECT_EQ(host.cards, (std::vector<int>{4, 3, 22}));
   host.cards.clear();
-  doc.SetTool(KindRule, 0);
+  surface.SetTool(KindRule, 0);
   Drag({500, 20}, {600, 200});
   EXPECT_EQ(host.cards, (std::vector<int>{1, 22}));
   EXPECT_EQ(doc.Area(doc.AreaCount()).Height(), 100);
   host.cards.clear();
-  doc.SetTool(KindText, SubFormatted);
+  surface.SetTool(KindText, SubFormatted);
   Drag({20, 308}, {200, 360});
   EXPECT_EQ(host.cards, (std::vector<int>{2, 22}));
 }
 
 TEST_F(MouseToolsTest, ATextEntryFieldDraggedHighIsStoredOneLineHigh) {
-  doc.SetTool(KindForm, FormEntry);
+  surface.SetTool(KindForm, FormEntry);
   host.formAnswer = "post|mailto:me@example.org|Order|";
   Drag({20, 40}, {200, 100});
   ASSERT_EQ(doc.AreaCount(), 1);
@@ -232,13 +233,13 @@ TEST_F(MouseToolsTest, ATextEntryFieldDraggedHighIsStoredOneLineHigh) {
   EXPECT_EQ(doc.FormDetails(), "GET|mailto:me@example.org|Order|");
   EXPECT_EQ(host.cards, (std::vector<int>{6}));
 
-  doc.SetTool(KindForm, FormCheck);
+  surface.SetTool(KindForm, FormCheck);
   Drag({20, 140}, {200, 160});
   EXPECT_EQ(host.askedForm.size(), 1u);  // the record has a URL now
 }
 
 TEST_F(MouseToolsTest, AreasBelowTheCanvasGrowIt) {
-  doc.SetTool(KindText, SubFormatted);
+  surface.SetTool(KindText, SubFormatted);
   Drag({20, 500}, {100, 700});
   EXPECT_EQ(host.height, 750);
   EXPECT_TRUE(host.scrolledToEnd);
@@ -264,9 +265,10 @@ TEST_F(MouseToolsTest, AFullPageRefusesANewAreaWithAMessage) {
       fill.Text({10 + (i % 16) * 60, 20 + (i / 16) * 30, 60 + (i % 16) * 60, 40 + (i / 16) * 30});
     ASSERT_EQ(full.AreaCount(), MaxAreas);
     ScriptedPrompter told;
-    RecordingHost h{full};
-    design::MouseTools t{full, settings, told, measurer, h};
-    full.SetTool(c.toolKind, c.toolSubKind);
+    DesignState fullSurface{full};
+    RecordingHost h{fullSurface};
+    design::MouseTools t{fullSurface, settings, told, measurer, h};
+    fullSurface.SetTool(c.toolKind, c.toolSubKind);
     t.Press(MouseButton::Left, c.from, c.keys);
     t.Move({c.from.X + 40, 520}, true, c.keys);
     t.Move({c.from.X + 80, 580}, true, c.keys);
@@ -280,7 +282,7 @@ TEST_F(MouseToolsTest, AFullPageRefusesANewAreaWithAMessage) {
 
 TEST_F(MouseToolsTest, AFixedHeightThatWouldReachTheAreaBelowCreatesNothing) {
   b.Text({20, 60, 200, 100});
-  doc.SetTool(KindForm, FormEntry);
+  surface.SetTool(KindForm, FormEntry);
   Drag({20, 40}, {200, 55});  // one line is 25 pixels: it would overlap the text below
   EXPECT_EQ(doc.AreaCount(), 1);
   EXPECT_TRUE(StatusSeen(design::MouseTools::kCantPlace));
@@ -406,12 +408,12 @@ TEST_F(MouseToolsTest, ACtrlBandAddsToTheSelectionAndAPlainBandReplacesIt) {
   const int d = b.Text({200, 20, 240, 60});
   Drag({15, 15}, {150, 70});
   EXPECT_EQ(Selected(), (std::vector<int>{a, c}));
-  EXPECT_EQ(doc.CurrentArea(), 0);
+  EXPECT_EQ(surface.CurrentArea(), 0);
   Drag({190, 15}, {250, 70}, {false, true});
   EXPECT_EQ(Selected(), (std::vector<int>{a, c, d}));
   Drag({190, 15}, {250, 70});
   EXPECT_EQ(Selected(), (std::vector<int>{d}));
-  EXPECT_EQ(doc.CurrentArea(), d);
+  EXPECT_EQ(surface.CurrentArea(), d);
 }
 
 TEST_F(MouseToolsTest, ARightClickSelectsTheAreaUnderItAndOpensTheMenu) {
@@ -445,7 +447,7 @@ TEST_F(MouseToolsTest, ShiftDraggingATextAreaClonesItWithLinksAndNumbering) {
   EXPECT_EQ(doc.ParaInfo(2).Area, 2);
   EXPECT_EQ(doc.ParaInfo(2).Style, NumUpperRoman);
   EXPECT_EQ(host.copied, (std::vector<std::pair<int, int>>{{n, 2}}));
-  EXPECT_TRUE(doc.ShowBoxes());
+  EXPECT_TRUE(surface.ShowBoxes());
 }
 
 TEST_F(MouseToolsTest, ShiftDraggingATargetMovesIt) {
@@ -459,7 +461,7 @@ TEST_F(MouseToolsTest, ShiftDraggingATargetMovesIt) {
 TEST_F(MouseToolsTest, TheCloneToolRefusesOccupiedSpaceSilently) {
   b.Text({20, 20, 120, 80});
   b.Text({200, 20, 300, 80});
-  doc.SetTool(0, 1);
+  surface.SetTool(0, 1);
   Drag({70, 50}, {130, 50});  // overlaps the original
   EXPECT_EQ(doc.AreaCount(), 2);
   Drag({70, 50}, {70, 150});
@@ -472,7 +474,7 @@ TEST_F(MouseToolsTest, TheCloneToolRefusesOccupiedSpaceSilently) {
 
 TEST_F(MouseToolsTest, HoverHintsAndCursorsFollowTheToolAndThePoint) {
   const int n = b.Text({100, 100, 200, 160});
-  doc.SetTool(KindText, SubFormatted);
+  surface.SetTool(KindText, SubFormatted);
   tools.Move({50, 50}, false, {});
   EXPECT_EQ(host.hint, "Click and drag to  create text area.");
   EXPECT_EQ(host.cursor, CanvasCursor::Cross);
@@ -481,7 +483,7 @@ TEST_F(MouseToolsTest, HoverHintsAndCursorsFollowTheToolAndThePoint) {
   tools.Move({150, 130}, false, {});
   EXPECT_EQ(host.hint, "Choose Select Tool to modify area, Clone Tool to copy, or double-click to edit.");
 
-  doc.SetTool(0, 0);
+  surface.SetTool(0, 0);
   tools.Move({150, 130}, false, {});
   EXPECT_EQ(host.cursor, CanvasCursor::Hover);
   EXPECT_EQ(host.hint, "Move this area around by dragging it, or right-click for more options");
@@ -492,7 +494,7 @@ TEST_F(MouseToolsTest, HoverHintsAndCursorsFollowTheToolAndThePoint) {
   EXPECT_EQ(host.hint, "Resize this area by moving the mouse while keeping the left button pressed");
   tools.Move({400, 400}, false, {});
   EXPECT_EQ(host.hint, "Right click for general document options");
-  doc.SetTool(0, 1);
+  surface.SetTool(0, 1);
   tools.Move({150, 130}, false, {});
   EXPECT_EQ(host.hint, "Clone this area by dragging it to empty space, or right-click for more options");
   (void)n;
@@ -545,8 +547,8 @@ TEST_F(MouseToolsTest, DoubleClickOpensTheEditorOfTheKindAndSkipsTheNextPress) {
   EXPECT_EQ(host.editors, (std::vector<std::tuple<int, design::EditorKind, bool>>{{text, design::EditorKind::Text, false},
                                                                            {custom, design::EditorKind::CustomHtml, false},
                                                                            {rule, design::EditorKind::Rule, false}}));
-  EXPECT_EQ(doc.CurrentArea(), 0);
-  EXPECT_EQ(doc.EditingArea(), rule);
+  EXPECT_EQ(surface.CurrentArea(), 0);
+  EXPECT_EQ(surface.EditingArea(), rule);
   EXPECT_FALSE(tools.State().SkipNextDown);
 }
 
@@ -593,8 +595,9 @@ TEST_F(MouseToolsTest, AClickOpensAnEntryFieldOrMultiLineAreaForTyping) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Document fresh;
-    RecordingHost h{fresh};
-    design::MouseTools t{fresh, settings, prompter, measurer, h};
+    DesignState freshSurface{fresh};
+    RecordingHost h{freshSurface};
+    design::MouseTools t{freshSurface, settings, prompter, measurer, h};
     const int n = DocumentBuilder{fresh}.Form(c.subKind, {100, 100, 200, 125}, "|f||");
     t.Move({150, 110}, false, {});
     EXPECT_EQ(h.enabled[n], false);  // the canvas gets the press
@@ -636,7 +639,7 @@ TEST_F(MouseToolsTest, TypedTextIsTheValueAtOnce) {
 // Dragging a new area out from inside an existing one did nothing, without a word.
 TEST_F(MouseToolsTest, DrawingOverAnAreaSaysWhyNothingIsCreated) {
   b.Text({100, 100, 200, 200});
-  doc.SetTool(KindImage, 0);
+  surface.SetTool(KindImage, 0);
   Drag({150, 150}, {300, 300});
   EXPECT_EQ(doc.AreaCount(), 1);
   EXPECT_TRUE(StatusSeen(design::MouseTools::kOverArea));
@@ -644,7 +647,7 @@ TEST_F(MouseToolsTest, DrawingOverAnAreaSaysWhyNothingIsCreated) {
 
 // A rule dragged 180 pixels tall is limited to 100, but the status line went on showing 181.
 TEST_F(MouseToolsTest, TheStatusShowsTheHeightARuleIsLimitedTo) {
-  doc.SetTool(KindRule, 0);
+  surface.SetTool(KindRule, 0);
   Drag({20, 20}, {200, 200});
   ASSERT_EQ(doc.AreaCount(), 1);
   EXPECT_EQ(doc.Area(1).Bounds(), (Rect{20, 20, 200, 120}));
@@ -652,7 +655,7 @@ TEST_F(MouseToolsTest, TheStatusShowsTheHeightARuleIsLimitedTo) {
   EXPECT_EQ(host.statuses.back(), "[ 20, 20 - 200, 120 ] (181, 101)");
 
   // Resized taller by its bottom-right handle: the same limit, the same status.
-  doc.SetTool(0, 0);
+  surface.SetTool(0, 0);
   const int rule = b.Rule({20, 300, 400, 304});
   Drag({398, 303}, {398, 503});
   EXPECT_EQ(doc.Area(rule).Height(), 100);

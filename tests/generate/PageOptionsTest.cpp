@@ -50,14 +50,34 @@ TEST_F(PageOptionsFromSettings, NoCrLfWinsOverLfOnlyAndFancyHtml) {
   EXPECT_EQ(o.IndentUnit, "");
 }
 
-TEST_F(PageOptionsFromSettings, FlagsAreTestedForTheirExactValue) {
-  // A set-flag key holding "No" (hand-edited, or written by another convention) is off.
-  const PageOptions o = Read({{"LF only", "No"}, {"No CRLF", "No"}, {"Un-path", "No"}, {"Size-In-ALT", "Yes"},
-                              {"Fancy HTML", "no"}});
-  EXPECT_EQ(o.LineBreak, "\r\n");
-  EXPECT_FALSE(o.Paths.UnPath);
-  EXPECT_TRUE(o.SizeInAlt) << "only \"No\" switches the size off";
-  EXPECT_EQ(o.IndentUnit, "\t") << "only \"No\" exactly switches indentation off";
+// "No-AutoShadows=x" used to drop the automatic shadows on the canvas and keep them in the
+// page: the page options read their flags by their own test instead of the key's convention.
+// Every flag the page reads is now read as the rest of the program reads it.
+TEST_F(PageOptionsFromSettings, FlagsReadAsTheirKeysConventionSaysLikeEveryOtherReader) {
+  for (const char* value : {"", "Yes", "No", "no", "x"}) {
+    SCOPED_TRACE(std::string("value \"") + value + "\"");
+    const PageOptions o = Read({{"LF only", value}, {"Size-In-ALT", value}, {"Fancy HTML", value},
+                                {"Un-path", value}, {"Relative paths", value}, {"Cap-file", value},
+                                {"Low-file", value}, {"Unix-ize", value}, {"Convert chars", value},
+                                {"Ins-Name", value}, {"Use-Mailto", value}, {"Ins-Mail", value},
+                                {"No-AutoShadows", value}, {"No-Invert", value}});
+    EXPECT_EQ(o.LineBreak, settings.LFOnly() ? "\n" : "\r\n");
+    EXPECT_EQ(o.SizeInAlt, settings.SizeInAlt());
+    EXPECT_EQ(o.IndentUnit, settings.FancyHTML() ? "\t" : "");
+    EXPECT_EQ(o.Paths.UnPath, settings.UnPath());
+    EXPECT_EQ(o.Paths.RelativePaths, settings.RelativePaths());
+    EXPECT_EQ(o.Paths.CapFile, settings.CapFile());
+    EXPECT_EQ(o.Paths.LowFile, settings.LowFile());
+    EXPECT_EQ(o.Paths.UnixIze, settings.UnixIze());
+    EXPECT_EQ(o.ConvertChars, settings.ConvertChars());
+    EXPECT_EQ(o.Footer.InsName, settings.InsName());
+    EXPECT_EQ(o.Footer.UseMailto, settings.UseMailto());
+    EXPECT_EQ(o.Footer.InsMail, settings.InsMail());
+    EXPECT_EQ(o.Shadows.NoAutoShadows, settings.NoAutoShadows());
+    EXPECT_EQ(o.Shadows.NoInvert, settings.NoInvert());
+  }
+  // A set-flag key holds "Yes" when on and nothing when off.
+  EXPECT_TRUE(Read({{"No-AutoShadows", "x"}}).Shadows.NoAutoShadows) << "not empty: on, as the canvas reads it";
   const PageOptions lf = Read({{"LF only", "Yes"}, {"Size-In-ALT", "No"}, {"Fancy HTML", "No"}, {"Layout", "4"}});
   EXPECT_EQ(lf.LineBreak, "\n");
   EXPECT_FALSE(lf.SizeInAlt);

@@ -69,14 +69,14 @@ TEST(SaveScratchCopy, WritesTheCopyAndLastDirAndLeavesTheDocumentAsItWas) {
   ctx.currentFolder = f.dir.Path();  // started elsewhere: the document's own folder counts
   ASSERT_EQ(LoadDocument(f.doc, path, ctx).outcome, LoadOutcome::Loaded);
   f.Edit();
-  const std::string caption = f.doc.Caption();
+  const std::string caption = f.window.Caption();
   ASSERT_TRUE(shell::SaveScratchCopy(f.doc, ctx));
 
   EXPECT_TRUE(FileExists(f.Home("page.cvz")));
   EXPECT_EQ(shell::ReadLastDir(f.programFolder), f.workFolder) << "the document's folder";
   EXPECT_TRUE(f.doc.DocumentChanged()) << "the document stays changed";
   EXPECT_EQ(f.doc.DocumentFileName(), path) << "the real name comes back";
-  EXPECT_EQ(f.doc.Caption(), caption);
+  EXPECT_EQ(f.window.Caption(), caption);
   EXPECT_EQ(f.status.last, "") << "status line cleared";
   EXPECT_FALSE(FileExists(path + ".cvz"));
 
@@ -96,7 +96,7 @@ TEST(SaveScratchCopy, UntitledDocumentIsSavedAsUntitledCvz) {
   EXPECT_TRUE(FileExists(f.Home("Untitled.cvz")));
   EXPECT_EQ(shell::ReadLastDir(f.programFolder), f.workFolder) << "untitled: the current folder";
   EXPECT_EQ(f.doc.DocumentFileName(), "");
-  EXPECT_EQ(f.doc.Caption(), " - [untitled]");
+  EXPECT_EQ(f.window.Caption(), " - [untitled]");
   EXPECT_TRUE(f.prompter.Requests().empty()) << "no save dialog for a scratch copy";
 }
 

@@ -26,7 +26,7 @@ void LeaveScratchCopy(ShellFixture& f, const std::string& name, int areas) {
 TEST(CrashRecovery, NothingIsOfferedWithoutAScratchCopy) {
   ShellFixture f;
   auto ctx = f.Context();
-  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::NothingFound);
   EXPECT_TRUE(f.prompter.Requests().empty());
 }
 
@@ -36,7 +36,7 @@ TEST(CrashRecovery, YesRestoresTheWorkUnderItsOwnName) {
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
   ctx.currentFolder = f.dir.Path();  // start-up runs elsewhere; last.dir brings it back
-  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
 
   ASSERT_EQ(f.prompter.Requests().size(), 1u);
   EXPECT_EQ(f.prompter.Requests()[0].caption, "Recover File");
@@ -45,7 +45,7 @@ TEST(CrashRecovery, YesRestoresTheWorkUnderItsOwnName) {
   EXPECT_EQ(f.doc.DocumentFileName(), f.Work("page.cvd"));
   EXPECT_EQ(ctx.currentFolder, f.workFolder) << "current folder from last.dir";
   EXPECT_TRUE(f.doc.DocumentChanged());
-  EXPECT_EQ(f.doc.Caption(), " Corvina - page.cvd [RECOVERED VERSION]");
+  EXPECT_EQ(f.window.Caption(), " Corvina - page.cvd [RECOVERED VERSION]");
   EXPECT_FALSE(FileExists(f.Home("page.cvz"))) << "the copy is used up";
 }
 
@@ -56,7 +56,7 @@ TEST(CrashRecovery, MissingLastDirKeepsTheCurrentFolder) {
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
   ctx.currentFolder = f.dir.Path();
-  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
   EXPECT_EQ(ctx.currentFolder, f.dir.Path());
   EXPECT_EQ(f.doc.DocumentFileName(), f.dir.File("page.cvd"));
 }
@@ -67,16 +67,16 @@ TEST(CrashRecovery, OnlyTheFirstCopyIsOfferedAndDecliningDeletesIt) {
   LeaveScratchCopy(f, "beta.cvd", 2);
   auto ctx = f.Context();
   f.prompter.QueueAnswer(Answer::No);
-  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Declined);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Declined);
   EXPECT_EQ(f.prompter.Requests().size(), 1u) << "one question per start";
   EXPECT_FALSE(FileExists(f.Home("alpha.cvz")));
   EXPECT_TRUE(FileExists(f.Home("beta.cvz")));
   EXPECT_EQ(f.doc.AreaCount(), 0);
 
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered) << "the next start offers the other";
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered) << "the next start offers the other";
   EXPECT_EQ(f.doc.AreaCount(), 2);
-  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::NothingFound);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::NothingFound);
 }
 
 // A recovered untitled page was saved as "Untitled.cvd" in the last folder without a question.
@@ -87,7 +87,7 @@ TEST(CrashRecovery, ARecoveredUntitledPageAsksWhereToSave) {
   auto ctx = f.Context();
   ASSERT_TRUE(shell::SaveScratchCopy(lost, ctx));  // untitled: "Untitled.cvz"
   f.prompter.QueueAnswer(Answer::Yes);
-  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
   EXPECT_EQ(f.doc.AreaCount(), 1);
   EXPECT_EQ(f.doc.DocumentFileName(), "") << "still untitled";
   EXPECT_TRUE(f.doc.DocumentChanged());
@@ -109,7 +109,7 @@ TEST(CrashRecovery, ADamagedCopyIsRecoveredUntitledWithAWarning) {
   ASSERT_TRUE(WriteFileAtomic(copy, bytes.substr(0, bytes.size() - 10)));
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
-  ASSERT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Recovered);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
   EXPECT_EQ(f.doc.AreaCount(), 2);
   EXPECT_EQ(f.doc.DocumentFileName(), "");
   EXPECT_TRUE(f.doc.DocumentChanged());
@@ -124,7 +124,7 @@ TEST(CrashRecovery, UnreadableCopyIsReportedAndKept) {
   ASSERT_TRUE(WriteFileAtomic(f.Home("broken.CVZ"), "not a document"));
   f.prompter.QueueAnswer(Answer::Yes);
   auto ctx = f.Context();
-  EXPECT_EQ(shell::TryCrashRecovery(f.doc, ctx), RecoveryOutcome::Unreadable);
+  EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Unreadable);
   ASSERT_EQ(f.prompter.Requests().size(), 2u);
   EXPECT_EQ(f.prompter.Requests()[1].kind, MessageKind::Error);
   EXPECT_EQ(f.prompter.Requests()[1].text, f.Home("broken.CVZ") + " is not a Corvina document.");

@@ -27,7 +27,7 @@ TEST(NewPage, ResetsAndTakesTheDialogValues) {
   EXPECT_EQ(f.doc.Page().BackgroundColor, RGB(255, 255, 0)) << "colours survive New";
   EXPECT_FALSE(f.doc.DisableLevel2());
   EXPECT_FALSE(f.doc.DocumentChanged());
-  EXPECT_EQ(f.doc.Caption(), " - [untitled]");
+  EXPECT_EQ(f.window.Caption(), " - [untitled]");
 }
 
 TEST(NewPage, NonNumericSizeKeepsTheDesignWindowAndLongTitlesAreCut) {
@@ -105,7 +105,7 @@ TEST(Open, TemplateOpensUntitledAndSaveThenAsksForAName) {
   auto ctx = f.Context();
   ASSERT_EQ(shell::RunOpen(f.doc, ctx).outcome, LoadOutcome::Loaded);
   EXPECT_EQ(f.doc.DocumentFileName(), "");
-  EXPECT_EQ(f.doc.Caption(), " - [untitled.cvd]");
+  EXPECT_EQ(f.window.Caption(), " - [untitled.cvd]");
   f.prompter.QueueFile(f.Work("mine.cvd"));
   ASSERT_TRUE(shell::RunSave(f.doc, ctx));
   EXPECT_EQ(f.prompter.Requests().back().type, RT::SaveFile);
@@ -237,21 +237,21 @@ TEST(DeleteSelected, OneAreaWithoutConfirmationAsksNothingAGroupAlwaysAsks) {
   DocumentBuilder b(f.doc);
   for (int i = 0; i < 4; ++i) b.Rule({20, 20 + 20 * i, 100, 24 + 20 * i});
   ASSERT_TRUE(f.settings.SetConfirmDel(false));
-  f.doc.SetSelected(2, true);
-  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
+  f.design.SetSelected(2, true);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.design, f.doc, f.prompter, f.settings), 1);
   EXPECT_TRUE(f.prompter.Requests().empty());
   EXPECT_EQ(f.doc.AreaCount(), 3);
 
-  f.doc.SetSelected(1, true);
-  f.doc.SetSelected(2, true);
+  f.design.SetSelected(1, true);
+  f.design.SetSelected(2, true);
   f.prompter.QueueAnswer(Answer::No);
-  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.design, f.doc, f.prompter, f.settings), 0);
   EXPECT_EQ(f.doc.AreaCount(), 3);
   ASSERT_EQ(f.prompter.Requests().size(), 1u);
   EXPECT_EQ(f.prompter.Requests()[0].kind, MessageKind::Warning);
 
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 2) << "adjacent selected areas both go";
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.design, f.doc, f.prompter, f.settings), 2) << "adjacent selected areas both go";
   EXPECT_EQ(f.doc.AreaCount(), 1);
   EXPECT_EQ(f.doc.Area(1).Top, 80);
 }
@@ -259,13 +259,13 @@ TEST(DeleteSelected, OneAreaWithoutConfirmationAsksNothingAGroupAlwaysAsks) {
 TEST(DeleteSelected, ConfirmationIsOnByDefaultAndNothingSelectedDoesNothing) {
   ShellFixture f;
   DocumentBuilder(f.doc).Rule({20, 20, 100, 24});
-  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 0);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.design, f.doc, f.prompter, f.settings), 0);
   EXPECT_TRUE(f.prompter.Requests().empty());
-  f.doc.SetSelected(1, true);
+  f.design.SetSelected(1, true);
   f.prompter.QueueAnswer(Answer::Yes);
-  EXPECT_EQ(shell::DeleteSelectedAreas(f.doc, f.prompter, f.settings), 1);
+  EXPECT_EQ(shell::DeleteSelectedAreas(f.design, f.doc, f.prompter, f.settings), 1);
   EXPECT_EQ(f.prompter.Requests().size(), 1u);
-  EXPECT_FALSE(f.doc.Commands().Save) << "deleting the last area disables Save";
+  EXPECT_FALSE(f.window.Commands().Save) << "deleting the last area disables Save";
 }
 
 TEST(MarkTransparent, EveryTextAreaAndNothingElse) {
@@ -285,10 +285,10 @@ TEST(SelectAll, SwitchesToTheSelectToolFirst) {
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 100, 24});
   b.Rule({20, 40, 100, 44});
-  f.doc.SetTool(1, 0);
-  shell::SelectAllAreas(f.doc);
-  EXPECT_EQ(f.doc.ToolKind(), 0);
-  EXPECT_EQ(f.doc.SelectedCount(), 2);
+  f.design.SetTool(1, 0);
+  shell::SelectAllAreas(f.design);
+  EXPECT_EQ(f.design.ToolKind(), 0);
+  EXPECT_EQ(f.design.SelectedCount(), 2);
 }
 
 

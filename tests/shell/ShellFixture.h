@@ -11,6 +11,8 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -31,6 +33,8 @@ struct ShellFixture {
   core::ScriptedPrompter prompter;
   RecordingStatus status;
   core::Document doc;
+  corvina::design::DesignState design{doc};
+  corvina::shell::WindowState window{doc};
   std::string programFolder = dir.File("home") + "/";
   std::string workFolder = dir.File("work");
 

@@ -63,33 +63,35 @@ TEST(AddSpace, NeverPassesTheLargestPage) {
 
 TEST(ChooseTool, SelectToolClearsTheSelectionAndShowsBoxes) {
   Document doc;
+  design::DesignState surface{doc};
   DocumentBuilder b(doc);
   b.Rule({20, 20, 100, 24});
   b.Rule({20, 40, 100, 44});
-  shell::ChooseTool(doc, 1, 0);
-  doc.SetSelected(1, true);
-  doc.SetCurrentArea(1);
-  doc.SetShowBoxes(false);
-  shell::ChooseTool(doc, 0, 0);
-  EXPECT_EQ(doc.ToolKind(), 0);
-  EXPECT_EQ(doc.SelectedCount(), 0);
-  EXPECT_EQ(doc.CurrentArea(), 0);
-  EXPECT_TRUE(doc.ShowBoxes());
+  shell::ChooseTool(surface, 1, 0);
+  surface.SetSelected(1, true);
+  surface.SetCurrentArea(1);
+  surface.SetShowBoxes(false);
+  shell::ChooseTool(surface, 0, 0);
+  EXPECT_EQ(surface.ToolKind(), 0);
+  EXPECT_EQ(surface.SelectedCount(), 0);
+  EXPECT_EQ(surface.CurrentArea(), 0);
+  EXPECT_TRUE(surface.ShowBoxes());
 }
 
 TEST(ChooseTool, CreatingToolsDeselectOnlyWhenComingFromSelectOrWithBoxesHidden) {
   Document doc;
+  design::DesignState surface{doc};
   DocumentBuilder(doc).Rule({20, 20, 100, 24});
-  doc.SetSelected(1, true);
-  shell::ChooseTool(doc, 2, std::nullopt);
-  EXPECT_EQ(doc.SelectedCount(), 0) << "from the select tool";
-  doc.SetSelected(1, true);
-  shell::ChooseTool(doc, 5, 3);
-  EXPECT_EQ(doc.SelectedCount(), 1) << "from a creating tool with boxes shown";
-  EXPECT_EQ(doc.ToolSubKind(), 3);
-  shell::ChooseTool(doc, 6, std::nullopt);
-  EXPECT_EQ(doc.ToolKind(), 6);
-  EXPECT_EQ(doc.ToolSubKind(), 3) << "the target tool leaves the sub-kind as it was";
+  surface.SetSelected(1, true);
+  shell::ChooseTool(surface, 2, std::nullopt);
+  EXPECT_EQ(surface.SelectedCount(), 0) << "from the select tool";
+  surface.SetSelected(1, true);
+  shell::ChooseTool(surface, 5, 3);
+  EXPECT_EQ(surface.SelectedCount(), 1) << "from a creating tool with boxes shown";
+  EXPECT_EQ(surface.ToolSubKind(), 3);
+  shell::ChooseTool(surface, 6, std::nullopt);
+  EXPECT_EQ(surface.ToolKind(), 6);
+  EXPECT_EQ(surface.ToolSubKind(), 3) << "the target tool leaves the sub-kind as it was";
 }
 
 TEST(BoxesHint, FollowsTheButton) {

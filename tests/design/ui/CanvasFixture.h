@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "shell/ShellRules.h"
+#include "design/DesignState.h"
 #include "design/ui/Canvas.h"
 #include "design/ui/Conversions.h"
 #include "tests/support/DocumentBuilder.h"
@@ -27,6 +28,7 @@ struct CanvasFixture {
   core::Settings settings{store};
   core::ScriptedPrompter prompter;
   core::Document doc;
+  corvina::design::DesignState design{doc};
   DocumentBuilder b{doc};
   QScrollArea area;
   design::ui::Canvas* canvas = nullptr;
@@ -38,14 +40,14 @@ struct CanvasFixture {
   int selectPressed = 0;
 
   explicit CanvasFixture(QSize view = {1100, 700}) {
-    canvas = new design::ui::Canvas(doc, settings, prompter);
+    canvas = new design::ui::Canvas(design, settings, prompter);
     design::ui::CanvasHooks hooks;
     hooks.grid = [this] { return grid; };
     hooks.status = [this](const QString& s) { statuses << s; };
     hooks.card = [this](int n) { cards.push_back(n); };
     hooks.pressSelectTool = [this] {
       ++selectPressed;
-      shell::ChooseTool(doc, 0, 0);
+      shell::ChooseTool(design, 0, 0);
     };
     hooks.openEditor = [this](int n, design::EditorKind k, bool p) { editors.emplace_back(n, k, p); };
     hooks.contextMenu = [this](QPoint p) { menus.push_back(p); };
@@ -96,7 +98,7 @@ struct CanvasFixture {
   std::vector<int> Selected() const {
     std::vector<int> out;
     for (int n = 1; n <= doc.AreaCount(); ++n)
-      if (doc.IsSelected(n)) out.push_back(n);
+      if (design.IsSelected(n)) out.push_back(n);
     return out;
   }
 };

@@ -104,8 +104,8 @@ bool HasBlue(const QImage& image, const QRect& r) {
 
 // A creating tool with bounding boxes off draws no frames over what is tested.
 void NoFrames(CanvasFixture& f) {
-  f.doc.SetTool(core::KindText, core::SubFormatted);
-  f.doc.SetShowBoxes(false);
+  f.design.SetTool(core::KindText, core::SubFormatted);
+  f.design.SetShowBoxes(false);
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ class DesignRenderTest : public QObject {
     QCOMPARE(f.Pixel(shot, 151, 101), design::kBlack);  // top-middle mark
 
     f.Click({150, 130});
-    QCOMPARE(f.doc.IsSelected(a), true);
+    QCOMPARE(f.design.IsSelected(a), true);
     shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 120, 100), design::kAqua);
     QCOMPARE(f.Pixel(shot, 101, 101), design::kBlack);
@@ -234,7 +234,7 @@ class DesignRenderTest : public QObject {
     QCOMPARE(f.Pixel(shot, 98, 98), kSilver);
     QVERIFY(f.Pixel(shot, 101, 101) != design::kBlack);
 
-    f.doc.SetTool(0, 1);  // clone tool: red, no marks
+    f.design.SetTool(0, 1);  // clone tool: red, no marks
     shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 120, 100), design::kRed);
     QVERIFY(f.Pixel(shot, 101, 101) != design::kBlack);
@@ -242,11 +242,11 @@ class DesignRenderTest : public QObject {
 
   void anEmptyImageIsARaisedPlaceholderWithItsCreationLabel() {
     CanvasFixture f;
-    f.doc.SetTool(core::KindImage, 0);
+    f.design.SetTool(core::KindImage, 0);
     f.Drag({100, 100}, {200, 180});
     QCOMPARE(f.doc.AreaCount(), 1);
-    f.doc.SetShowBoxes(false);
-    f.doc.SetTool(core::KindImage, 0);
+    f.design.SetShowBoxes(false);
+    f.design.SetTool(core::KindImage, 0);
     QImage shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 100, 150), Shade(kSilver, -48));
     QCOMPARE(f.Pixel(shot, 150, 100), Shade(kSilver, -48));
@@ -304,7 +304,7 @@ class DesignRenderTest : public QObject {
     const int n = f.b.Image({100, 100, 300, 200}, file + "|Red square");
     QImage shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 150, 150), core::RGB(255, 0, 0));
-    f.doc.SetHideImages(true);
+    f.design.SetHideImages(true);
     shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 250, 180), kSilver);
     QCOMPARE(f.Pixel(shot, 100, 150), Shade(kSilver, -48));
@@ -330,9 +330,9 @@ class DesignRenderTest : public QObject {
     shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 150, 150), core::RGB(0, 255, 0));
 
-    f.doc.SetHideImages(true);
+    f.design.SetHideImages(true);
     QVERIFY(!animation->Running());
-    f.doc.SetHideImages(false);
+    f.design.SetHideImages(false);
     QVERIFY(animation->Running());
     QCOMPARE(animation->CurrentIndex(), 0);
   }
@@ -396,7 +396,7 @@ class DesignRenderTest : public QObject {
     QCOMPARE(f.Pixel(shot, 290, 350), tileAt(290, 350));
 
     // Hidden images: no tiles, and the transparent area shows its own colour.
-    f.doc.SetHideImages(true);
+    f.design.SetHideImages(true);
     shot = f.Grab();
     QCOMPARE(f.Pixel(shot, 20, 20), kSilver);
     QCOMPARE(f.Pixel(shot, 290, 350), f.doc.Area(n).BackColor);
@@ -500,7 +500,7 @@ class DesignRenderTest : public QObject {
     QVERIFY(!shot.isNull());
     QVERIFY(f.canvas->width() <= design::kMaxCanvasExtent);
     f.Drag({500, 500}, {10, 10});  // a band over all of them
-    QVERIFY(f.doc.SelectedCount() > 0);
+    QVERIFY(f.design.SelectedCount() > 0);
   }
 
   // The window system asks for any part of the canvas: a strip must come out exactly as the

@@ -41,7 +41,7 @@ class DesignToolsTest : public QObject {
   void pressesSnapToTheGridButNotOnAHandle() {
     CanvasFixture f;
     f.grid = {true, 10};
-    f.doc.SetTool(core::KindText, core::SubFormatted);
+    f.design.SetTool(core::KindText, core::SubFormatted);
     f.Drag({23, 47}, {117, 152});
     QCOMPARE(f.doc.AreaCount(), 1);
     QCOMPARE(f.doc.Area(1).Bounds(), (core::Rect{20, 50, 120, 150}));
@@ -56,7 +56,7 @@ class DesignToolsTest : public QObject {
 
   void aPressInTheMarginsPlacesNothing() {
     CanvasFixture f;
-    f.doc.SetTool(core::KindImage, 0);
+    f.design.SetTool(core::KindImage, 0);
     f.Drag({5, 20}, {80, 90});
     QCOMPARE(f.doc.AreaCount(), 0);
     QVERIFY(f.StatusSeen(design::MouseTools::kMarginMessage));
@@ -68,7 +68,7 @@ class DesignToolsTest : public QObject {
   void theCornerFreezesAtTheLastFreePosition() {
     CanvasFixture f;
     f.b.Text({200, 100, 300, 200});
-    f.doc.SetTool(core::KindText, core::SubFormatted);
+    f.design.SetTool(core::KindText, core::SubFormatted);
     f.Press({50, 120});
     f.MoveHeld({150, 160});
     f.MoveHeld({250, 170});  // over the area: refused
@@ -173,7 +173,7 @@ class DesignToolsTest : public QObject {
 
   void oneLineFieldsAreStoredAtTheirFixedHeight() {
     CanvasFixture f;
-    f.doc.SetTool(core::KindForm, core::FormEntry);
+    f.design.SetTool(core::KindForm, core::FormEntry);
     f.Drag({20, 40}, {200, 100});
     QCOMPARE(f.doc.AreaCount(), 1);
     QCOMPARE(f.doc.Area(1).Height(), design::FormFieldHeight());
@@ -193,7 +193,7 @@ class DesignToolsTest : public QObject {
     f.Hover({50, 10}, button);
     QVERIFY(!button->isEnabled());
     f.Press({50, 10}, {}, Qt::LeftButton, button);
-    QVERIFY(f.doc.IsSelected(n));
+    QVERIFY(f.design.IsSelected(n));
     f.MoveHeld({100, 10}, button);
     f.MoveHeld({150, 10}, button);
     f.Release({150, 10}, {}, Qt::LeftButton, button);
@@ -208,14 +208,14 @@ class DesignToolsTest : public QObject {
     auto* edit = qobject_cast<QLineEdit*>(f.canvas->Control(entry));
     QVERIFY(edit);
     QCOMPARE(edit->text(), QString("1[Entry] default value"));
-    f.doc.SetTool(core::KindText, core::SubFormatted);  // controls stay live under a creating tool
+    f.design.SetTool(core::KindText, core::SubFormatted);  // controls stay live under a creating tool
     f.Press({40, 10}, {}, Qt::LeftButton, edit);
     f.Release({40, 10}, {}, Qt::LeftButton, edit);
-    QCOMPARE(f.doc.EditingArea(), 0);  // nothing is taken over from a creating tool's press
-    f.doc.SetTool(0, 0);
+    QCOMPARE(f.design.EditingArea(), 0);  // nothing is taken over from a creating tool's press
+    f.design.SetTool(0, 0);
     f.Press({40, 10}, {}, Qt::LeftButton, edit);
     f.Release({40, 10}, {}, Qt::LeftButton, edit);
-    QCOMPARE(f.doc.EditingArea(), entry);
+    QCOMPARE(f.design.EditingArea(), entry);
     edit->selectAll();
     QTest::keyClicks(edit, "John Smith");
     f.Click({350, 50});
@@ -387,7 +387,7 @@ class DesignToolsTest : public QObject {
     f.DoubleClick({250, 50});
     QCOMPARE(f.editors, (std::vector<std::tuple<int, design::EditorKind, bool>>{
                             {text, design::EditorKind::Text, false}, {image, design::EditorKind::Image, false}}));
-    QCOMPARE(f.doc.CurrentArea(), 0);
+    QCOMPARE(f.design.CurrentArea(), 0);
 
     f.Drag({15, 15}, {310, 90});
     QTest::mouseDClick(f.canvas, Qt::LeftButton, {}, QPoint(70, 50));
@@ -440,13 +440,13 @@ class DesignToolsTest : public QObject {
   void hoverHintsFollowTheTool() {
     CanvasFixture f;
     f.b.Text({100, 100, 200, 160});
-    f.doc.SetTool(core::KindForm, core::FormCheck);
+    f.design.SetTool(core::KindForm, core::FormCheck);
     f.Hover({50, 50});
     QCOMPARE(f.statuses.last(), QString("Click and drag to add check box."));
     QCOMPARE(f.canvas->cursor().shape(), Qt::CrossCursor);
     f.Hover({5, 50});
     QCOMPARE(f.canvas->cursor().shape(), Qt::ArrowCursor);
-    f.doc.SetTool(0, 0);
+    f.design.SetTool(0, 0);
     f.Hover({400, 400});
     QCOMPARE(f.statuses.last(), QString("Right click for general document options"));
   }
@@ -454,7 +454,7 @@ class DesignToolsTest : public QObject {
   void creatingBelowTheCanvasGrowsItAndScrollsToTheEnd() {
     CanvasFixture f({800, 400});
     const int before = f.canvas->height();
-    f.doc.SetTool(core::KindText, core::SubFormatted);
+    f.design.SetTool(core::KindText, core::SubFormatted);
     f.Drag({20, before - 60}, {200, before + 40});
     QCOMPARE(f.doc.AreaCount(), 1);
     QCOMPARE(f.canvas->height(), before + 40 + 50);
@@ -470,7 +470,9 @@ class DesignToolsTest : public QObject {
     core::ScriptedPrompter prompter;
     core::SystemClock clock;
     corvina::shell::ui::CardHost cards;
-    corvina::shell::ui::Services services{doc, settings, prompter, clock, cards};
+    corvina::design::DesignState surface{doc};
+    corvina::shell::WindowState windowState{doc};
+    corvina::shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards};
     corvina::shell::ui::MainWindow window(services);
     design::ui::Canvas* canvas = shell::ui::InstallDesignSurface(window, services);
     window.resize(900, 600);
@@ -500,3 +502,5 @@ class DesignToolsTest : public QObject {
 
 QTEST_MAIN(DesignToolsTest)
 #include "DesignToolsTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"

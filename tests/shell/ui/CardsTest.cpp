@@ -19,7 +19,9 @@ namespace {
 // A main window whose cards are the real ones.
 struct CardsFixture : ShellParts {
   shell::ui::InformationCards cards{settings};
-  shell::ui::Services services{doc, settings, prompter, clock, cards, dir.File("home") + "/"};
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards, dir.File("home") + "/"};
   std::unique_ptr<shell::ui::MainWindow> window;
   DialogAnswerer answers;
 
@@ -164,7 +166,7 @@ void CardsTest::theShortcutsWorkAgainOnceACardIsClosed() {
   other.show();
   QVERIFY(QTest::qWaitForWindowExposed(&other));
   for (const bool byEscape : {false, true}) {
-    f.doc.SelectNone();
+    f.surface.SelectNone();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     f.cards.ShowCardForced(3);
@@ -181,7 +183,7 @@ void CardsTest::theShortcutsWorkAgainOnceACardIsClosed() {
     QVERIFY(keys);
     QCOMPARE(keys->window(), static_cast<QWidget*>(f.window.get()));
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(f.doc.SelectedCount(), 2);
+    QCOMPARE(f.surface.SelectedCount(), 2);
   }
 }
 
@@ -237,3 +239,5 @@ void CardsTest::cardsAppearAtTheirMoments() {
 
 QTEST_MAIN(CardsTest)
 #include "CardsTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"

@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "core/Strings.h"
 #include "shell/ui/ConfigDialog.h"
 #include "shell/ui/PageView.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
 #include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
@@ -69,13 +69,12 @@ void Spin(QWidget* dialog, const QString& name, int value) {
   QCOMPARE(spin->value(), value);
 }
 
-// Answers the colour dialog of a swatch.
+// Answers the colour selector of a swatch: the colour typed into its hexadecimal field, then Ok.
 DialogAnswerer::Answer PickColor(QColor color) {
   return [color](QWidget* w) {
-    auto* dialog = qobject_cast<QColorDialog*>(w);
-    QVERIFY(dialog);
-    dialog->setCurrentColor(color);
-    PressDialogOk(dialog);
+    QCOMPARE(w->windowTitle(), QString("Color Selector"));
+    AnswerColourSelector(w, core::RGB(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
+                                      static_cast<uint8_t>(color.blue())));
   };
 }
 

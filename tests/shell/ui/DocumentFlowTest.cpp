@@ -396,7 +396,7 @@ void DocumentFlowTest::area51SavesAndMergesTheSelectedAreas() {
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 300, 24});
   b.Rule({20, 60, 300, 64});
-  f.doc.SetSelected(2, true);
+  f.design.SetSelected(2, true);
   f.window->ShowArea51(true);
   QToolBar* area51 = f.window->Toolbar(shell::ui::ToolbarId::Area51);
   QTest::mouseClick(area51->widgetForAction(f.window->Command("XSave")), Qt::LeftButton);
@@ -404,8 +404,8 @@ void DocumentFlowTest::area51SavesAndMergesTheSelectedAreas() {
   QTest::mouseClick(area51->widgetForAction(f.window->Command("XLoad")), Qt::LeftButton);
   QCOMPARE(f.doc.AreaCount(), 3);
   QCOMPARE(f.doc.Area(3).Top, 60);
-  QVERIFY(f.doc.IsSelected(3));
-  QVERIFY(!f.doc.IsSelected(2));
+  QVERIFY(f.design.IsSelected(3));
+  QVERIFY(!f.design.IsSelected(2));
   QDir::setCurrent(before);
 }
 

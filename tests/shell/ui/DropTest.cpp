@@ -77,7 +77,7 @@ void DropTest::onlyTheFirstFileCounts() {
   QCOMPARE(a.Left, 300 - a.Width() / 2);
   QCOMPARE(a.Top, 100);
   QCOMPARE(a.BackColor, f.doc.Page().BackgroundColor);
-  QVERIFY(!f.doc.IsSelected(1));
+  QVERIFY(!f.design.IsSelected(1));
   QVERIFY(f.doc.DocumentChanged());
 }
 
@@ -167,17 +167,17 @@ void DropTest::newAreasGoBesideOthersAndGrowThePage() {
   ShellFixture f;
   f.doc.SetPageSize(800, 600);
   DocumentBuilder(f.doc).Rule({100, 100, 700, 130});
-  f.doc.SetCurrentArea(1);
+  f.design.SetCurrentArea(1);
   const std::string wav = Write(f, "a.wav", "RIFF");
   QVERIFY(Drop(*f.window, Paths({wav}), {300, 110}));
   const core::area& a = f.doc.Area(2);
   QVERIFY(!a.Bounds().Meets(f.doc.Area(1).Bounds()));
   QCOMPARE(a.Top, 130);  // below the wide rule, the nearer edge
-  QCOMPARE(f.doc.CurrentArea(), 1);
+  QCOMPARE(f.design.CurrentArea(), 1);
   QVERIFY(Drop(*f.window, Paths({wav}), {300, 580}));
   QCOMPARE(f.doc.Area(3).Bottom, 620);
   QCOMPARE(f.doc.Page().PageHeight, 640);
-  QVERIFY(f.doc.Commands().Optimize);
+  QVERIFY(f.windowState.Commands().Optimize);
   f.window->Command("Optimize")->setVisible(true);  // as the optimizer will
   QVERIFY(f.window->Command("Optimize")->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include "core/FileIO.h"
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
 #include "tests/shell/ui/ShellTestSupport.h"
 
 using namespace corvina;
@@ -49,6 +50,7 @@ class MainWindowTest : public QObject {
   void canvasCanReplaceThePageView();
   void helpItemsShowTheHelpPages();
   void backgroundImageIsChosenStoredRelativeAndOffersItsCard();
+  void pageColoursComeFromTheColourSelector();
 };
 
 void MainWindowTest::menuItemsHaveTheirCaptionsAndShortcuts_data() {
@@ -116,7 +118,9 @@ void MainWindowTest::toolbarsAreMovableAndTheirPositionsComeBack() {
   platform::QtPrompter prompter;
   core::ManualClock clock;
   RecordingCards cards;
-  shell::ui::Services services{doc, settings, prompter, clock, cards, home.File("home") + "/"};
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards, home.File("home") + "/"};
   {
     shell::ui::MainWindow window(services);
     window.show();
@@ -171,9 +175,9 @@ void MainWindowTest::toolButtonsCarryTheirHints() {
     QCOMPARE(a->statusTip(), QString(r.hint));
     QCOMPARE(a->toolTip(), QString(r.hint));
   }
-  f.doc.SetShowBoxes(true);
+  f.design.SetShowBoxes(true);
   QCOMPARE(f.window->Command("ShowBoxes")->statusTip(), QString("Hide bounding boxes"));
-  f.doc.SetShowBoxes(false);
+  f.design.SetShowBoxes(false);
   QCOMPARE(f.window->Command("ShowBoxes")->statusTip(), QString("Show bounding boxes"));
 }
 
@@ -244,7 +248,7 @@ void MainWindowTest::captionFollowsTheDocument() {
   const std::string path = f.WriteDocument("page.cvd", 2);
   f.window->LoadFile(path);
   QCOMPARE(f.window->windowTitle(), QString("Corvina - page.cvd"));
-  f.doc.SetCaption(shell::RecoveredCaption("page.cvd"));
+  f.windowState.SetCaption(shell::RecoveredCaption("page.cvd"));
   QCOMPARE(f.window->windowTitle(), QString(" Corvina - page.cvd [RECOVERED VERSION]"));
 }
 
@@ -295,8 +299,8 @@ void MainWindowTest::deleteKeyDeletesTheSelectionAfterTheQuestion() {
   b.Rule({20, 20, 300, 24});
   b.Rule({20, 60, 300, 64});
   b.Rule({20, 100, 300, 104});
-  f.doc.SetSelected(1, true);
-  f.doc.SetSelected(3, true);
+  f.design.SetSelected(1, true);
+  f.design.SetSelected(3, true);
   f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
   QTest::keyClick(f.window->Design(), Qt::Key_Delete);
   QCOMPARE(f.doc.AreaCount(), 3);
@@ -315,7 +319,7 @@ void MainWindowTest::keysTypedIntoAFieldOnThePageStayInTheField() {
   ShellFixture f;
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 300, 24});
-  f.doc.SetSelected(1, true);
+  f.design.SetSelected(1, true);
   auto* page = new QWidget;
   page->resize(400, 300);
   auto* field = new QLineEdit("abc", page);
@@ -351,13 +355,13 @@ void MainWindowTest::selectAllAndNoneFromTheirShortcuts() {
   DocumentBuilder b(f.doc);
   b.Rule({20, 20, 300, 24});
   b.Rule({20, 60, 300, 64});
-  f.doc.SetTool(3, 0);
+  f.design.SetTool(3, 0);
   QTest::keyClick(f.window.get(), Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(f.doc.SelectedCount(), 2);
-  QCOMPARE(int(f.doc.ToolKind()), 0);
+  QCOMPARE(f.design.SelectedCount(), 2);
+  QCOMPARE(int(f.design.ToolKind()), 0);
   QVERIFY(f.window->Command("ToolSelect")->isChecked());
   QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
-  QCOMPARE(f.doc.SelectedCount(), 0);
+  QCOMPARE(f.design.SelectedCount(), 0);
 }
 
 void MainWindowTest::importItemsShowTheirMessages_data() {
@@ -385,17 +389,17 @@ void MainWindowTest::toolButtonsAndMenuItemsChooseTheTool() {
   ShellFixture f;
   QToolBar* areas = f.window->Toolbar(shell::ui::ToolbarId::Areas);
   QTest::mouseClick(areas->widgetForAction(f.window->Command("ToolOList")), Qt::LeftButton);
-  QCOMPARE(int(f.doc.ToolKind()), 1);
-  QCOMPARE(int(f.doc.ToolSubKind()), 2);
+  QCOMPARE(int(f.design.ToolKind()), 1);
+  QCOMPARE(int(f.design.ToolSubKind()), 2);
   QVERIFY(f.window->Command("ToolOList")->isChecked());
   QTest::mouseClick(areas->widgetForAction(f.window->Command("ToolTarget")), Qt::LeftButton);
-  QCOMPARE(int(f.doc.ToolKind()), 6);
-  QCOMPARE(int(f.doc.ToolSubKind()), 2);  // the target button leaves the sub-kind
+  QCOMPARE(int(f.design.ToolKind()), 6);
+  QCOMPARE(int(f.design.ToolSubKind()), 2);  // the target button leaves the sub-kind
   ClickMenu(*f.window, {"&Tools", "&Form Element", "&Check Box"});
-  QTRY_COMPARE(int(f.doc.ToolKind()), 5);
-  QCOMPARE(int(f.doc.ToolSubKind()), 6);
+  QTRY_COMPARE(int(f.design.ToolKind()), 5);
+  QCOMPARE(int(f.design.ToolSubKind()), 6);
   QTest::keyClick(f.window.get(), Qt::Key_F10);
-  QCOMPARE(int(f.doc.ToolKind()), 0);
+  QCOMPARE(int(f.design.ToolKind()), 0);
   QVERIFY(f.window->Command("ToolSelect")->isChecked());
 }
 
@@ -422,19 +426,19 @@ void MainWindowTest::levelTwoSwitchDisablesAndClearsErrorControl() {
 
 void MainWindowTest::boxesAndImagesMirrorMenuAndButtons() {
   ShellFixture f;
-  f.doc.SetTool(1, 0);
+  f.design.SetTool(1, 0);
   QAction* boxes = f.window->Command("ShowBoxes");
   QVERIFY(boxes->isEnabled());
-  const bool before = f.doc.ShowBoxes();
+  const bool before = f.design.ShowBoxes();
   boxes->trigger();
-  QCOMPARE(f.doc.ShowBoxes(), !before);
-  QCOMPARE(boxes->statusTip(), QString(f.doc.ShowBoxes() ? "Hide bounding boxes" : "Show bounding boxes"));
+  QCOMPARE(f.design.ShowBoxes(), !before);
+  QCOMPARE(boxes->statusTip(), QString(f.design.ShowBoxes() ? "Hide bounding boxes" : "Show bounding boxes"));
   QToolBar* areas = f.window->Toolbar(shell::ui::ToolbarId::Areas);
   QTest::mouseClick(areas->widgetForAction(f.window->Command("HideImages")), Qt::LeftButton);
-  QVERIFY(f.doc.HideImages());
+  QVERIFY(f.design.HideImages());
   QVERIFY(!f.window->Command("ShowImages")->isChecked());
   f.window->Command("ShowImages")->trigger();
-  QVERIFY(!f.doc.HideImages());
+  QVERIFY(!f.design.HideImages());
   QVERIFY(!f.window->Command("HideImages")->isChecked());
 }
 
@@ -491,8 +495,39 @@ void MainWindowTest::helpItemsShowTheHelpPages() {
   QTRY_COMPARE(help->source().fragment(), QString("context-255"));
 }
 
+void MainWindowTest::pageColoursComeFromTheColourSelector() {
+  ShellFixture f;
+  f.doc.SetBackgroundColor(core::RGB(0xC0, 0xC0, 0xC0));
+  f.answers.Push([](QWidget* w) {
+    // The selector starts at the page colour and shows it in the background well.
+    auto* hex = w->findChild<QLineEdit*>("hexcolor");
+    QVERIFY(hex);
+    QCOMPARE(hex->text(), QString("C0C0C0"));
+    AnswerColourSelector(w, core::RGB(0x11, 0x22, 0x33));
+  });
+  ClickMenu(*f.window, {"&Document", "&Background", "&Select Color"});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().BackgroundColor, core::RGB(0x11, 0x22, 0x33));
+  QVERIFY(f.doc.CanUndo());
+
+  // Cancelled, the link colour stays.
+  const core::Color link = f.doc.Page().LinkColor;
+  f.answers.Push([](QWidget* w) {
+    TypeColourIntoSelector(w, core::RGB(1, 2, 3));
+    ClickSelectorButton(w, "CancelButt");
+  });
+  ClickMenu(*f.window, {"&Document", "&Foreground", "&Link Color..."});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(f.doc.Page().LinkColor, link);
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
 QTEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 
 void MainWindowTest::backgroundImageIsChosenStoredRelativeAndOffersItsCard() {
   ShellFixture f;

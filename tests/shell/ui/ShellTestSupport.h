@@ -40,6 +40,8 @@
 #include "shell/ui/Services.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"
 
 namespace corvina::testing {
 
@@ -179,7 +181,9 @@ struct ShellParts {
 struct ShellFixture : ShellParts {
   RecordingCards cards;
   std::string programFolder = dir.File("home") + "/";
-  shell::ui::Services services{doc, settings, prompter, clock, cards, programFolder};
+  corvina::design::DesignState design{doc};
+  corvina::shell::WindowState windowState{doc};
+  shell::ui::Services services{doc, design, windowState, settings, prompter, clock, cards, programFolder};
   std::unique_ptr<shell::ui::MainWindow> window;
   DialogAnswerer answers;
 

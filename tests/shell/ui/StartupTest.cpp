@@ -24,7 +24,7 @@ struct Session {
   explicit Session(const TempDir& home, std::vector<std::string> args = {}, bool withEntities = true)
       : store(home.File("corvina.ini")),
         settings(store),
-        services{doc, settings, prompter, clock, cards, home.File("home") + "/"} {
+        services{doc, surface, windowState, settings, prompter, clock, cards, home.File("home") + "/"} {
     UsePrivateHome(home);
     if (withEntities) {
       auto entities = core::ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/intlchar.dat");
@@ -54,6 +54,8 @@ struct Session {
   platform::QtPrompter prompter;
   core::ManualClock clock;
   RecordingCards cards;
+  corvina::design::DesignState surface{doc};
+  corvina::shell::WindowState windowState{doc};
   shell::ui::Services services;
   std::string browserFound = "\"/usr/bin/firefox\" %1";
   std::unique_ptr<shell::ui::MainWindow> window;
@@ -310,3 +312,5 @@ void StartupTest::fileTypesAreRegisteredUnderTheDataHome() {
 
 QTEST_MAIN(StartupTest)
 #include "StartupTest.moc"
+#include "design/DesignState.h"
+#include "shell/WindowState.h"

@@ -1,0 +1,36 @@
+#pragma once
+// Answers the colour selector the way a user does: the colour typed into the hexadecimal
+// field with real keys, then a click on "&Ok" (or "&Cancel").  Shared by every test whose
+// window opens the selector.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "util/ColourMaths.h"
+
+namespace corvina::testing {
+
+inline void TypeColourIntoSelector(QWidget* selector, core::Color colour) {
+  QVERIFY2(selector && selector->windowTitle() == "Color Selector", "the colour selector was expected");
+  auto* hex = selector->findChild<QLineEdit*>("hexcolor");
+  QVERIFY(hex);
+  QTest::mouseClick(hex, Qt::LeftButton);
+  QTest::keyClick(hex, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(hex, QString::fromStdString(util::HexText(colour)));
+}
+
+inline void ClickSelectorButton(QWidget* selector, const char* name) {
+  auto* button = selector->findChild<QPushButton*>(name);
+  QVERIFY2(button, name);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+/// Chooses `colour` and confirms.
+inline void AnswerColourSelector(QWidget* selector, core::Color colour) {
+  TypeColourIntoSelector(selector, colour);
+  ClickSelectorButton(selector, "OkButt");
+}
+
+}  // namespace corvina::testing
