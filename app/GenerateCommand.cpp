@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/GenerateCommand.h"
 #include "core/Document.h"
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
@@ -74,6 +75,10 @@ int GenerateOne(const std::string& argument, core::Settings& settings, const cor
     return 1;
   }
   std::printf("%s\n", written->c_str());
+  // Text that does not fit its area is cut from the page: say which areas lose lines.
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
+      PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
   return 0;
 }
 
@@ -98,8 +103,7 @@ int RunGenerate(const std::vector<std::string>& arguments) {
   return status;
 }
 
-const bool registered = RegisterCommand(
-    {kName, "FILE...", "write the HTML page of each document beside it", &RunGenerate, true});
+const bool registered = RegisterCommand({kName, kGenerateUsage, kGenerateSummary, &RunGenerate, true});
 
 }  // namespace
 }  // namespace corvina::app

@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "app/Commands.h"
-#include "app/Gui.h"
+#include "app/Libraries.h"
 #include "app/Startup.h"
 #include "core/Product.h"
 
@@ -69,12 +67,11 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     if (const auto* command = corvina::app::FindCommand(argv[1])) {
       std::vector<std::string> args(argv + 2, argv + argc);
-      corvina::app::InitialiseFolders(argv[0]);
-      if (!command->needsGui) return command->run(args);
-      // Fonts and metrics need a GUI application; the offscreen platform needs no display.
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      QGuiApplication app(argc, argv);
-      return command->run(args);
+      if (!command->needsGui) {
+        corvina::app::InitialiseFolders(argv[0]);
+        return command->run(args);
+      }
+      return corvina::app::RunFromLibrary(corvina::app::kFontsLibrary, corvina::app::kFontsEntry, argc, argv);
     }
     if (IsUnknownCommand(argc, argv)) {
       std::fprintf(stderr, "corvina: unknown command \"%s\"\n\n", argv[1]);
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
     rest.insert(rest.end(), argv + 2, argv + argc);
     rest.push_back(nullptr);
-    return corvina::app::RunGui(argc - 1, rest.data());
+    return corvina::app::RunFromLibrary(corvina::app::kGuiLibrary, corvina::app::kGuiEntry, argc - 1, rest.data());
   }
-  return corvina::app::RunGui(argc, argv);
+  return corvina::app::RunFromLibrary(corvina::app::kGuiLibrary, corvina::app::kGuiEntry, argc, argv);
 }
