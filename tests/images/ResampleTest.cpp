@@ -209,6 +209,11 @@ struct SizeCase {
   const char* name;
   int sw, sh, dw, dh;
 };
+inline void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
+// The filter of a row by its name (found beside the enum, in its namespace).
+inline void PrintTo(FilterKind k, std::ostream* os) { *os << FilterOf(k).name; }
+namespace {
 
 class ResampleMatchesReference : public ::testing::TestWithParam<std::tuple<FilterKind, SizeCase>> {};
 
