@@ -220,7 +220,7 @@ std::string FormLabel(std::string_view desc, std::string_view descFont) {
   if (styles.find('B') != std::string::npos) label = "<B>" + label + "</B>";
   if (colour.empty() && face.empty()) return label;
   std::string open = "<FONT SIZE=" + size + " COLOR=\"#" + colour + "\"";
-  if (!face.empty()) open += " FACE=\"" + face + "\"";
+  if (!face.empty()) open += " FACE=\"" + AttributeText(face) + "\"";
   return open + ">" + label + "</FONT>";
 }
 

@@ -197,6 +197,8 @@ TEST(FormLabel, WrapsTheDescriptionByItsFont) {
            Row{"Yes", "BXXXFF00005Arial", "<FONT SIZE=5 COLOR=\"#FF0000\" FACE=\"Arial\"><B>Yes</B></FONT>"},
            // The font text is trimmed before it is read by position.
            Row{"Yes", " B  123456 2 Courier New ", "<FONT SIZE=2 COLOR=\"#23456 \" FACE=\" Courier New\"><B>Yes</B></FONT>"},
+           // A quote in the face would end its attribute; the label itself is the author's text.
+           Row{"Say \"hi\"", "XXXX0000001My \"Font\"", "<FONT SIZE=1 COLOR=\"#000000\" FACE=\"My &quot;Font&quot;\">Say \"hi\"</FONT>"},
        }) {
     EXPECT_EQ(generate::FormLabel(r.desc, r.font), r.label) << "[" << r.font << "]";
   }
