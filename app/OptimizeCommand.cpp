@@ -142,7 +142,13 @@ int RunOptimize(const std::vector<std::string>& args) {
     PrintError("optimize", st.error().Message());
     return 1;
   }
-  auto result = images::AnalyseForFile(*source, SettingsFor(*source, o, *format), workingFolder);
+  // Working files of this run alone, removed when it ends, whatever the outcome.
+  auto own = images::OwnWorkingFiles::Reserve(workingFolder);
+  if (!own) {
+    PrintError("optimize", own.error().Message());
+    return 1;
+  }
+  auto result = images::AnalyseForFile(*source, SettingsFor(*source, o, *format), own->Paths());
   if (!result) {
     PrintError("optimize", result.error().Message());
     return 1;

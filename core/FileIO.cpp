@@ -165,7 +165,8 @@ Status WriteFileAtomic(std::string_view path, std::string_view content) {
   std::string folder = ExtractFilePath(target);
   if (folder.empty()) folder = "./";
   RemoveStaleTemporaries(target);
-  static std::mt19937_64 rng{std::random_device{}()};
+  // One generator per thread: conversions write their working files from worker threads.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
   const std::string temp = folder + TemporaryPrefix(target) + std::to_string(rng() % 1000000000);
   // Keep the permissions of a file we replace.
   mode_t mode = 0644;
@@ -195,14 +196,6 @@ Status WriteFileAtomic(std::string_view path, std::string_view content) {
   // The rename is an entry of the folder: without this a power loss can undo it.
   SyncFolderOf(folder);
   return {};
-}
-
-Result<std::string> CreateUniqueFile(std::string_view folder, std::string_view stem, std::string_view extension) {
-  std::string pattern = JoinPath(folder.empty() ? std::string_view("./") : folder, std::string(stem) + "XXXXXX" + std::string(extension));
-  const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
-  if (fd < 0) return MakeError(ErrorCode::WriteFailed, JoinPath(folder, std::string(stem) + "*" + std::string(extension)), ErrnoText(errno));
-  ::close(fd);
-  return pattern;
 }
 
 Status RemoveFile(std::string_view path) {

@@ -29,9 +29,6 @@ Result<std::string> ReadFile(std::string_view path, int64_t maxBytes = kMaxReadB
 Status WriteFileAtomic(std::string_view path, std::string_view content);
 /// Removes the ".NAME.tmpNNNN" files beside `path` that no running writer holds.
 void RemoveStaleTemporaries(std::string_view path);
-/// Creates a new empty file in `folder` named `stem`, six random characters and `extension`
-/// ("~$$$k3Xq9Z.jpg"), exclusively: no other run, thread or process gets the same name.
-Result<std::string> CreateUniqueFile(std::string_view folder, std::string_view stem, std::string_view extension);
 /// Removes a file; a missing file is not an error.
 Status RemoveFile(std::string_view path);
 Status RenameFile(std::string_view from, std::string_view to);

@@ -12,14 +12,6 @@
 
 namespace corvina::images::testing {
 
-/// Whether `path` is a working file of the optimizer in `folder`: "~$$$", six characters and
-/// `extension`.
-inline bool IsWorkingFile(const std::string& path, const std::string& folder, const std::string& extension) {
-  const std::string prefix = folder + "/~$$$";
-  return path.size() == prefix.size() + 6 + extension.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-         path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
-}
-
 using core::Color;
 
 /// A small pattern of palette indices, different in every row and column.

@@ -27,7 +27,6 @@
 #include "images/Pcx.h"
 #include "images/Resample.h"
 #include "images/Tga.h"
-#include "tests/images/Fixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace corvina::images {
@@ -488,7 +487,7 @@ TEST_F(AnimatedGif, AnalysisConvertsTheFrameShown) {
   ASSERT_TRUE(result.ok()) << result.error().Message();
   EXPECT_FALSE(result->gifRefused);
   EXPECT_EQ(result->format, OutputFormat::Gif);
-  EXPECT_TRUE(images::testing::IsWorkingFile(result->workingFile, m_dir.Path(), ".gif")) << result->workingFile;
+  EXPECT_EQ(std::filesystem::path(result->workingFile).filename(), "~$$$.gif");
   ExpectPixels(result->converted, 2, 2, Colours({2, 3, 3, 0}, kGifPalette));
   EXPECT_EQ(result->resizeText, "( 2 x 2 ) -> ( 2 x 2 )");  // the frame shown is the source
 }
@@ -559,7 +558,7 @@ TEST(Conversion, GifOfMoreThan256ColoursFallsBackToJpeg) {
   EXPECT_EQ(result->format, OutputFormat::Jpeg);
   EXPECT_EQ(result->statusText, "Can't convert to GIF : more than 256 colors");
   EXPECT_EQ(result->messageText, "Can't convert to GIF : more than 256 colors. Try converting to Jpeg");
-  EXPECT_TRUE(images::testing::IsWorkingFile(result->workingFile, dir.Path(), ".jpg")) << result->workingFile;
+  EXPECT_EQ(std::filesystem::path(result->workingFile).filename(), "~$$$.jpg");
   EXPECT_TRUE(std::filesystem::exists(result->workingFile));
   EXPECT_EQ(result->converted.width, 20);
   EXPECT_EQ(result->converted.height, 15);

@@ -177,7 +177,7 @@ TEST_F(OptimizerFiles, JpegConversionWritesTheWorkingFileAndShowsItsSize) {
   auto r = Analyse(source, s, Work());
   ASSERT_TRUE(r.ok()) << r.error().Message();
   EXPECT_EQ(r->format, OutputFormat::Jpeg);
-  EXPECT_TRUE(testing::IsWorkingFile(r->workingFile, m_dir.Path(), ".jpg")) << r->workingFile;
+  EXPECT_EQ(r->workingFile, m_dir.File("~$$$.jpg"));
   EXPECT_EQ(r->newSize, core::FileSize(r->workingFile));
   EXPECT_EQ(r->resizeText, "( 64 x 48 ) -> ( 32 x 24 )");
   EXPECT_EQ(r->converted.width, 32);
@@ -207,7 +207,7 @@ TEST_F(OptimizerFiles, PhotographToGifFallsBackToJpegWithTheMessages) {
   EXPECT_EQ(r->format, OutputFormat::Jpeg);
   EXPECT_EQ(r->statusText, "Can't convert to GIF : more than 256 colors");
   EXPECT_EQ(r->messageText, "Can't convert to GIF : more than 256 colors. Try converting to Jpeg");
-  EXPECT_TRUE(testing::IsWorkingFile(r->workingFile, m_dir.Path(), ".jpg")) << r->workingFile;
+  EXPECT_EQ(r->workingFile, m_dir.File("~$$$.jpg"));
   EXPECT_TRUE(core::FileExists(r->workingFile));
   EXPECT_GT(r->newSize, 0);
 }
@@ -223,7 +223,7 @@ TEST_F(OptimizerFiles, DrawingToGifKeepsItsColoursAndTransparentColour) {
   ASSERT_TRUE(r.ok()) << r.error().Message();
   EXPECT_FALSE(r->gifRefused);
   EXPECT_EQ(r->format, OutputFormat::Gif);
-  EXPECT_TRUE(testing::IsWorkingFile(r->workingFile, m_dir.Path(), ".gif")) << r->workingFile;
+  EXPECT_EQ(r->workingFile, m_dir.File("~$$$.gif"));
   EXPECT_EQ(testing::Colours(r->converted), testing::Colours(r->working)) << "a GIF keeps every pixel";
   auto gif = DecodeGif(core::ReadFile(r->workingFile).value());
   ASSERT_TRUE(gif.ok());
