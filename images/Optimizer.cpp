@@ -195,7 +195,7 @@ core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
   s.path = std::string(path);
   s.isGif = core::EqualsIgnoreCase(core::ExtractFileExt(path), ".GIF");
   if (s.isGif) {
-    auto bytes = core::ReadFile(path);
+    auto bytes = ReadPictureFile(path);
     if (!bytes) return bytes.error();
     auto gif = DecodeGif(*bytes);
     if (!gif) return NamedError(gif.error(), s.path);
@@ -307,6 +307,11 @@ core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const Optimi
   return Convert(source, settings, SharedWorkingFiles(workingFolder), false, &source, Progress());
 }
 
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           const WorkingFilePaths& files) {
+  return Convert(source, settings, files, false, &source, Progress());
+}
+
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target) {
   if (auto st = core::RemoveFile(target); !st) return st;
   if (core::RenameFile(result.workingFile, target)) return {};
@@ -314,6 +319,10 @@ core::Status SaveConverted(const AnalyseResult& result, std::string_view target)
   if (!bytes) return bytes.error();
   if (auto st = core::WriteFileAtomic(target, *bytes); !st) return st;
   return core::RemoveFile(result.workingFile);
+}
+
+void DiscardWorkingFile(const AnalyseResult& result) {
+  if (!result.workingFile.empty()) (void)core::RemoveFile(result.workingFile);
 }
 
 }  // namespace corvina::images

@@ -174,7 +174,7 @@ class OwnWorkingFiles {
 
 struct AnalyseResult {
   OutputFormat format = OutputFormat::Jpeg;  ///< JPEG after a refused GIF
-  std::string workingFile;                   ///< "~$$$.jpg" or "~$$$.gif" in the working folder
+  std::string workingFile;                   ///< this analysis's own "~$$$NNNNNN.jpg" or ".gif"
   int64_t newSize = 0;
   Image working;    ///< the picture at the target size before encoding
   Image converted;  ///< the working file decoded again (empty after AnalyseForFile)
@@ -212,9 +212,15 @@ core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const Optimiz
 /// encoding does not hold both (its texts stay).
 core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
                                            std::string_view workingFolder);
+/// The same into working files of the caller's own (OwnWorkingFiles), so that runs side by
+/// side never read or move each other's picture.
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           const WorkingFilePaths& files);
 
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and
 /// removed when they lie on different file systems).
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target);
+/// Removes the working file of an analysis that is not saved.
+void DiscardWorkingFile(const AnalyseResult& result);
 
 }  // namespace corvina::images
