@@ -75,6 +75,44 @@ std::string KindName(const core::area& a);
 /// The status-line hint of an item.
 std::string_view MenuHint(MenuItem item);
 
+/// One item of the "Info cards..." submenu: its group (empty for a top-level item), caption
+/// and card number.
+struct InfoCardItem {
+  std::string_view Group;
+  std::string_view Caption;
+  int Card;
+};
+inline constexpr std::array<InfoCardItem, 28> kInfoCardItems{{
+    {"Text", "Transparent text-backgrounds", 14},
+    {"Text", "Changing background color", 15},
+    {"Images", "Image types", 10},
+    {"Images", "Specifying image maps", 17},
+    {"Images", "Server/Client side maps", 18},
+    {"Images", "Background images", 15},
+    {"Images", "Re-sampling", 30},
+    {"", "Themes", 31},
+    {"H.Rules", "Size Limits", 1},
+    {"H.Rules", "Placement Limits", 2},
+    {"H.Rules", "Problems", 19},
+    {"", "Embed", 16},
+    {"Forms", "Changing form details", 6},
+    {"Forms", "Mailing form data", 13},
+    {"HTML", "No  CRLF in HTML", 9},
+    {"HTML", "Remove Paths From HTML", 8},
+    {"HTML", "Ranges in HTML Workbench", 11},
+    {"HTML", "Layout wrong in browser", 24},
+    {"HTML", "Auto:Expand problems", 26},
+    {"Java/Scripts", "Script events && functions", 20},
+    {"Java/Scripts", "Java Areas", 3},
+    {"Project", "Creating a new page.", 12},
+    {"Project", "Renaming documents", 21},
+    {"Project", "Uploading Files", 25},
+    {"Misc.", "Auto Save...", 5},
+    {"Misc.", "Auto Select", 22},
+    {"Misc.", "Wizard", 23},
+    {"", "E-mail Links", 29},
+}};
+
 // ---- targets ----------------------------------------------------------------------------
 
 /// The area a one-area command acts on: the one under the point, else the first selected

@@ -3,6 +3,8 @@
 #include <QAction>
 
 #include "design/ui/Canvas.h"
+#include "design/ui/ContextMenu.h"
+#include "util/ui/ColorSelector.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
@@ -22,7 +24,21 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
   };
+  auto* menu = new design::ui::ContextMenu(*canvas, services.design, services.settings, services.prompter);
+  hooks.contextMenu = [menu](QPoint p) { menu->Open(p); };
   canvas->SetHooks(std::move(hooks));
+  design::ui::ContextMenuHooks menuHooks;
+  menuHooks.pageCommand = [w](const char* name) {
+    if (QAction* command = w->Command(name)) command->trigger();
+  };
+  Services* s = &services;
+  menuHooks.pickColour = [s, canvas](core::Color current) -> std::optional<core::Color> {
+    return util::ui::PickColour(canvas, current,
+                                util::ui::DocumentColourContext(s->doc, &s->settings, s->design.EditingArea(),
+                                                                s->design.SelectedAreas()));
+  };
+  menuHooks.forcedCard = [cards](int n) { cards->ShowCardForced(n); };
+  menu->SetHooks(std::move(menuHooks));
   // The select tool is down at start, and bounding boxes are always on with it.
   if (services.design.ToolKind() == 0) services.design.SetShowBoxes(true);
   window.SetCanvas(canvas);

@@ -1,0 +1,453 @@
+// The canvas's context menu with real right-clicks, clicks on its items and the dialogs
+// answered with real keys and clicks.
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "design/Arrangement.h"
+#include "design/ui/ContextMenu.h"
+#include "tests/design/ui/CanvasFixture.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
+#include "tests/util/ui/ModalAnswers.h"
+#include "util/ui/ColorSelector.h"
+
+using namespace corvina;
+using corvina::testing::CanvasFixture;
+
+namespace {
+
+/// Clicks a radio button on its indicator, where a click always lands on it.
+void ClickRadio(QRadioButton* radio) {
+  QVERIFY(radio);
+  QStyleOptionButton option;
+  option.initFrom(radio);
+  const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+  QTest::mouseClick(radio, Qt::LeftButton, {}, indicator.center());
+  QVERIFY(radio->isChecked());
+}
+
+/// Waits for the menu (or submenu) `path` leads to and clicks its last item; every item on
+/// the way opens its submenu with the Right key.  `seen` receives the names of the visible
+/// items of the top menu.
+void ChooseInMenu(QStringList path, std::shared_ptr<QStringList> seen = {}) {
+  auto level = std::make_shared<int>(0);
+  auto expected = std::make_shared<QPointer<QMenu>>();
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    auto stop = [timer] {
+      timer->stop();
+      timer->deleteLater();
+    };
+    if (++*ticks > 500) return stop();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || (*level > 0 && menu != expected->data())) return;
+    if (*level == 0 && seen)
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) *seen << a->objectName();
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == path[*level]) item = a;
+    if (!item || !item->isVisible()) {
+      qWarning("no visible item %s", qPrintable(path[*level]));
+      stop();
+      menu->close();
+      return;
+    }
+    if (*level + 1 < path.size()) {
+      menu->setActiveAction(item);
+      QTest::keyClick(menu, Qt::Key_Right);
+      *expected = item->menu();
+      ++*level;
+      return;
+    }
+    stop();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  });
+  timer->start();
+}
+
+/// Waits for the top menu, reads its visible items and captions, and closes it with Escape.
+void ReadMenu(std::shared_ptr<QStringList> seen, std::shared_ptr<QStringList> captions) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (++*ticks > 500) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    timer->deleteLater();
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      *seen << a->objectName();
+      *captions << a->text();
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+  });
+  timer->start();
+}
+
+struct MenuFixture : CanvasFixture {
+  std::unique_ptr<design::ui::ContextMenu> menu;
+  QStringList pageCommands;
+  std::vector<int> forcedCards;
+  std::vector<int> sources;
+  std::vector<int> conversions;
+  std::optional<std::string> formAnswer;
+
+  explicit MenuFixture(bool withFormDetails = false) {
+    doc.SetPageWidth(1024);
+    menu = std::make_unique<design::ui::ContextMenu>(*canvas, design, settings, prompter);
+    design::ui::CanvasHooks hooks;
+    hooks.grid = [this] { return grid; };
+    hooks.status = [this](const QString& s) { statuses << s; };
+    hooks.card = [this](int n) { cards.push_back(n); };
+    hooks.contextMenu = [this](QPoint p) { menu->Open(p); };
+    if (withFormDetails) hooks.formDetails = [this](const std::string&) { return formAnswer; };
+    canvas->SetHooks(std::move(hooks));
+    design::ui::ContextMenuHooks m;
+    m.pageCommand = [this](const char* name) { pageCommands << name; };
+    m.pickColour = [this](core::Color c) { return util::ui::PickColour(canvas, c); };
+    m.viewSource = [this](int n) { sources.push_back(n); };
+    m.convertToImage = [this](int n) { conversions.push_back(n); };
+    m.forcedCard = [this](int n) { forcedCards.push_back(n); };
+    menu->SetHooks(std::move(m));
+  }
+  ~MenuFixture() { menu.reset(); }
+
+  void RightClick(QPoint p) {
+    Press(p, {}, Qt::RightButton);
+    Release(p, {}, Qt::RightButton);
+  }
+  /// Right-clicks at `p` and chooses the item at the end of `path`.
+  void Choose(QPoint p, QStringList path) {
+    ChooseInMenu(path);
+    RightClick(p);
+    QApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+class ContextMenuTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void FreePageOffersThePageCommands() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    auto seen = std::make_shared<QStringList>();
+    auto captions = std::make_shared<QStringList>();
+    ReadMenu(seen, captions);
+    f.RightClick({400, 400});
+    QCOMPARE(*seen, (QStringList{"DocumentTitle1", "MetaInformation1", "TextColors1", "BackgroundImage1", "Howto1"}));
+  }
+
+  void ImageItemsAndCaptions() {
+    MenuFixture f;
+    f.b.Image({100, 100, 200, 150}, "/pictures/logo.gif|logo");
+    auto seen = std::make_shared<QStringList>();
+    auto captions = std::make_shared<QStringList>();
+    ReadMenu(seen, captions);
+    f.RightClick({150, 120});
+    QVERIFY(captions->contains("&Delete this Image [logo.gif]"));
+    QCOMPARE(*seen, (QStringList{"Border1", "Del", "AligntoLeft1", "AligntoCenter1", "AligntoRight1", "Replicate1",
+                                 "ViewHTMLSource1", "Howto1"}));
+    QCOMPARE(f.Selected(), std::vector<int>{1});
+  }
+
+  void TwoTextAreasGroupCaptions() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    f.b.Text({300, 100, 400, 150});
+    f.design.SetSelected(1, true);
+    f.design.SetSelected(2, true);
+    auto seen = std::make_shared<QStringList>();
+    auto captions = std::make_shared<QStringList>();
+    ReadMenu(seen, captions);
+    f.RightClick({150, 120});
+    QVERIFY(captions->contains("This text group's background color"));
+    QVERIFY(captions->contains("Toggle transparency of selected text areas."));
+    QVERIFY(captions->contains("&Delete this group."));
+    QVERIFY(seen->contains("GroupAlign1"));
+    QVERIFY(!seen->contains("Converttoimage1"));
+  }
+
+  void HoveringAnItemShowsItsHint() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->stop();
+      timer->deleteLater();
+      for (QAction* a : menu->actions())
+        if (a->objectName() == "Converttoimage1") menu->setActiveAction(a);
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    f.RightClick({150, 120});
+    QVERIFY(f.statuses.contains("Convert the current text area to an image."));
+  }
+
+  void DeleteWithoutConfirmation() {
+    MenuFixture f;
+    QVERIFY(f.settings.SetConfirmDel(false));
+    f.b.Text({100, 100, 200, 150});
+    f.b.Rule({300, 100, 400, 150});
+    f.Choose({350, 120}, {"Del"});
+    QCOMPARE(f.doc.AreaCount(), 1);
+    QVERIFY(f.prompter.Requests().empty());
+  }
+
+  void DeleteGroupAsks() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    f.b.Rule({300, 100, 400, 150});
+    f.design.SetSelected(1, true);
+    f.design.SetSelected(2, true);
+    f.prompter.QueueAnswer(core::Answer::Yes);
+    f.Choose({350, 120}, {"Del"});
+    QCOMPARE(f.doc.AreaCount(), 0);
+    QCOMPARE(f.prompter.Requests().size(), size_t{1});
+  }
+
+  void AlignCenterAndUndo() {
+    MenuFixture f;
+    f.b.Rule({20, 100, 121, 150});
+    f.Choose({60, 120}, {"AligntoCenter1"});
+    // The canvas is at least as wide as the view; c = (101 + 1) / 2 = 51 either side of its middle.
+    const int middle = f.canvas->width() / 2;
+    QCOMPARE(f.doc.Area(1).Left, middle - 51);
+    QCOMPARE(f.doc.Area(1).Right, middle + 51);
+    QCOMPARE(f.doc.Area(1).PageAlign, uint8_t{2});
+    QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Align to Center"));
+    f.doc.Undo();
+    QCOMPARE(f.doc.Area(1).Left, 20);
+  }
+
+  void AlignRefusedShowsNoSpace() {
+    MenuFixture f;
+    f.b.Rule({9, 100, 40, 150});
+    f.b.Rule({200, 100, 260, 150});
+    f.Choose({230, 120}, {"AligntoLeft1"});
+    QCOMPARE(f.doc.Area(2).Left, 200);
+    QVERIFY(f.StatusSeen(design::kNoSpace));
+  }
+
+  void GroupAlignToTheTopMostEdge() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 150, 150});
+    f.b.Rule({300, 200, 350, 250});
+    f.design.SetSelected(1, true);
+    f.design.SetSelected(2, true);
+    f.Choose({120, 120}, {"GroupAlign1", "GroupAlign3"});
+    QCOMPARE(f.doc.Area(2).Top, 100);
+    QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Align to Top"));
+  }
+
+  void SpecialEffectsThickBorderAndShadow() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    f.doc.ModifyArea(1, [](core::area& a) { a.KindFlag1 = 1; });
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      QCOMPARE(dialog->windowTitle(), QString("Special Effects"));
+      ClickRadio(dialog->findChild<QRadioButton*>("EffectBorderShadow"));
+      ClickRadio(dialog->findChild<QRadioButton*>("Thick"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.Choose({150, 120}, {"Border1"});
+    QCOMPARE(f.doc.Area(1).EffectCodeValue(), 6);
+    QCOMPARE(f.doc.Area(1).KindFlag1, uint8_t{0});
+    QCOMPARE(f.prompter.Texts(), std::vector<std::string>{std::string(design::kEffectsNotTransparent)});
+  }
+
+  void SpecialEffectsSampleClickSelects() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 200, 150});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      QTest::mouseClick(dialog->findChild<QLabel*>("Sample2"), Qt::LeftButton);
+      QVERIFY(dialog->findChild<QRadioButton*>("EffectShadow")->isChecked());
+      dialog->grab().save(QDir::temp().filePath("corvina-effects.png"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.Choose({150, 120}, {"Border1"});
+    QCOMPARE(f.doc.Area(1).EffectCodeValue(), 3);
+  }
+
+  void ToggleTransparencyOfTheGroup() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    f.b.Text({300, 100, 400, 150});
+    f.design.SetSelected(1, true);
+    f.design.SetSelected(2, true);
+    f.Choose({150, 120}, {"Toggletransparency1"});
+    QCOMPARE(f.doc.Area(1).KindFlag1, uint8_t{1});
+    QCOMPARE(f.doc.Area(2).KindFlag1, uint8_t{1});
+  }
+
+  void TextBackgroundColourThroughTheSelectorAndUndo() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    const core::Color before = f.doc.Area(1).BackColor;
+    corvina::testing::WhenModal([](QWidget* selector) { corvina::testing::AnswerColourSelector(selector, 0x336699); });
+    f.Choose({150, 120}, {"ToolOptions"});
+    QCOMPARE(f.doc.Area(1).BackColor, core::Color{0x336699});
+    QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Text Background Color Change"));
+    f.doc.Undo();
+    QCOMPARE(f.doc.Area(1).BackColor, before);
+  }
+
+  void FormDetailsHiddenUntilADialogIsWired() {
+    {
+      MenuFixture f;
+      f.b.Form(core::FormButton, {100, 100, 200, 130}, "Go");
+      auto seen = std::make_shared<QStringList>();
+      auto captions = std::make_shared<QStringList>();
+      ReadMenu(seen, captions);
+      f.RightClick({150, 115});
+      QVERIFY(!seen->contains("ToolOptions"));
+    }
+    MenuFixture f(true);
+    f.b.Form(core::FormButton, {100, 100, 200, 130}, "Go");
+    f.formAnswer = "POST|mailto:x@y||";
+    f.Choose({150, 115}, {"ToolOptions"});
+    QCOMPARE(QString::fromStdString(f.doc.FormDetails()), QString("POST|mailto:x@y||"));
+  }
+
+  void ReplicateThreeByTwoTypedIntoTheDialog() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 140, 120});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      QCOMPARE(dialog->windowTitle(), QString("Replication Details"));
+      auto type = [dialog](const char* name, const char* text) {
+        auto* field = dialog->findChild<QLineEdit*>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+      };
+      type("hcount", "3");
+      type("vcount", "2");
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.prompter.QueueAnswer(core::Answer::Yes);
+    f.Choose({120, 110}, {"Replicate1"});
+    QCOMPARE(f.doc.AreaCount(), 6);
+    QCOMPARE(f.doc.Area(2).Left, 145);
+    QCOMPARE(f.doc.Area(4).Top, 123);
+    QCOMPARE(QString::fromStdString(f.prompter.Requests().at(0).caption), QString("Replication : Preview"));
+  }
+
+  void ReplicateRefusesABadCountAndKeepsTheDialogOpen() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 140, 120});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      auto* field = dialog->findChild<QLineEdit*>("hcount");
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, "0");
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+      QVERIFY(dialog->isVisible());
+      QVERIFY(!dialog->findChild<QLabel*>("message")->text().isEmpty());
+      QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+    });
+    f.Choose({120, 110}, {"Replicate1"});
+    QCOMPARE(f.doc.AreaCount(), 1);
+  }
+
+  void ReplicateDeclinedAfterPreviewAddsNothing() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 140, 120});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      auto* field = dialog->findChild<QLineEdit*>("hcount");
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, "4");
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.prompter.QueueAnswer(core::Answer::No);
+    f.Choose({120, 110}, {"Replicate1"});
+    QCOMPARE(f.doc.AreaCount(), 1);
+  }
+
+  void ReplicateAbandonedOnOverlap() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 140, 120});
+    f.b.Rule({150, 100, 160, 120});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      auto* field = dialog->findChild<QLineEdit*>("hcount");
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, "3");
+      ClickRadio(dialog->findChild<QRadioButton*>("AbRepli"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.Choose({120, 110}, {"Replicate1"});
+    QCOMPARE(f.doc.AreaCount(), 2);
+    QVERIFY(f.StatusSeen(design::kReplicationAbandoned));
+    QVERIFY(f.prompter.Requests().empty());
+  }
+
+  void ViewSourceAndConvertReachTheirWindows() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    f.Choose({150, 120}, {"ViewHTMLSource1"});
+    QCOMPARE(f.sources, std::vector<int>{1});
+    f.Choose({150, 120}, {"Converttoimage1"});
+    QCOMPARE(f.conversions, std::vector<int>{1});
+  }
+
+  void PageCommandsAndInformationCards() {
+    MenuFixture f;
+    f.Choose({400, 400}, {"DocumentTitle1"});
+    f.Choose({400, 400}, {"TextColors1", "LinksColor1"});
+    f.Choose({400, 400}, {"BackgroundImage1", "SelectColor1"});
+    QCOMPARE(f.pageCommands, (QStringList{"DocumentTitle", "LinkColor", "BackgroundColor"}));
+    // "Images" > "Image types" is card 10, "E-mail Links" card 29.
+    QStringList path{"Howto1"};
+    auto* menu = f.menu->Item(design::MenuItem::InfoCards)->menu();
+    QMenu* images = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == "Images") images = a->menu();
+    QVERIFY(images);
+    images->menuAction()->setObjectName("ImagesGroup");
+    f.Choose({400, 400}, {"Howto1", "ImagesGroup", "Card3"});
+    f.Choose({400, 400}, {"Howto1", "Card28"});
+    QCOMPARE(f.forcedCards, (std::vector<int>{10, 29}));
+  }
+
+  void ScreenshotOfAnAreaMenu() {
+    MenuFixture f;
+    f.b.Text({100, 100, 200, 150});
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->stop();
+      timer->deleteLater();
+      menu->grab().save(QDir::temp().filePath("corvina-context-menu.png"));
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer->start();
+    f.RightClick({150, 120});
+    QVERIFY(QFile::exists(QDir::temp().filePath("corvina-context-menu.png")));
+  }
+};
+
+QTEST_MAIN(ContextMenuTest)
+#include "ContextMenuTest.moc"
