@@ -5,6 +5,7 @@
 #include "design/ui/Canvas.h"
 #include "design/ui/ContextMenu.h"
 #include "util/ui/ColorSelector.h"
+#include "shell/ui/AreaSourceView.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
@@ -37,6 +38,7 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
                                 util::ui::DocumentColourContext(s->doc, &s->settings, s->design.EditingArea(),
                                                                 s->design.SelectedAreas()));
   };
+  menuHooks.viewSource = [w, s](int n) { ShowAreaSource(*w, *s, n); };
   menuHooks.forcedCard = [cards](int n) { cards->ShowCardForced(n); };
   menu->SetHooks(std::move(menuHooks));
   // The select tool is down at start, and bounding boxes are always on with it.

@@ -14,12 +14,14 @@
 #include "design/Arrangement.h"
 #include "design/ui/ContextMenu.h"
 #include "tests/design/ui/CanvasFixture.h"
+#include "tests/design/ui/MenuAnswers.h"
 #include "tests/util/ui/ColourSelectorAnswers.h"
 #include "tests/util/ui/ModalAnswers.h"
 #include "util/ui/ColorSelector.h"
 
 using namespace corvina;
 using corvina::testing::CanvasFixture;
+using corvina::testing::ChooseInMenu;
 
 namespace {
 
@@ -31,48 +33,6 @@ void ClickRadio(QRadioButton* radio) {
   const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
   QTest::mouseClick(radio, Qt::LeftButton, {}, indicator.center());
   QVERIFY(radio->isChecked());
-}
-
-/// Waits for the menu (or submenu) `path` leads to and clicks its last item; every item on
-/// the way opens its submenu with the Right key.  `seen` receives the names of the visible
-/// items of the top menu.
-void ChooseInMenu(QStringList path, std::shared_ptr<QStringList> seen = {}) {
-  auto level = std::make_shared<int>(0);
-  auto expected = std::make_shared<QPointer<QMenu>>();
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  auto ticks = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    auto stop = [timer] {
-      timer->stop();
-      timer->deleteLater();
-    };
-    if (++*ticks > 500) return stop();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || (*level > 0 && menu != expected->data())) return;
-    if (*level == 0 && seen)
-      for (QAction* a : menu->actions())
-        if (a->isVisible() && !a->isSeparator()) *seen << a->objectName();
-    QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->objectName() == path[*level]) item = a;
-    if (!item || !item->isVisible()) {
-      qWarning("no visible item %s", qPrintable(path[*level]));
-      stop();
-      menu->close();
-      return;
-    }
-    if (*level + 1 < path.size()) {
-      menu->setActiveAction(item);
-      QTest::keyClick(menu, Qt::Key_Right);
-      *expected = item->menu();
-      ++*level;
-      return;
-    }
-    stop();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-  });
-  timer->start();
 }
 
 /// Waits for the top menu, reads its visible items and captions, and closes it with Escape.

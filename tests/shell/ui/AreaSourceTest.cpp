@@ -1,0 +1,71 @@
+// "View HTML Source" from the design surface's context menu in the main window: the area's
+// HTML in the "HTML Source" window, coloured, copied to the clipboard, closed.
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "design/ui/Canvas.h"
+#include "shell/ui/DesignSurface.h"
+#include "tests/design/ui/MenuAnswers.h"
+#include "tests/shell/ui/ShellTestSupport.h"
+#include "tests/util/ui/ModalAnswers.h"
+#include "workbench/ui/ColorMemo.h"
+
+using namespace corvina;
+
+class AreaSourceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void ShowsCopiesAndClosesTheAreasHtml() {
+    testing::ShellFixture f;
+    auto* canvas = shell::ui::InstallDesignSurface(*f.window, f.services);
+    testing::DocumentBuilder b(f.doc);
+    b.Target({20, 20, 60, 40}, "#TOP");
+    const int rule = b.Rule({100, 100, 300, 120});
+    f.doc.ModifyArea(rule, [](core::area& a) { a.KindFlag1 = 0; });
+    QApplication::processEvents();
+    QString shown, copied, title;
+    std::vector<workbench::Match> runs;
+    testing::WhenModal([&](QWidget* window) {
+      title = window->windowTitle();
+      auto* memo = window->findChild<workbench::ui::ColorMemo*>("source");
+      QVERIFY(memo);
+      shown = memo->toPlainText();
+      memo->viewport()->repaint();
+      runs = memo->PaintedRuns();
+      window->grab().save(QDir::temp().filePath("corvina-html-source.png"));
+      QTest::mouseClick(window->findChild<QPushButton*>("CopyButt"), Qt::LeftButton);
+      copied = QApplication::clipboard()->text();
+      QVERIFY(!memo->textCursor().hasSelection());
+      QTest::mouseClick(window->findChild<QPushButton*>("CloseButt"), Qt::LeftButton);
+    });
+    testing::ChooseInMenu({"ViewHTMLSource1"});
+    QTest::mousePress(canvas, Qt::RightButton, {}, {200, 110});
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, {200, 110});
+    QApplication::processEvents();
+    QCOMPARE(title, QString("HTML Source"));
+    QCOMPARE(shown, QString("<HR width=\"200\" size=\"20\" NOSHADE>\n"));
+    QCOMPARE(copied, shown);
+    QVERIFY(!runs.empty());
+    QCOMPARE(runs.front().Colour, core::Color{0x0000FF});  // the tag is red
+  }
+
+  void PageItemsReachTheMainWindowsCommands() {
+    testing::ShellFixture f;
+    auto* canvas = shell::ui::InstallDesignSurface(*f.window, f.services);
+    QString title;
+    testing::WhenModal([&](QWidget* dialog) {
+      title = dialog->windowTitle();
+      dialog->close();
+    });
+    testing::ChooseInMenu({"DocumentTitle1"});
+    QTest::mousePress(canvas, Qt::RightButton, {}, {400, 300});
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, {400, 300});
+    QApplication::processEvents();
+    QVERIFY(!title.isEmpty());
+  }
+};
+
+QTEST_MAIN(AreaSourceTest)
+#include "AreaSourceTest.moc"
