@@ -10,6 +10,7 @@
 #include "design/ui/ArrangementDialogs.h"
 #include "design/ui/Canvas.h"
 #include "design/ui/Conversions.h"
+#include "design/ui/TextToImageDialog.h"
 
 namespace corvina::design::ui {
 
@@ -234,7 +235,11 @@ void ContextMenu::ConvertToImage() {
   if (m_state.SelectedCount() >= 2) return;
   const int n = AreaAtPoint();
   if (n == 0 || !m_doc.Area(n).IsText() || m_doc.Area(n).IsCustomHTML()) return;
-  if (m_hooks.convertToImage) m_hooks.convertToImage(n);
+  if (m_hooks.convertToImage) {
+    m_hooks.convertToImage(n);
+    return;
+  }
+  ConvertTextToImage(m_canvas, m_state, m_settings, m_prompter, n, [this](core::Color c) { return PickColour(c); });
 }
 
 void ContextMenu::AlignToPage(PageAlignment how) {

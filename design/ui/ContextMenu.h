@@ -34,7 +34,7 @@ struct ContextMenuHooks {
   std::function<std::optional<core::Color>(core::Color)> pickColour;
   /// "View HTML Source" for an area.
   std::function<void(int)> viewSource;
-  /// "Convert to Image." for a text area.
+  /// "Convert to Image." for a text area, in place of the built-in command.
   std::function<void(int)> convertToImage;
   /// An information card shown even when cards are switched off.
   std::function<void(int)> forcedCard;

@@ -13,6 +13,12 @@
 
 #include "design/Arrangement.h"
 #include "design/ui/ContextMenu.h"
+#include "design/ui/TextToImageDialog.h"
+#include "core/FileIO.h"
+#include "images/Gif.h"
+#include "images/TextToImage.h"
+#include <QCheckBox>
+#include <QSlider>
 #include "tests/design/ui/CanvasFixture.h"
 #include "tests/design/ui/MenuAnswers.h"
 #include "tests/util/ui/ColourSelectorAnswers.h"
@@ -68,7 +74,8 @@ struct MenuFixture : CanvasFixture {
   std::vector<int> conversions;
   std::optional<std::string> formAnswer;
 
-  explicit MenuFixture(bool withFormDetails = false) {
+  bool builtInConversion = false;
+  explicit MenuFixture(bool withFormDetails = false, bool conversion = false) : builtInConversion(conversion) {
     doc.SetPageWidth(1024);
     menu = std::make_unique<design::ui::ContextMenu>(*canvas, design, settings, prompter);
     design::ui::CanvasHooks hooks;
@@ -82,7 +89,7 @@ struct MenuFixture : CanvasFixture {
     m.pageCommand = [this](const char* name) { pageCommands << name; };
     m.pickColour = [this](core::Color c) { return util::ui::PickColour(canvas, c); };
     m.viewSource = [this](int n) { sources.push_back(n); };
-    m.convertToImage = [this](int n) { conversions.push_back(n); };
+    if (!builtInConversion) m.convertToImage = [this](int n) { conversions.push_back(n); };
     m.forcedCard = [this](int n) { forcedCards.push_back(n); };
     menu->SetHooks(std::move(m));
   }
@@ -388,6 +395,85 @@ class ContextMenuTest : public QObject {
     f.Choose({400, 400}, {"Howto1", "ImagesGroup", "Card3"});
     f.Choose({400, 400}, {"Howto1", "Card28"});
     QCOMPARE(f.forcedCards, (std::vector<int>{10, 29}));
+  }
+
+
+  // Converting a heading with a drop shadow: the letters on the area's colour, the shadow 3
+  // pixels right and down of each letter where no letter covers it, saved as an interlaced
+  // GIF, the text area replaced by an image area showing it.
+  void ConvertToImageWithADropShadow() {
+    MenuFixture f(false, true);
+    const int n = f.b.Text({100, 100, 300, 160}, "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Hello}");
+    f.doc.ModifyArea(n, [](core::area& a) { a.BackColor = 0xFFFFFF; });
+    QApplication::processEvents();
+    images::Image picture;
+    const std::string path = f.dir.File("heading.gif");
+    corvina::testing::WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<design::ui::TextToImageDialog*>(w);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QString("Set Image Properties..."));
+      QVERIFY(dialog->findChild<QCheckBox*>("Dropit")->isChecked());
+      QCOMPARE(dialog->findChild<QSlider*>("sdx")->value(), 3);
+      picture = dialog->Picture();
+      dialog->grab().save(QDir::temp().filePath("corvina-text-to-image.png"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("SaveButt"), Qt::LeftButton);
+    });
+    f.prompter.QueueFile(path);
+    f.Choose({200, 130}, {"Converttoimage1"});
+    QCOMPARE(picture.width, 197);  // the control's width less one
+    const core::Color shadow = 13684944;
+    int letters = 0, shadowsSeen = 0;
+    for (int y = 0; y + 3 < picture.height; ++y)
+      for (int x = 0; x + 3 < picture.width; ++x) {
+        const core::Color c = picture.Pixel(x, y) & 0xFFFFFF;
+        if (c == 0xFFFFFF || c == shadow) continue;
+        ++letters;
+        // Below and right of a letter pixel lies a letter or its shadow, never the background.
+        const core::Color below = picture.Pixel(x + 3, y + 3) & 0xFFFFFF;
+        QVERIFY2(below != 0xFFFFFF, qPrintable(QString("at %1,%2").arg(x).arg(y)));
+        if (below == shadow) ++shadowsSeen;
+      }
+    QVERIFY(letters > 50);
+    QVERIFY(shadowsSeen > 10);
+    // No shadow pixel without its letter 3 pixels up and left.
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        if ((picture.Pixel(x, y) & 0xFFFFFF) != shadow) continue;
+        QVERIFY(x >= 3 && y >= 3);
+        const core::Color source = picture.Pixel(x - 3, y - 3) & 0xFFFFFF;
+        QVERIFY(source != 0xFFFFFF && source != shadow);
+      }
+    QCOMPARE(f.doc.AreaCount(), 1);
+    const core::area& a = f.doc.Area(1);
+    QCOMPARE(a.Kind, uint8_t{core::KindImage});
+    QCOMPARE(a.Bounds(), (core::Rect{102, 102, 298, 158}));
+    QCOMPARE(QString::fromStdString(a.Payload), QString::fromStdString(path + "|[Hello]"));
+    const auto bytes = core::ReadFile(path);
+    QVERIFY(bytes);
+    const auto gif = images::DecodeGif(*bytes);
+    QVERIFY(gif);
+    QCOMPARE(images::FirstFrameImage(*gif).width, 197);
+    QVERIFY(!gif->frames.front().transparent);
+  }
+
+  void ConvertToImageCancelledKeepsTheText() {
+    MenuFixture f(false, true);
+    f.b.Text({100, 100, 300, 160}, "{\\rtf1 Hi}");
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+    });
+    f.Choose({200, 130}, {"Converttoimage1"});
+    QCOMPARE(f.doc.Area(1).Kind, uint8_t{core::KindText});
+  }
+
+  void ConvertToImageWithLinksAsksFirst() {
+    MenuFixture f(false, true);
+    f.b.Text({100, 100, 300, 160}, "{\\rtf1 Hi there}");
+    f.b.Link(1, 0, 2, "a.htm||");
+    f.prompter.QueueAnswer(core::Answer::No);
+    f.Choose({200, 130}, {"Converttoimage1"});
+    QCOMPARE(f.prompter.Texts(), std::vector<std::string>{std::string(images::kLinksQuestion)});
+    QCOMPARE(f.doc.Area(1).Kind, uint8_t{core::KindText});
   }
 
   void ScreenshotOfAnAreaMenu() {
