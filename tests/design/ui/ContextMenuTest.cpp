@@ -456,6 +456,63 @@ class ContextMenuTest : public QObject {
     QVERIFY(!gif->frames.front().transparent);
   }
 
+
+  // Thick letters and a shadow moved 2 pixels to the left with the slider's keys: every letter
+  // pixel of the plain rendering grows by two pixels right and down, and the shadow lies
+  // 2 pixels left of the letters.  Saved as a bitmap under a ".bmp" name.
+  void ThickLettersWithTheShadowToTheLeft() {
+    MenuFixture f(false, true);
+    f.b.Text({100, 100, 300, 160}, "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Hi}");
+    f.doc.ModifyArea(1, [](core::area& a) { a.BackColor = 0xFFFFFF; });
+    images::Image plain, thick;
+    corvina::testing::WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<design::ui::TextToImageDialog*>(w);
+      QVERIFY(dialog);
+      corvina::testing::ClickControl(dialog->findChild<QCheckBox*>("Dropit"));
+      plain = dialog->Picture();
+      corvina::testing::ClickControl(dialog->findChild<QCheckBox*>("Dropit"));
+      ClickRadio(dialog->findChild<QRadioButton*>("textStyle1"));
+      auto* dx = dialog->findChild<QSlider*>("sdx");
+      dx->setFocus();
+      for (int i = 0; i < 5; ++i) QTest::keyClick(dx, Qt::Key_Left);
+      auto* dy = dialog->findChild<QSlider*>("sdy");
+      dy->setFocus();
+      for (int i = 0; i < 3; ++i) QTest::keyClick(dy, Qt::Key_Left);
+      QCOMPARE(dialog->findChild<QLabel*>("sw")->text(), QString("-2"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("ApplyButt"), Qt::LeftButton);
+      thick = dialog->Picture();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("SaveButt"), Qt::LeftButton);
+    });
+    const std::string path = f.dir.File("hi.bmp");
+    f.prompter.QueueFile(path);
+    f.Choose({200, 130}, {"Converttoimage1"});
+    const core::Color shadow = 13684944;
+    int checked = 0;
+    for (int y = 0; y + 2 < plain.height; ++y)
+      for (int x = 2; x + 2 < plain.width; ++x) {
+        // The dark core of a smoothed letter is a letter pixel of the hard-edged one too.
+        if (core::RedOf(plain.Pixel(x, y)) > 96) continue;
+        // Thick: the letter pixel and its copies shifted by up to 2 right and down.
+        for (int d = 0; d <= 2; ++d) QVERIFY((thick.Pixel(x + d, y + d) & 0xFFFFFF) != 0xFFFFFF);
+        ++checked;
+      }
+    QVERIFY(checked > 20);
+    int shadows = 0;
+    for (int y = 0; y < thick.height; ++y)
+      for (int x = 0; x < thick.width; ++x) {
+        if ((thick.Pixel(x, y) & 0xFFFFFF) != shadow) continue;
+        ++shadows;
+        QVERIFY(x + 2 < thick.width);
+        const core::Color letter = thick.Pixel(x + 2, y) & 0xFFFFFF;
+        QVERIFY(letter != 0xFFFFFF && letter != shadow);
+      }
+    QVERIFY(shadows > 10);
+    const auto bytes = core::ReadFile(path);
+    QVERIFY(bytes);
+    QCOMPARE(QString::fromStdString(bytes->substr(0, 2)), QString("BM"));
+    QCOMPARE(f.doc.Area(1).Kind, uint8_t{core::KindImage});
+  }
+
   void ConvertToImageCancelledKeepsTheText() {
     MenuFixture f(false, true);
     f.b.Text({100, 100, 300, 160}, "{\\rtf1 Hi}");
