@@ -533,6 +533,72 @@ class ContextMenuTest : public QObject {
     QCOMPARE(f.doc.Area(1).Kind, uint8_t{core::KindText});
   }
 
+
+  // The menu worked with the keys only: Down until "Align to &Left" is active, then Return.
+  void KeysChooseAnItem() {
+    MenuFixture f;
+    f.b.Rule({200, 100, 260, 150});
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->stop();
+      timer->deleteLater();
+      for (int i = 0; i < 20 && (!menu->activeAction() || menu->activeAction()->objectName() != "AligntoLeft1"); ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+    f.RightClick({230, 120});
+    QApplication::processEvents();
+    QCOMPARE(f.doc.Area(1).Left, 9);
+    QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Align to Left"));
+  }
+
+
+  void SpecialEffectsBorderColourFromTheSelector() {
+    MenuFixture f;
+    f.b.Rule({100, 100, 200, 150});
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      ClickRadio(dialog->findChild<QRadioButton*>("EffectBorder"));
+      corvina::testing::WhenModal([](QWidget* selector) { corvina::testing::AnswerColourSelector(selector, 0x0000FF); },
+                                  dialog);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("BorderColor"), Qt::LeftButton);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.Choose({150, 120}, {"Border1"});
+    QCOMPARE(f.doc.Area(1).EffectCodeValue(), 2);
+    QCOMPARE(f.doc.Area(1).BorderColor(), core::Color{0x0000FF});
+  }
+
+  void ReplicateATextAreaWithAFirstRowColour() {
+    MenuFixture f;
+    f.b.Text({100, 100, 140, 120});
+    const core::Color before = f.doc.Area(1).BackColor;
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      auto type = [dialog](const char* name, const char* text) {
+        auto* field = dialog->findChild<QLineEdit*>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+      };
+      type("hcount", "2");
+      type("vcount", "2");
+      corvina::testing::WhenModal([](QWidget* selector) { corvina::testing::AnswerColourSelector(selector, 0x00FF00); },
+                                  dialog);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("vColorSwatch"), Qt::LeftButton);
+      QVERIFY(dialog->findChild<QRadioButton*>("vColor")->isChecked());
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    f.prompter.QueueAnswer(core::Answer::Yes);
+    f.Choose({120, 110}, {"Replicate1"});
+    QCOMPARE(f.doc.AreaCount(), 4);
+    QCOMPARE(f.doc.Area(1).BackColor, core::Color{0x00FF00});
+    QCOMPARE(f.doc.Area(2).BackColor, core::Color{0x00FF00});
+    QCOMPARE(f.doc.Area(3).BackColor, before);
+  }
+
   void ScreenshotOfAnAreaMenu() {
     MenuFixture f;
     f.b.Text({100, 100, 200, 150});
