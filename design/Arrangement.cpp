@@ -503,4 +503,22 @@ void ApplyTextBackground(core::Document& doc, const DesignState& state, int area
   for (int n : targets) doc.ModifyArea(n, [&](core::area& a) { a.BackColor = colour; }, core::ChangeColor);
 }
 
+// ---- page background colour -------------------------------------------------------------
+
+bool SetPageColour(core::Document& doc, core::Color colour, core::Color buttonFace, bool allAreas) {
+  if (doc.Page().BackgroundColor == colour) return false;
+  doc.TakeUndoColors(kPageColourCaption);
+  doc.SetBackgroundColor(colour);
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    const core::area& a = doc.Area(n);
+    std::optional<core::Color> c;
+    const bool plainObject = a.Kind == core::KindImage || a.Kind == core::KindRule || a.Kind == core::KindForm ||
+                             a.Kind == core::KindTarget || a.IsCustomHTML();
+    if (plainObject) c = buttonFace;
+    if (allAreas && a.Kind != core::KindEmbed) c = colour;
+    if (c && *c != a.BackColor) doc.ModifyArea(n, [&](core::area& x) { x.BackColor = *c; }, core::ChangeColor);
+  }
+  return true;
+}
+
 }  // namespace corvina::design

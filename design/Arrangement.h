@@ -263,4 +263,14 @@ inline constexpr std::string_view kTextBackgroundCaption = "Undo Text Background
 /// Snapshots the colours, then gives `area` and every selected area the colour.
 void ApplyTextBackground(core::Document& doc, const DesignState& state, int area, core::Color colour);
 
+// ---- page background colour -------------------------------------------------------------
+
+inline constexpr std::string_view kPageColourCaption = "Undo Document Background Color Change";
+inline constexpr std::string_view kApplyToAllQuestion = "Apply new color to all areas also ?";
+
+/// The page gets `colour` (nothing when it already has it; false then): the colours are
+/// snapshotted, images, rules, form elements, targets and custom HTML areas take
+/// `buttonFace`, and with `allAreas` every area but embedded objects takes the page colour.
+bool SetPageColour(core::Document& doc, core::Color colour, core::Color buttonFace, bool allAreas);
+
 }  // namespace corvina::design

@@ -592,5 +592,50 @@ TEST(ArrangementBackground, ColoursTheAreaAndTheSelectionUndoably) {
   EXPECT_EQ(f.doc.Area(b).BackColor, before);
 }
 
+// ---- page background colour ---------------------------------------------------------------
+
+struct PageColourFixture : Fixture {
+  int text, custom, image, embed, form;
+  Color textBefore, embedBefore;
+  PageColourFixture() {
+    text = b.Text({20, 20, 60, 40});
+    custom = b.Add(KindText, SubCustomHTML, {80, 20, 120, 40});
+    image = b.Image({140, 20, 180, 40}, "a.gif");
+    embed = b.Embed({200, 20, 240, 40}, "a.mid");
+    form = b.Form(FormButton, {260, 20, 300, 40}, "Go");
+    textBefore = doc.Area(text).BackColor;
+    embedBefore = doc.Area(embed).BackColor;
+  }
+};
+
+TEST(ArrangementPageColour, ObjectsTakeTheButtonFaceAndUndoRestores) {
+  PageColourFixture f;
+  const Color page = f.doc.Page().BackgroundColor;
+  const Color imageBefore = f.doc.Area(f.image).BackColor;
+  ASSERT_TRUE(SetPageColour(f.doc, 0x112233, 0xABCDEF, false));
+  EXPECT_EQ(f.doc.Page().BackgroundColor, 0x112233u);
+  EXPECT_EQ(f.doc.Area(f.text).BackColor, f.textBefore);
+  for (int n : {f.custom, f.image, f.form}) EXPECT_EQ(f.doc.Area(n).BackColor, 0xABCDEFu) << n;
+  EXPECT_EQ(f.doc.Area(f.embed).BackColor, f.embedBefore);
+  EXPECT_EQ(f.doc.UndoCaption(), kPageColourCaption);
+  f.doc.Undo();
+  EXPECT_EQ(f.doc.Page().BackgroundColor, page);
+  EXPECT_EQ(f.doc.Area(f.image).BackColor, imageBefore);
+}
+
+TEST(ArrangementPageColour, AllAreasButEmbeddedObjectsTakeThePageColour) {
+  PageColourFixture f;
+  ASSERT_TRUE(SetPageColour(f.doc, 0x112233, 0xABCDEF, true));
+  for (int n : {f.text, f.custom, f.image, f.form}) EXPECT_EQ(f.doc.Area(n).BackColor, 0x112233u) << n;
+  EXPECT_EQ(f.doc.Area(f.embed).BackColor, f.embedBefore);
+}
+
+TEST(ArrangementPageColour, TheSameColourChangesNothing) {
+  PageColourFixture f;
+  f.doc.TakeUndoRects("Undo Move");
+  EXPECT_FALSE(SetPageColour(f.doc, f.doc.Page().BackgroundColor, 0xABCDEF, true));
+  EXPECT_EQ(f.doc.UndoCaption(), "Undo Move");
+}
+
 }  // namespace
 }  // namespace corvina::design

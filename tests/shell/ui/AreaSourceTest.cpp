@@ -10,6 +10,7 @@
 #include "tests/design/ui/MenuAnswers.h"
 #include "tests/shell/ui/ShellTestSupport.h"
 #include "tests/util/ui/ModalAnswers.h"
+#include "tests/util/ui/ColourSelectorAnswers.h"
 #include "workbench/ui/ColorMemo.h"
 
 using namespace corvina;
@@ -49,6 +50,29 @@ class AreaSourceTest : public QObject {
     QCOMPARE(copied, shown);
     QVERIFY(!runs.empty());
     QCOMPARE(runs.front().Colour, core::Color{0x0000FF});  // the tag is red
+  }
+
+  // "&Background..." > "Select Color" from the context menu: the colour selector, then the
+  // question whether every area takes the colour too; Yes colours all but embedded objects.
+  void PageColourForEveryArea() {
+    testing::ShellFixture f;
+    auto* canvas = shell::ui::InstallDesignSurface(*f.window, f.services);
+    testing::DocumentBuilder b(f.doc);
+    b.Text({100, 100, 200, 150});
+    b.Embed({300, 100, 400, 150}, "a.mid");
+    const core::Color embedBefore = f.doc.Area(2).BackColor;
+    f.answers.Push([](QWidget* selector) { testing::AnswerColourSelector(selector, 0x336699); });
+    f.answers.Push(testing::DialogAnswerer::Click(QMessageBox::Yes));
+    testing::ChooseInMenu({"BackgroundImage1", "SelectColor1"});
+    QTest::mousePress(canvas, Qt::RightButton, {}, {600, 400});
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, {600, 400});
+    QTRY_VERIFY(f.answers.Done());
+    QApplication::processEvents();
+    QCOMPARE(f.doc.Page().BackgroundColor, core::Color{0x336699});
+    QCOMPARE(f.doc.Area(1).BackColor, core::Color{0x336699});
+    QCOMPARE(f.doc.Area(2).BackColor, embedBefore);
+    QCOMPARE(f.answers.Seen().back().text, QString("Apply new color to all areas also ?"));
+    QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Document Background Color Change"));
   }
 
   void PageItemsReachTheMainWindowsCommands() {
