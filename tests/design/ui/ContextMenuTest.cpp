@@ -31,6 +31,22 @@ using corvina::testing::ChooseInMenu;
 
 namespace {
 
+/// Whether the first image of GIF bytes is interlaced (its descriptor's flag 0x40).
+bool GifInterlaced(const std::string& g) {
+  size_t at = 13;
+  if (g.size() < 13) return false;
+  if (static_cast<uint8_t>(g[10]) & 0x80) at += 3u << ((static_cast<uint8_t>(g[10]) & 7) + 1);
+  while (at < g.size()) {
+    const auto tag = static_cast<uint8_t>(g[at]);
+    if (tag == 0x2C) return at + 9 < g.size() && (static_cast<uint8_t>(g[at + 9]) & 0x40) != 0;
+    if (tag != 0x21 || at + 2 >= g.size()) return false;
+    at += 2;  // extension introducer and label, then its sub-blocks
+    while (at < g.size() && g[at] != 0) at += 1 + static_cast<uint8_t>(g[at]);
+    ++at;
+  }
+  return false;
+}
+
 /// Clicks a radio button on its indicator, where a click always lands on it.
 void ClickRadio(QRadioButton* radio) {
   QVERIFY(radio);
@@ -454,6 +470,7 @@ class ContextMenuTest : public QObject {
     QVERIFY(gif);
     QCOMPARE(images::FirstFrameImage(*gif).width, 197);
     QVERIFY(!gif->frames.front().transparent);
+    QVERIFY(GifInterlaced(*bytes));
   }
 
 
@@ -511,6 +528,27 @@ class ContextMenuTest : public QObject {
     QVERIFY(bytes);
     QCOMPARE(QString::fromStdString(bytes->substr(0, 2)), QString("BM"));
     QCOMPARE(f.doc.Area(1).Kind, uint8_t{core::KindImage});
+  }
+
+
+  void ConvertToImageTransparentAndNotInterlaced() {
+    MenuFixture f(false, true);
+    f.b.Text({100, 100, 300, 160}, "{\\rtf1 Hi}");
+    f.doc.ModifyArea(1, [](core::area& a) { a.BackColor = 0xFFFFFF; });
+    corvina::testing::WhenModal([](QWidget* dialog) {
+      corvina::testing::ClickControl(dialog->findChild<QCheckBox*>("interlace"));
+      corvina::testing::ClickControl(dialog->findChild<QCheckBox*>("xpar"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("SaveButt"), Qt::LeftButton);
+    });
+    const std::string path = f.dir.File("hi.GIF");
+    f.prompter.QueueFile(path);
+    f.Choose({200, 130}, {"Converttoimage1"});
+    const auto bytes = core::ReadFile(path);
+    QVERIFY(bytes);
+    QVERIFY(!GifInterlaced(*bytes));
+    const auto gif = images::DecodeGif(*bytes);
+    QVERIFY(gif);
+    QCOMPARE(gif->frames.front().transparent, std::optional<core::Color>{0xFFFFFF});
   }
 
   void ConvertToImageCancelledKeepsTheText() {
