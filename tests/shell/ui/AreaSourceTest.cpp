@@ -88,6 +88,12 @@ class AreaSourceTest : public QObject {
     QTest::mouseRelease(canvas, Qt::RightButton, {}, {400, 300});
     QApplication::processEvents();
     QVERIFY(!title.isEmpty());
+    // "E-mail Links" shows its card even when cards are switched off.
+    testing::ChooseInMenu({"Howto1", "Card28"});
+    QTest::mousePress(canvas, Qt::RightButton, {}, {400, 300});
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, {400, 300});
+    QApplication::processEvents();
+    QCOMPARE(f.cards.forced, std::vector<int>{29});
   }
 };
 
