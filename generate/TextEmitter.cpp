@@ -26,13 +26,17 @@ const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
 class AreaWriter {
  public:
   AreaWriter(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
-             const text::EntityTable& entities)
+             const text::EntityTable& entities, const core::CharFormatTable* table,
+             const std::vector<std::string>& usedFonts)
       : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
-        m_measurer(*options.Measurer), m_table(doc.Runtime(n).CharFormats) {
+        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts) {
     if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
   }
 
   std::string Run();
+  /// Lays the whole text out as Run does, without stopping at the area's bottom, and
+  /// returns how many lines, from the first one Run would cut on, lie below it.
+  int CountCutLines();
 
  private:
   const core::CharFormatRecord& Rec(int i) const {
@@ -41,7 +45,7 @@ class AreaWriter {
   }
   bool IsBreak(int i) const { return Rec(i).Char == 0; }
   std::string FontName(int index) const {
-    const auto& fonts = m_doc.UsedFonts();
+    const auto& fonts = m_usedFonts;
     std::string name = index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)]
                                                                            : std::string(text::kDefaultFontName);
     std::erase(name, '"');  // the name goes inside a quoted attribute
@@ -58,7 +62,7 @@ class AreaWriter {
   void Tags(int i, int link);
   void CloseStyles();
   void InsertBeforeLast(const std::string& text);
-  void ListItem(int pass, int i, int& x);
+  void ListItem(int pass, int i, int64_t& x);
   bool Write(int i);
 
   const core::Document& m_doc;
@@ -68,15 +72,21 @@ class AreaWriter {
   const PageOptions& m_options;
   const text::EntityTable& m_entities;
   const core::TextMeasurer& m_measurer;
-  const std::optional<core::CharFormatTable>& m_table;
+  const core::CharFormatTable* m_table;
+  const std::vector<std::string>& m_usedFonts;
   int m_length = 0;
+  bool m_counting = false;  // CountCutLines: lay out past the bottom
+  int m_lineIndex = 0;
+  int m_firstCutLine = -1;
   std::unordered_map<uint64_t, int> m_widths;
 
   std::string m_html;
   int m_lineStart = 1;
-  int m_lineTop = 0;
+  // Positions are worked out in 64 bits: a document may carry coordinates up to the limits
+  // of its 32-bit fields, and a sum past them would break the lines in the wrong places.
+  int64_t m_lineTop = 0;
   int m_lineHeight = 0;
-  int m_lineStartX = 0;
+  int64_t m_lineStartX = 0;
   int m_lastSpace = 0;
   int m_lineEnd = 0;  // where the writing pass ended: the next line's start
   uint8_t m_lineAlignment = 0;
@@ -116,6 +126,7 @@ std::string AreaWriter::Run() {
     if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
     m_lineStart = m_lineEnd;
     m_html += ' ';
+    ++m_lineIndex;
   }
   if (m_bold) m_html += "</B>";
   if (m_italic) m_html += "</I>";
@@ -125,10 +136,18 @@ std::string AreaWriter::Run() {
   return m_html;
 }
 
+int AreaWriter::CountCutLines() {
+  if (m_a.IsCustomHTML()) return 0;
+  m_counting = true;
+  Run();
+  return m_firstCutLine < 0 ? 0 : m_lineIndex - m_firstCutLine;
+}
+
 // One pass over the line; false when the writing pass reached the area's bottom.
 bool AreaWriter::Pass(int pass) {
-  const int wrapLimit = m_a.Right + 5;
-  int x = pass == 2 ? m_lineStartX : m_a.Left;
+  const int64_t left = m_a.Left, right = m_a.Right;
+  const int64_t wrapLimit = right + 5;
+  int64_t x = pass == 2 ? m_lineStartX : left;
   int i = m_lineStart;
   if (Rec(i).Char == ' ') ++i;
   const int first = i;
@@ -141,11 +160,11 @@ bool AreaWriter::Pass(int pass) {
     const bool lineBreak = IsBreak(i);
     const int w = lineBreak ? 0 : CharWidth(r);
     if (pass == 1 && !lineBreak) {
-      const int used = x - m_a.Left;
+      const int64_t used = x - left;
       if (r.Alignment == text::AlignRight)
-        m_lineStartX = m_a.Right - used - w;
+        m_lineStartX = right - used - w;
       else if (r.Alignment == text::AlignCenter)
-        m_lineStartX = (m_a.Right - m_a.Left) / 2 + m_a.Left - used / 2;
+        m_lineStartX = (right - left) / 2 + left - used / 2;
       else
         m_lineStartX = m_a.Left;
     }
@@ -251,7 +270,7 @@ void AreaWriter::Tags(int i, int link) {
   m_prevFace = r.FontIndex;
 }
 
-void AreaWriter::ListItem(int pass, int i, int& x) {
+void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   const core::CharFormatRecord& r = Rec(i);
   if (r.Numbering == 0) {
     if (pass == 2 && m_listKind != 0) m_html += (m_listKind < 0 ? "</OL><P>" : "</UL><P>") + m_options.LineBreak;
@@ -305,7 +324,10 @@ void AreaWriter::ListItem(int pass, int i, int& x) {
 
 // Writes character i; false when its line does not fit above the area's bottom.
 bool AreaWriter::Write(int i) {
-  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > m_rect.Bottom + 5) return false;
+  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > int64_t{m_rect.Bottom} + 5) {
+    if (!m_counting) return false;
+    if (m_firstCutLine < 0) m_firstCutLine = m_lineIndex;
+  }
   if (m_lineTop + m_lineHeight < m_rect.Top) return true;
   if (m_lineAlignment != m_alignment) {
     m_html += m_alignment == text::AlignCenter ? "</CENTER>" : "</DIV>";
@@ -347,11 +369,38 @@ void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, co
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities) {
-  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities).Run();
+  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
+  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts()).Run();
   static const core::FixedWidthMeasurer kFallback;
   PageOptions measured = options;
   measured.Measurer = &kFallback;
-  return AreaWriter(doc, n, rect, measured, entities).Run();
+  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts()).Run();
+}
+
+int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& table,
+                 const std::vector<std::string>& usedFonts, const core::TextMeasurer& measurer) {
+  if (n < 1 || n > doc.AreaCount() || !doc.Area(n).IsRichText()) return 0;
+  PageOptions options;
+  options.Measurer = &measurer;
+  return AreaWriter(doc, n, doc.Area(n).Bounds(), options, text::CharacterEntities(), &table, usedFonts)
+      .CountCutLines();
+}
+
+int CutLineCount(const core::Document& doc, int n, const core::TextMeasurer& measurer) {
+  if (n < 1 || n > doc.AreaCount() || !doc.Runtime(n).CharFormats) return 0;
+  return CutLineCount(doc, n, *doc.Runtime(n).CharFormats, doc.UsedFonts(), measurer);
+}
+
+int CutLineCountOf(const core::Document& doc, int n, text::RichText text, const core::TextMeasurer& measurer) {
+  text::PrepareText(text, text.Empty() ? text::CharFormat{} : text.Format(0));
+  std::vector<std::string> fonts = doc.UsedFonts();
+  const core::CharFormatTable table = text::BuildCharFormats(text, fonts, measurer);
+  return CutLineCount(doc, n, table, fonts, measurer);
+}
+
+std::string TextCutWarning(int n, int cutLines) {
+  return "text area " + std::to_string(n) + ": " + std::to_string(cutLines) +
+         (cutLines == 1 ? " line does" : " lines do") + " not fit and will be cut at the area's bottom";
 }
 
 }  // namespace corvina::generate

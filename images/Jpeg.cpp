@@ -1,8 +1,8 @@
 #include "images/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -40,6 +40,25 @@ void OnProgress(j_common_ptr cinfo) {
     std::snprintf(err->message, sizeof err->message, "too many scans");
     std::longjmp(err->jump, 1);
   }
+}
+
+// The encoder's passes (one, or several for progressive output) reported as one stretch.
+struct EncodeProgress {
+  jpeg_progress_mgr pub;
+  const Progress* progress;
+  bool stopped;
+};
+
+void OnEncodeProgress(j_common_ptr cinfo) {
+  auto* p = reinterpret_cast<EncodeProgress*>(cinfo->progress);
+  const double passes = std::max(p->pub.total_passes, 1);
+  const double inPass = p->pub.pass_limit > 0 ? static_cast<double>(p->pub.pass_counter) / static_cast<double>(p->pub.pass_limit) : 0.0;
+  const auto done = static_cast<int64_t>(10000.0 * (p->pub.completed_passes + inPass) / passes);
+  if (p->progress->Report(done, 10000)) return;
+  p->stopped = true;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "%s", StoppedText);
+  std::longjmp(err->jump, 1);
 }
 
 ErrorManager* InitErrors(ErrorManager& err) {
@@ -99,16 +118,46 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::string_vie
   return true;
 }
 
+// The encoder writes straight into the string it returns, grown by half each time it fills,
+// so the file is never held twice.
 struct EncodeState {
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
+  jpeg_destination_mgr dest{};  // first, so that the library's pointer to it is one to the state
+  std::string bytes;
 };
 
+// A first guess of an eighth of the pixel bytes holds most photographs at the usual
+// qualities without growing.
+void InitDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t pixels = size_t{cinfo->image_width} * cinfo->image_height * static_cast<size_t>(cinfo->input_components);
+  s->bytes.resize(std::max(size_t{1} << 16, pixels / 8));
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data());
+  s->dest.free_in_buffer = s->bytes.size();
+}
+
+boolean GrowDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t used = s->bytes.size();
+  s->bytes.resize(used + used / 2);
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data()) + used;
+  s->dest.free_in_buffer = s->bytes.size() - used;
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  s->bytes.resize(s->bytes.size() - s->dest.free_in_buffer);
+}
+
 bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& image,
-               const JpegEncodeOptions& options, EncodeState* out) {
+               const JpegEncodeOptions& options, EncodeState* out, EncodeProgress* progress) {
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
-  jpeg_mem_dest(cinfo, &out->buffer, &out->size);
+  cinfo->progress = &progress->pub;
+  out->dest.init_destination = &InitDestination;
+  out->dest.empty_output_buffer = &GrowDestination;
+  out->dest.term_destination = &TermDestination;
+  cinfo->dest = &out->dest;
   cinfo->image_width = static_cast<JDIMENSION>(image.width);
   cinfo->image_height = static_cast<JDIMENSION>(image.height);
   cinfo->input_components = image.Bpp();
@@ -150,13 +199,14 @@ core::Result<std::string> EncodeJpeg(const Image& image, const JpegEncodeOptions
   ErrorManager err{};
   cinfo.err = &InitErrors(err)->pub;
   EncodeState out;
-  const bool ok = RunEncode(&cinfo, &err, image, options, &out);
+  EncodeProgress progress{};
+  progress.pub.progress_monitor = &OnEncodeProgress;
+  progress.progress = &options.progress;
+  const bool ok = RunEncode(&cinfo, &err, image, options, &out, &progress);
   jpeg_destroy_compress(&cinfo);
-  std::string bytes;
-  if (ok && out.buffer) bytes.assign(reinterpret_cast<const char*>(out.buffer), out.size);
-  std::free(out.buffer);
+  if (progress.stopped) return StoppedError();
   if (!ok) return core::MakeError(core::ErrorCode::WriteFailed, "", std::string("JPEG: ") + err.message);
-  return bytes;
+  return std::move(out.bytes);
 }
 
 }  // namespace corvina::images

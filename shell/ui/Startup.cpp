@@ -13,6 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "shell/StartupRules.h"
 #include "platform/Associations.h"
 #include "platform/FileTypeRegistration.h"
@@ -26,7 +27,7 @@
 namespace corvina::shell::ui {
 
 Startup::Startup(MainWindow& window, Services& services, StartupOptions options, QObject* parent)
-    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow) {
+    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow(services.clock)) {
   if (!m_options.detectBrowser) m_options.detectBrowser = [] { return platform::GetAssociatedCommand(".htm"); };
   connect(m_splash, &SplashWindow::CloseRequested, this, &Startup::SplashCloseRequested);
   connect(m_splash, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);
@@ -41,12 +42,13 @@ std::string Startup::SampleDocumentPath() {
 }
 
 void Startup::Begin() {
+  // Settings that cannot be read would leave every option at its default without a word.
+  if (auto readable = m_s.settings.Store().CheckReadable(); !readable)
+    m_s.prompter.Tell(readable.error().detail + ".\r\nCorvina runs with its default settings until the file can be read.",
+                      core::kAppTitle, core::MessageKind::Error);
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
     core::TellError(m_s.prompter, built.error());
-  if (m_options.registerFileTypes)
-    if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
-      core::TellError(m_s.prompter, registered.error());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     m_window.resize(std::min(area.width(), 1100), std::min(area.height(), 820));
@@ -61,6 +63,13 @@ void Startup::Begin() {
     m_s.prompter.Tell(loaded.error().Message(), core::kAppTitle, core::MessageKind::Error);
   util::ui::LoadFontFamilies(tell);
   m_splash->SetMessage({});
+  // The desktop learns the file types once the window is up: the start does not wait for it.
+  if (m_options.registerFileTypes)
+    QTimer::singleShot(0, this, [this] {
+      if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
+        core::TellError(m_s.prompter, registered.error());
+      emit FileTypesRegistered();
+    });
 }
 
 void Startup::SplashCloseRequested() {
