@@ -2,6 +2,8 @@
 // HTML in the "HTML Source" window, coloured, copied to the clipboard, closed.
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -73,6 +75,35 @@ class AreaSourceTest : public QObject {
     QCOMPARE(f.doc.Area(2).BackColor, embedBefore);
     QCOMPARE(f.answers.Seen().back().text, QString("Apply new color to all areas also ?"));
     QCOMPARE(QString::fromStdString(f.doc.UndoCaption()), QString("Undo Document Background Color Change"));
+  }
+
+  // A form element's "&Form Details" opens the form details dialog; its OK stores the record.
+  void FormDetailsFromTheContextMenu() {
+    testing::ShellFixture f;
+    auto* canvas = shell::ui::InstallDesignSurface(*f.window, f.services);
+    testing::DocumentBuilder b(f.doc);
+    b.Form(core::FormButton, {100, 100, 200, 130}, "button|B1|Go|");
+    QApplication::processEvents();
+    f.answers.Push([](QWidget* dialog) {
+      QCOMPARE(dialog->windowTitle(), QString("Form Details"));
+      auto* url = dialog->findChild<QLineEdit*>("url");
+      QVERIFY(url);
+      url->setFocus();
+      QTest::keyClick(url, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(url, "mailto:me@example.org");
+      auto* method = dialog->findChild<QComboBox*>("method");
+      method->setFocus();
+      QTest::keyClick(method, Qt::Key_Down);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+    });
+    testing::ChooseInMenu({"ToolOptions"});
+    QTest::mousePress(canvas, Qt::RightButton, {}, {150, 115});
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, {150, 115});
+    QTRY_VERIFY(f.answers.Done());
+    QApplication::processEvents();
+    QVERIFY(f.answers.Unexpected().empty());
+    const std::string record = f.doc.FormDetails();
+    QCOMPARE(QString::fromStdString(record.substr(0, 27)), QString("POST|mailto:me@example.org|"));
   }
 
   void PageItemsReachTheMainWindowsCommands() {
