@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "core/Document.h"
+#include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/Strings.h"
 #include "design/ui/ObjectDialogs.h"
 #include "platform/Cp1252.h"
+#include "platform/HunspellChecker.h"
 #include "text/HtmlInsertions.h"
 #include "text/SplitArea.h"
 #include "text/TextLinks.h"
@@ -23,8 +25,8 @@ namespace {
 
 class TextTools final : public QObject {
  public:
-  TextTools(TextDialog& editor, const design::ui::DialogServices& services)
-      : QObject(&editor), m_editor(editor), m_services(services) {
+  TextTools(TextDialog& editor, const design::ui::DialogServices& services, SpellServices spelling)
+      : QObject(&editor), m_editor(editor), m_services(services), m_spelling(std::move(spelling)) {
     m_find = new FindDialog(true, &editor);
     m_findLink = new FindDialog(false, &editor);
     connect(m_find, &FindDialog::findNext, this, [this] { FindNext(); });
@@ -39,6 +41,16 @@ class TextTools final : public QObject {
     editor.ConnectCommand("LinkTxts", [this] { m_findLink->Open(SelectedText()); });
     editor.ConnectCommand("SplitButt", [this] { Split(); });
     editor.ConnectCommand("AppletButt", [this] { Applet(); });
+    editor.ConnectCommand("SpellButt", [this] { Spell(); });
+    if (m_spelling.dictionaries.empty() || !m_spelling.open) {
+      QAction* spell = editor.Action("SpellButt");
+      spell->setEnabled(false);
+      spell->setToolTip(QStringLiteral("No spelling dictionary is installed."));
+    }
+    if (!m_spelling.tellError) {
+      core::Prompter* prompter = &m_services.prompter;
+      m_spelling.tellError = [prompter](const core::Error& e) { core::TellError(*prompter, e); };
+    }
   }
 
  private:
@@ -159,18 +171,59 @@ class TextTools final : public QObject {
     m_editor.TextInput()->setTextCursor(cursor);
   }
 
+  void Spell() {
+    auto text = Content();
+    if (!text) return;
+    const Selection selection = m_editor.ModelSelection();
+    const bool whole = selection.Length <= 0;
+    const std::string checked =
+        whole ? text->Text() : text->Text().substr(static_cast<size_t>(selection.Start), static_cast<size_t>(selection.Length));
+    SpellRun run(checked, whole ? 0 : selection.Start, m_doc().Area(Area()).IsCustomHTML());
+    SpellDialog dialog(
+        run, m_spelling,
+        [this](const SpellRun::Change& change) {
+          m_editor.SelectModel({change.Position, change.Length});
+          m_editor.TextInput()->textCursor().insertText(platform::FromCp1252(change.Word));
+        },
+        &m_editor);
+    if (!dialog.Ready()) {
+      m_services.prompter.Tell(dialog.Error(), "Spell Check", core::MessageKind::Warning);
+      return;
+    }
+    if (dialog.Start()) dialog.exec();
+    m_services.prompter.Tell("The spelling check is complete.", "Spell Check", core::MessageKind::Information);
+  }
+
   core::Document& m_doc() { return m_services.doc; }
 
   TextDialog& m_editor;
   design::ui::DialogServices m_services;
+  SpellServices m_spelling;
   FindDialog* m_find = nullptr;
   FindDialog* m_findLink = nullptr;
 };
 
 }  // namespace
 
-void InstallTextTools(TextDialog& editor, const design::ui::DialogServices& services) {
-  new TextTools(editor, services);
+SpellServices HunspellSpelling() {
+  SpellServices spelling;
+  spelling.dictionaries = platform::InstalledDictionaries();
+  spelling.dictionary = platform::DefaultDictionary(spelling.dictionaries);
+  spelling.open = [](const std::string& name) -> core::Result<std::unique_ptr<SpellChecker>> {
+    auto opened = platform::HunspellChecker::Open(name, core::ProgramFile(kWordListFile));
+    if (!opened) return opened.error();
+    return std::unique_ptr<SpellChecker>(std::move(opened).value());
+  };
+  spelling.addWord = [](SpellChecker& checker, const std::string& word) -> core::Status {
+    if (auto* hunspell = dynamic_cast<platform::HunspellChecker*>(&checker)) return hunspell->AddToWordList(word);
+    checker.Accept(word);
+    return {};
+  };
+  return spelling;
+}
+
+void InstallTextTools(TextDialog& editor, const design::ui::DialogServices& services, SpellServices spelling) {
+  new TextTools(editor, services, std::move(spelling));
 }
 
 }  // namespace corvina::text::ui

@@ -3,13 +3,20 @@
 /// editor's waiting commands, show the dialogs and hand the answers to the text rules.
 
 #include "design/ui/DialogServices.h"
+#include "text/ui/SpellDialog.h"
 
 namespace corvina::text::ui {
 
 class TextDialog;
 
-/// Connects Link, Find and Link, Find, Split and the Java applet insertion to `editor`.  The
-/// link and applet dialogs run on `services`.
-void InstallTextTools(TextDialog& editor, const design::ui::DialogServices& services);
+/// Spell checking with the installed Hunspell dictionaries and the personal word list in the
+/// per-user data folder.
+SpellServices HunspellSpelling();
+
+/// Connects Link, Find and Link, Find, Split, Spell Check and the Java applet insertion to
+/// `editor`.  The link and applet dialogs run on `services`; without a dictionary Spell
+/// Check stays disabled.
+void InstallTextTools(TextDialog& editor, const design::ui::DialogServices& services,
+                      SpellServices spelling = HunspellSpelling());
 
 }  // namespace corvina::text::ui

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -12,7 +13,9 @@
 #include "core/Strings.h"
 #include "design/ui/ObjectDialogs.h"
 #include "tests/text/ui/EditorFixture.h"
+#include "core/FileIO.h"
 #include "text/ui/FindDialog.h"
+#include "text/ui/SpellDialog.h"
 #include "text/ui/TextTools.h"
 
 using namespace corvina;
@@ -325,6 +328,94 @@ class TextToolsTest : public QObject {
       QCOMPARE(d.TextInput()->toPlainText(),
                QString("<P><APPLET NAME=\"\" CODE=\"Clock.class\" CODEBASE=\"\" WIDTH=\"240\" HEIGHT=\"120\" "
                        "ALIGN=\"Top\" >hello</APPLET></P>"));
+    });
+  }
+
+  void spellCheckChangesTwoMistakesAndTheLinkFollows() {
+    Tools f;
+    qputenv("CORVINA_HOME", QByteArray::fromStdString(f.dir.File("")));
+    const int n = f.b.Text({10, 10, 400, 200}, GreenRtf("Ths paragrph is fine."));
+    f.b.Link(n, 16, 20, "fine.htm||");
+    TextDialog& editor = f.Install();
+    QVERIFY2(editor.Action("SpellButt")->isEnabled(), "the en_US dictionary is installed");
+    bool shown = false;
+    f.Run(n, [&](TextDialog& d) {
+      WhenShown<text::ui::SpellDialog>(
+          [&](text::ui::SpellDialog* s) {
+            QCOMPARE(Child<QLabel>(s, "CheckedWord")->text(), QString("Ths"));
+            auto* list = Child<QListWidget>(s, "Suggestions");
+            const auto found = list->findItems("This", Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+            QCOMPARE(Child<QLineEdit>(s, "ReplacementWord")->text(), QString("This"));
+            ClickChild(s, "ChangeButt");
+            QCOMPARE(Child<QLabel>(s, "CheckedWord")->text(), QString("paragrph"));
+            auto* replacement = Child<QLineEdit>(s, "ReplacementWord");
+            replacement->selectAll();
+            QTest::keyClicks(replacement, "paragraph");
+            ClickChild(s, "ChangeButt");
+            QVERIFY(!s->isVisible());
+          },
+          &shown);
+      EditorFixture::Click(d, "t_S");
+      QVERIFY(shown);
+      QCOMPARE(QString::fromStdString(d.Content().value().Text()), QString("This paragraph is fine."));
+      QCOMPARE(f.doc.Link(1).Start, 18);
+      QCOMPARE(f.doc.Link(1).End, 22);
+      QVERIFY(f.prompter.WasAsked("The spelling check is complete."));
+    });
+  }
+
+  void spellCheckSkipsTagsAndKeepsAddedWords() {
+    Tools f;
+    qputenv("CORVINA_HOME", QByteArray::fromStdString(f.dir.File("")));
+    const int n = f.b.Add(core::KindText, core::SubCustomHTML, {0, 0, 240, 120},
+                          "<FONT FACE=\"Arrial\">Corvinaa likes qzxv and qzxv and Corvinaa</FONT>");
+    f.Install();
+    bool shown = false;
+    f.Run(n, [&](TextDialog& d) {
+      WhenShown<text::ui::SpellDialog>(
+          [&](text::ui::SpellDialog* s) {
+            QCOMPARE(Child<QLabel>(s, "CheckedWord")->text(), QString("Corvinaa"));
+            ClickChild(s, "AddButt");
+            QCOMPARE(Child<QLabel>(s, "CheckedWord")->text(), QString("qzxv"));
+            ClickChild(s, "IgnoreAllButt");
+            QVERIFY2(!s->isVisible(), "the added and the ignored words are not asked again");
+          },
+          &shown);
+      EditorFixture::Click(d, "t_S");
+      QVERIFY(shown);
+    });
+    auto list = core::ReadFile(f.dir.File("words.dic"));
+    QVERIFY(list.ok());
+    QCOMPARE(QString::fromStdString(*list), QString("Corvinaa\n"));
+    // The next run opens the dictionary with the personal list.
+    auto checker = text::ui::HunspellSpelling().open("en_US");
+    QVERIFY(checker.ok());
+    QVERIFY((*checker)->Knows("Corvinaa"));
+    QVERIFY(!(*checker)->Knows("qzxv"));
+  }
+
+  void selectedTextAloneIsChecked() {
+    Tools f;
+    qputenv("CORVINA_HOME", QByteArray::fromStdString(f.dir.File("")));
+    const int n = f.b.Text({10, 10, 400, 200}, GreenRtf("Wrongg words\r\nhere: badd"));
+    f.Install();
+    bool shown = false;
+    f.Run(n, [&](TextDialog& d) {
+      SelectByKeys(d, 13, 10);
+      WhenShown<text::ui::SpellDialog>(
+          [&](text::ui::SpellDialog* s) {
+            QCOMPARE(Child<QLabel>(s, "CheckedWord")->text(), QString("badd"));
+            auto* replacement = Child<QLineEdit>(s, "ReplacementWord");
+            replacement->selectAll();
+            QTest::keyClicks(replacement, "bad");
+            ClickChild(s, "ChangeButt");
+          },
+          &shown);
+      EditorFixture::Click(d, "t_S");
+      QVERIFY(shown);
+      QCOMPARE(QString::fromStdString(d.Content().value().Text()), QString("Wrongg words\r\nhere: bad"));
     });
   }
 };
