@@ -236,6 +236,9 @@ UnusedReport FindUnusedFiles(const Project& project, const Structure& structure,
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     if (options.ignoreBackups && core::EqualsIgnoreCase(core::ExtractFileExt(name), ".bak")) continue;
+    // The project file kept in its folder belongs to the project.
+    std::error_code same;
+    if (!project.FilePath.empty() && fs::equivalent(it->path(), project.FilePath, same)) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());

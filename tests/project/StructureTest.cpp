@@ -154,6 +154,7 @@ TEST(UnusedFiles, OrphanAndOptions) {
       {"defaults", {}, {"orphan.gif"}},
       {"backups listed", {false, false}, {"index.bak", "orphan.gif"}},
   };
+  ASSERT_TRUE(project::SaveProjectFile(site.project)) << "the project file in its folder is not unused";
   for (const auto& c : cases) EXPECT_EQ(FindUnusedFiles(site.project, s, c.options).Unused, c.unused) << c.name;
 
   const UnusedReport report = FindUnusedFiles(site.project, s, {});
