@@ -40,6 +40,13 @@ std::string Startup::SampleDocumentPath() {
   return core::ShareFile(shell::kSampleDocument);
 }
 
+std::string Startup::SampleProjectPath() {
+  // The project opens its first page; without a project manager the page opens by itself.
+  const std::string own = core::ProgramFile(shell::kSampleProject);
+  const std::string project = core::FileExists(own) ? own : core::ShareFile(shell::kSampleProject);
+  return core::FileExists(project) && m_window.Hooks().openProject ? project : SampleDocumentPath();
+}
+
 void Startup::Begin() {
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
@@ -124,7 +131,7 @@ bool Startup::OpenStartupDocument() {
 void Startup::FirstRunSteps(bool somethingOpened) {
   if (!shell::PendingFirstRunSteps(m_s.settings).openSample) return;
   // The sample opens on the very first run, unless the user asked for a document of their own.
-  if (!somethingOpened) m_window.LoadFile(SampleDocumentPath());
+  if (!somethingOpened) m_window.LoadFile(SampleProjectPath());
   (void)m_s.settings.SetRunOne("No");
 }
 
