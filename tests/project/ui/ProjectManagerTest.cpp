@@ -123,6 +123,7 @@ void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
   QTest::mouseClick(f.manager->findChild<QCheckBox*>("ShowFileNames"), Qt::LeftButton);
   QCOMPARE(f.Items(f.Members()), (QStringList{"a.cvd", "b.cvd"}));
 
+  if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty()) f.manager->grab().save(shots + "/manager.png");
   f.manager->Command("ProjectSave")->trigger();
   QCOMPARE(*core::ReadFile(cvp), "Corvina Project File v1.4 (do not edit manually)\r\nUntitled Project\r\n" +
                                      f.dir.File("work") + "/\r\na.cvd\r\nOK\r\nb.cvd\r\nOK\r\n");
@@ -199,6 +200,8 @@ void ProjectManagerTest::structureAndFileReports() {
   for (auto* label : f.manager->Structure()->findChildren<QLabel*>())
     if (label->text() == "Size (bytes) : 1000") shown = true;
   QVERIFY(shown);
+  if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty())
+    f.manager->Structure()->grab().save(shots + "/structure.png");
   QTest::mouseClick(f.manager->Structure()->findChild<QPushButton*>("CloseButt"), Qt::LeftButton);
   QTRY_VERIFY(!f.manager->Structure()->isVisible());
 
