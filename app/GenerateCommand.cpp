@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/GenerateCommand.h"
 #include "core/Document.h"
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
@@ -64,6 +65,10 @@ core::Result<std::string> GenerateDocument(const std::string& argument, core::Se
   generate::GenerationState state;
   auto written = generate::GeneratePage(doc, options, &emitter, status, state);
   if (!written) return written.error();
+  // Text that does not fit its area is cut from the page: say which areas lose lines.
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
+      PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
   return *written;
 }
 
@@ -141,8 +146,7 @@ int RunGenerate(const std::vector<std::string>& arguments) {
   return status;
 }
 
-const bool registered = RegisterCommand(
-    {kName, "[--threads N] FILE...", "write the HTML page of each document (or project) beside it", &RunGenerate, true});
+const bool registered = RegisterCommand({kName, kGenerateUsage, kGenerateSummary, &RunGenerate, true});
 
 }  // namespace
 }  // namespace corvina::app

@@ -137,7 +137,7 @@ int RunOptimize(const std::vector<std::string>& args) {
     PrintError("optimize", st.error().Message());
     return 1;
   }
-  auto result = images::Analyse(*source, SettingsFor(*source, o, *format), workingFolder);
+  auto result = images::AnalyseForFile(*source, SettingsFor(*source, o, *format), workingFolder);
   if (!result) {
     PrintError("optimize", result.error().Message());
     return 1;

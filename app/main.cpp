@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "app/Commands.h"
-#include "app/Gui.h"
+#include "app/Libraries.h"
 #include "app/Startup.h"
 #include "core/Product.h"
 
@@ -36,13 +34,12 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     if (const auto* command = corvina::app::FindCommand(argv[1])) {
       std::vector<std::string> args(argv + 2, argv + argc);
-      corvina::app::InitialiseFolders(argv[0]);
-      if (!command->needsGui) return command->run(args);
-      // Fonts and metrics need a GUI application; the offscreen platform needs no display.
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      QGuiApplication app(argc, argv);
-      return command->run(args);
+      if (!command->needsGui) {
+        corvina::app::InitialiseFolders(argv[0]);
+        return command->run(args);
+      }
+      return corvina::app::RunFromLibrary(corvina::app::kFontsLibrary, corvina::app::kFontsEntry, argc, argv);
     }
   }
-  return corvina::app::RunGui(argc, argv);
+  return corvina::app::RunFromLibrary(corvina::app::kGuiLibrary, corvina::app::kGuiEntry, argc, argv);
 }

@@ -1,7 +1,11 @@
 // The resampler and the JPEG encoder against the programs people compare them with, measured
 // in the same run on the same 4000 x 3000 photograph:
-//   Lanczos3 4000x3000 -> 800x600 and -> 8000x6000 against ImageMagick's
-//   `convert -filter Lanczos -resize` limited to one thread;
+//   Lanczos3 4000x3000 -> 1000x750 against `vips resize --kernel lanczos3 --gap 0` (the same
+//   kernel, no pre-shrink), on one thread (VIPS_CONCURRENCY=1) and on all of them, and
+//   against ImageMagick's `convert -filter Lanczos -resize` on one thread;
+//   Lanczos3 4000x3000 -> 8000x6000 against both, one thread and all threads;
+//   both sizes against Pillow's Image.resize with its Lanczos filter (one thread, no
+//   pre-shrink), its interpreter start-up and file reading measured apart;
 //   JPEG encoding against libjpeg-turbo's cjpeg.
 // The peers run as processes on files in a scratch folder; their start-up and file reading
 // are measured separately ("load only") so that the ratios can be read both ways.
@@ -18,6 +22,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "images/Jpeg.h"
 #include "images/Resample.h"
@@ -54,9 +59,14 @@ const Image& Photograph() {
   return photo;
 }
 
+// In memory where the system has a memory file system, so that the peers' file writing
+// measures the copy and not the disk.
 std::filesystem::path Scratch() {
   static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("corvina-bench-" + std::to_string(::getpid()));
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
+    auto d = base / ("corvina-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     return d;
   }();
@@ -107,6 +117,22 @@ const std::filesystem::path& PhotoMpc() {
   return path;
 }
 
+const std::string& Vips() {
+  static const std::string path = FindProgram("CORVINA_BENCH_VIPS", {"/usr/bin/vips"});
+  return path;
+}
+
+// vips's own uncompressed format, memory-mapped on reading.
+const std::filesystem::path& PhotoV() {
+  static const std::filesystem::path path = [] {
+    auto file = Scratch() / "photo.v";
+    const std::string cmd = Vips() + " copy " + Quote(PhotoPpm()) + " " + Quote(file);
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not make %s\n", file.c_str());
+    return file;
+  }();
+  return path;
+}
+
 std::map<std::string, double>& Seconds() {
   static std::map<std::string, double> s;
   return s;
@@ -133,11 +159,12 @@ void RunPeer(benchmark::State& state, const std::string& name, const std::string
   });
 }
 
-void Ours(benchmark::State& state, const std::string& name, int w, int h) {
+void Ours(benchmark::State& state, const std::string& name, int w, int h, int threads) {
   const Image& photo = Photograph();
   Timed(state, name, [&] {
     Image out = Image::Create(w, h);
-    const auto st = corvina::images::Resample(photo, out, corvina::images::FilterOf(corvina::images::FilterKind::Lanczos3));
+    const auto st = corvina::images::Resample(photo, out, corvina::images::FilterOf(corvina::images::FilterKind::Lanczos3),
+                                              {corvina::images::ResamplePath::Best, threads});
     benchmark::DoNotOptimize(out.pixels.data());
     if (!st.ok()) state.SkipWithError("resample failed");
   });
@@ -150,10 +177,49 @@ std::string MagickResize(int w, int h) {
          std::to_string(w) + "x" + std::to_string(h) + "! null:";
 }
 
-void BM_Reduce_Corvina(benchmark::State& s) { Ours(s, "reduce corvina", 800, 600); }
-void BM_Reduce_ImageMagick(benchmark::State& s) { RunPeer(s, "reduce magick", MagickResize(800, 600)); }
-void BM_Enlarge_Corvina(benchmark::State& s) { Ours(s, "enlarge corvina", 8000, 6000); }
+// `threads` 0 leaves vips its own count (one per core).
+std::string VipsResize(const char* scale, int threads) {
+  if (Vips().empty()) return {};
+  const std::string env = threads > 0 ? "VIPS_CONCURRENCY=" + std::to_string(threads) + " " : "";
+  return env + Vips() + " resize " + Quote(PhotoV()) + " " + Quote(Scratch() / "out.v") + " " + scale +
+         " --kernel lanczos3 --gap 0";
+}
+
+const std::string& Python() {
+  static const std::string path = FindProgram("CORVINA_BENCH_PYTHON", {"/usr/bin/python3"});
+  return path;
+}
+
+// `resize` false: the same script without the resize, for its start-up and file reading.
+std::string PillowResize(int w, int h, bool resize = true) {
+  if (Python().empty() || std::system((Python() + " -c 'import PIL' 2>/dev/null").c_str()) != 0) return {};
+  std::string script = "from PIL import Image; im = Image.open(\"" + PhotoPpm().string() + "\"); im.load()";
+  if (resize)
+    script += "; im.resize((" + std::to_string(w) + ", " + std::to_string(h) + "), Image.Resampling.LANCZOS)";
+  return Python() + " -c '" + script + "'";
+}
+
+int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+void BM_Reduce_Corvina(benchmark::State& s) { Ours(s, "reduce corvina", 1000, 750, 1); }
+void BM_Reduce_Corvina_AllThreads(benchmark::State& s) { Ours(s, "reduce corvina all", 1000, 750, AllThreads()); }
+void BM_Reduce_Vips(benchmark::State& s) { RunPeer(s, "reduce vips", VipsResize("0.25", 1)); }
+void BM_Reduce_Vips_AllThreads(benchmark::State& s) { RunPeer(s, "reduce vips all", VipsResize("0.25", 0)); }
+void BM_Reduce_ImageMagick(benchmark::State& s) { RunPeer(s, "reduce magick", MagickResize(1000, 750)); }
+void BM_Reduce_Pillow(benchmark::State& s) { RunPeer(s, "reduce pillow", PillowResize(1000, 750)); }
+void BM_Enlarge_Pillow(benchmark::State& s) { RunPeer(s, "enlarge pillow", PillowResize(8000, 6000)); }
+void BM_Pillow_LoadOnly(benchmark::State& s) { RunPeer(s, "pillow load", PillowResize(0, 0, false)); }
+void BM_Enlarge_Corvina(benchmark::State& s) { Ours(s, "enlarge corvina", 8000, 6000, 1); }
+void BM_Enlarge_Corvina_AllThreads(benchmark::State& s) { Ours(s, "enlarge corvina all", 8000, 6000, AllThreads()); }
+void BM_Enlarge_Vips(benchmark::State& s) { RunPeer(s, "enlarge vips", VipsResize("2", 1)); }
+void BM_Enlarge_Vips_AllThreads(benchmark::State& s) { RunPeer(s, "enlarge vips all", VipsResize("2", 0)); }
 void BM_Enlarge_ImageMagick(benchmark::State& s) { RunPeer(s, "enlarge magick", MagickResize(8000, 6000)); }
+// vips start-up, mapping the photograph and writing a picture of the reduction's size (a crop
+// of it): what its reduction pays besides the filtering.
+void BM_Vips_LoadOnly(benchmark::State& s) {
+  RunPeer(s, "vips load", Vips().empty() ? "" : "VIPS_CONCURRENCY=1 " + Vips() + " crop " + Quote(PhotoV()) + " " +
+                                                    Quote(Scratch() / "crop.v") + " 0 0 1000 750");
+}
 void BM_ImageMagick_LoadOnly(benchmark::State& s) {
   RunPeer(s, "magick load", Convert().empty() ? "" : "MAGICK_THREAD_LIMIT=1 " + Convert() + " -limit thread 1 " + Quote(PhotoMpc()) + " null:");
 }
@@ -182,9 +248,19 @@ void BM_Cjpeg_LoadOnly(benchmark::State& s) {
 
 #define CORVINA_SLOW(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 CORVINA_SLOW(BM_Reduce_Corvina);
+CORVINA_SLOW(BM_Reduce_Vips);
+CORVINA_SLOW(BM_Reduce_Corvina_AllThreads);
+CORVINA_SLOW(BM_Reduce_Vips_AllThreads);
 CORVINA_SLOW(BM_Reduce_ImageMagick);
+CORVINA_SLOW(BM_Reduce_Pillow);
+CORVINA_SLOW(BM_Vips_LoadOnly);
 CORVINA_SLOW(BM_Enlarge_Corvina);
+CORVINA_SLOW(BM_Enlarge_Vips);
+CORVINA_SLOW(BM_Enlarge_Corvina_AllThreads);
+CORVINA_SLOW(BM_Enlarge_Vips_AllThreads);
 CORVINA_SLOW(BM_Enlarge_ImageMagick);
+CORVINA_SLOW(BM_Enlarge_Pillow);
+CORVINA_SLOW(BM_Pillow_LoadOnly);
 CORVINA_SLOW(BM_ImageMagick_LoadOnly);
 CORVINA_SLOW(BM_JpegEncode_Corvina)->Arg(0)->Arg(1);
 CORVINA_SLOW(BM_JpegEncode_Cjpeg)->Arg(0)->Arg(1);
@@ -206,9 +282,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nRatios (above 1: Corvina is faster)\n");
-  Ratio("Lanczos3 4000x3000 -> 800x600", "reduce corvina", "reduce magick", "magick load");
-  Ratio("Lanczos3 4000x3000 -> 8000x6000", "enlarge corvina", "enlarge magick", "magick load");
+  std::printf("\nRatios (above 1: Corvina is faster); %d processor threads\n", AllThreads());
+  Ratio("Lanczos3 -> 1000x750 vips 1 thread", "reduce corvina", "reduce vips", "vips load");
+  Ratio("Lanczos3 -> 1000x750 vips all", "reduce corvina all", "reduce vips all", "");
+  Ratio("Lanczos3 -> 1000x750 magick 1 thr", "reduce corvina", "reduce magick", "magick load");
+  Ratio("Lanczos3 -> 1000x750 pillow 1 thr", "reduce corvina", "reduce pillow", "pillow load");
+  Ratio("Lanczos3 -> 8000x6000 vips 1 thread", "enlarge corvina", "enlarge vips", "");
+  Ratio("Lanczos3 -> 8000x6000 vips all", "enlarge corvina all", "enlarge vips all", "");
+  Ratio("Lanczos3 -> 8000x6000 magick 1 thr", "enlarge corvina", "enlarge magick", "magick load");
+  Ratio("Lanczos3 -> 8000x6000 pillow 1 thr", "enlarge corvina", "enlarge pillow", "pillow load");
   Ratio("JPEG q90 baseline 4000x3000", "jpeg corvina", "jpeg cjpeg", "cjpeg load");
   Ratio("JPEG q90 progressive 4000x3000", "jpeg progressive corvina", "jpeg progressive cjpeg", "cjpeg load");
   std::error_code ec;

@@ -57,6 +57,7 @@ std::string WriteFlag(bool on, FlagConvention convention);
   X(InsName, "Config", "Ins-Name", SetFlag)                       \
   X(InsMail, "Config", "Ins-Mail", SetFlag)                       \
   X(UseMailto, "Config", "Use-Mailto", SetFlag)                   \
+  X(BrowserFit, "Config", "Browser-Fit", OnlyYes)                 \
   X(SmoothFonts, "Config", "Smooth screen fonts", UnlessNo)
 
 // Name, section, key, default.  Special read rules are in Settings.cpp.

@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/Strings.h"
 #include "core/TextMeasurer.h"
+#include "generate/BrowserFit.h"
 #include "generate/PageOptions.h"
 
 namespace corvina::generate {
@@ -55,9 +56,9 @@ std::string ImageHTML(const EmitContext& context, int n, const core::area& a) {
   const PathOptions& paths = context.Options.Paths;
   const std::string file = BarField(a.Payload, 1);
   const std::string prefix = LinkPrefix(context, n);
+  const bool fit = context.Options.BrowserFit;
   std::string out = prefix + "<IMG src=\"" + RewritePath(file, paths) + "\" width=" +
-                    Num(int64_t{a.Right} - a.Left + 1) + " height=" + Num(int64_t{a.Bottom} - a.Top + 1) +
-                    " border=0";
+                    Num(AreaCellWidth(a, fit)) + " height=" + Num(AreaCellHeight(a, fit)) + " border=0";
   std::string alt = BarField(a.Payload, 2);
   if (context.Options.SizeInAlt) {
     const int64_t size = file.empty() ? -1 : core::FileSize(ImageFileOnDisk(file, paths));
@@ -147,31 +148,31 @@ std::string RadioOrCheckHTML(const core::area& a) {
   return out + ">" + FormLabel(BarField(p, 1), BarField(p, 5)) + "</INPUT>";
 }
 
-std::string EntryHTML(const core::area& a, const CharacterCell& cell) {
+std::string EntryHTML(const core::area& a, const CharacterCell& cell, const std::string& style) {
   const std::string& p = a.Payload;
   const char* type = a.KindFlag1 ? "\"password\"" : a.KindFlag2 ? "\"hidden\"" : "\"text\"";
   return std::string("<INPUT type=") + type + " value=\"" + BarField(p, 3) + "\"" + NameAttribute(BarField(p, 2)) +
-         ScriptAttribute(BarField(p, 4)) + " size=" + Num(Columns(a, cell) + 1) + ">";
+         ScriptAttribute(BarField(p, 4)) + " size=" + Num(Columns(a, cell) + 1) + style + ">";
 }
 
-std::string MultiLineHTML(const core::area& a, const CharacterCell& cell) {
+std::string MultiLineHTML(const core::area& a, const CharacterCell& cell, const std::string& style) {
   const std::string& p = a.Payload;
   return "<TEXTAREA " + NameAttribute(BarField(p, 2)) + ScriptAttribute(BarField(p, 4)) +
-         " cols=" + Num(Columns(a, cell)) + " rows=" + Num(Rows(a, cell)) + " >" + BarField(p, 3) + "</TEXTAREA>";
+         " cols=" + Num(Columns(a, cell)) + " rows=" + Num(Rows(a, cell)) + style + " >" + BarField(p, 3) + "</TEXTAREA>";
 }
 
-std::string ButtonHTML(const core::area& a, const core::TextMeasurer& measurer) {
+std::string ButtonHTML(const core::area& a, const core::TextMeasurer& measurer, const std::string& style) {
   const std::string& p = a.Payload;
   const char* type = a.KindFlag1 ? "\"submit\"" : a.KindFlag2 ? "\"reset\"" : "\"button\"";
   return std::string("<INPUT type=") + type + " value=\"" + WidenedCaption(BarField(p, 1), a, measurer) + "\"" +
-         NameAttribute(BarField(p, 2)) + ScriptAttribute(BarField(p, 4)) + ">";
+         NameAttribute(BarField(p, 2)) + ScriptAttribute(BarField(p, 4)) + style + ">";
 }
 
-std::string SelectHTML(int n, const core::area& a, const CharacterCell& cell) {
+std::string SelectHTML(int n, const core::area& a, const CharacterCell& cell, const std::string& style) {
   const std::string& p = a.Payload;
   std::string out = "<SELECT " + NameAttribute(BarField(p, 2));
   if (const std::string script = BarField(p, 3); !Trim(script).empty()) out += " " + Sanitise(script) + " ";
-  out += ">";
+  out += style + ">";
   std::vector<std::string> options = Lines(BarField(p, 1));
   if (BarField(p, 1).empty()) options = {Num(n) + "[Selection List]"};
   for (const auto& line : options) out += " <OPTION value=\"" + line + "\">" + line + " ";
@@ -244,7 +245,7 @@ void EmitEmbed(const EmitContext& context, const core::Rect& rect, std::string& 
 void EmitRule(const EmitContext& context, const core::Rect& rect, std::string& areaHTML) {
   ForEachArea(context, rect, core::KindRule, [&](int, const core::area& a) {
     areaHTML = "<HR width=\"" + Num(int64_t{a.Right} - a.Left) + "\" size=\"" + Num(int64_t{a.Bottom} - a.Top) + "\"" +
-               (a.KindFlag1 ? "" : " NOSHADE") + ">";
+               (a.KindFlag1 ? "" : " NOSHADE") + AreaSizeStyle(a, context.Options.BrowserFit) + ">";
   });
 }
 
@@ -259,13 +260,14 @@ void EmitFormElement(const EmitContext& context, const core::Rect& rect, std::st
   const core::TextMeasurer& measurer = *context.Options.Measurer;
   const CharacterCell cell = CourierCell(measurer);
   ForEachArea(context, rect, core::KindForm, [&](int n, const core::area& a) {
+    const std::string style = AreaSizeStyle(a, context.Options.BrowserFit);
     switch (a.SubKind) {
       case core::FormRadio:
       case core::FormCheck: areaHTML = RadioOrCheckHTML(a); break;
-      case core::FormEntry: areaHTML = EntryHTML(a, cell); break;
-      case core::FormMultiLine: areaHTML = MultiLineHTML(a, cell); break;
-      case core::FormButton: areaHTML = ButtonHTML(a, measurer); break;
-      case core::FormSelect: areaHTML = SelectHTML(n, a, cell); break;
+      case core::FormEntry: areaHTML = EntryHTML(a, cell, style); break;
+      case core::FormMultiLine: areaHTML = MultiLineHTML(a, cell, style); break;
+      case core::FormButton: areaHTML = ButtonHTML(a, measurer, style); break;
+      case core::FormSelect: areaHTML = SelectHTML(n, a, cell, style); break;
       default: break;  // an unknown element has no HTML of its own
     }
   });

@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "core/Product.h"
 #include "core/Strings.h"
+#include "generate/BrowserFit.h"
 #include "generate/PageOptions.h"
 
 namespace corvina::generate {
@@ -71,11 +72,13 @@ PlacementWrapper WrapperFor(int layout) {
 
 void WriteHead(std::string& out, const core::Document& doc, const PageOptions& o) {
   out += "<HTML>" + o.LineBreak + "<HEAD>" + o.LineBreak;
+  if (o.BrowserFit) out += FitCharsetLine(o);
   out += o.IndentUnit + "<TITLE>" + doc.Page().Title + "</TITLE>" + o.LineBreak;
   MetaLine(out, o,
            std::string("NAME=\"GENERATOR\" CONTENT=\"Lumora Works's ") + core::kProductName + " " +
                core::kProductVersion + "\"");
   if (doc.PageRecord().Kind == core::KindPageRecord) WriteMeta(out, doc, o);
+  if (o.BrowserFit) out += FitStyleSheet(o);
   out += "</HEAD>" + o.LineBreak;
 }
 

@@ -19,6 +19,7 @@ PageOptions ReadPageOptions(const core::Settings& settings, std::string_view doc
   o.SizeInAlt = settings.SizeInAlt();
   o.Layout = settings.Layout();
   o.ConvertChars = settings.ConvertChars();
+  o.BrowserFit = settings.BrowserFit();
 
   o.Paths.UnPath = settings.UnPath();
   o.Paths.RelativePaths = settings.RelativePaths();

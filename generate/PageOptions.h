@@ -54,6 +54,9 @@ struct PageOptions {
   bool SizeInAlt = true;           ///< the image file's size goes into the alternative text
   int Layout = 0;                  ///< the placement wrapper, 0..4; other values act as 0
   bool ConvertChars = true;        ///< characters above 127 of text areas become entities
+  /// "Browser-Fit" = "Yes": the page also carries what today's browsers need to give every
+  /// cell exactly its designed size and place (see BrowserFit.h); off, the page is as ever.
+  bool BrowserFit = false;
   PathOptions Paths;
   FooterOptions Footer;
   ShadowOptions Shadows;

@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/StatusSink.h"
 #include "core/Strings.h"
+#include "generate/BrowserFit.h"
 #include "generate/ObjectEmitters.h"
 #include "generate/PageEnvelope.h"
 #include "generate/PageOptions.h"
@@ -52,20 +53,29 @@ class PageWriter {
 
   void WriteRow(int row) {
     if (m_grid.IsFirstRowOfBand(row)) {
-      const int64_t width = m_grid.LeftOffset == 0 ? m_grid.MaxRight - 7 : m_grid.MaxRight - m_grid.LeftOffset - 6;
+      const int band = m_grid.RowBand[static_cast<size_t>(row)];
+      const int64_t width = BandTableWidth(m_grid, band, m_o.BrowserFit);
       m_out += m_o.LineBreak + "<TABLE cellpadding=0 cellspacing=0 border=0 width=" +
                (m_grid.PercentMode ? std::string("100%") : Num(width)) + ">\r\n";
+      if (m_o.BrowserFit) WriteColumnGroup(band);
     }
     m_out += m_o.IndentUnit + "<TR valign=top align=left>" + m_o.LineBreak;
     for (int column = 1; column <= m_grid.MaxColumns; ++column) {
       const GridCell& cell = m_grid.Cell(row, column);
       if (cell.Owner == -1) break;
-      const bool written = cell.Width > 0 && cell.Height > 0 && cell.ColSpan > 0 && cell.RowSpan > 0 &&
+      const bool written = (cell.Width > 0 || KeepsEmptyColumn(cell, m_o.BrowserFit)) && cell.Height > 0 &&
+                           cell.ColSpan > 0 && cell.RowSpan > 0 &&
                            (cell.Owner == 0 || !m_emitted[static_cast<size_t>(cell.Owner)]);
       if (written) WriteCell(cell);
     }
     m_out += m_o.IndentUnit + "</TR>" + m_o.LineBreak;
     if (m_grid.IsLastRowOfBand(row) && row < m_grid.RowCount) m_out += "</TABLE>";
+  }
+
+  void WriteColumnGroup(int band) {
+    m_out += m_o.IndentUnit + "<COLGROUP>";
+    for (const int64_t w : BandColumnWidths(m_grid, band)) m_out += "<COL width=" + Width(w, m_grid.MaxRight) + ">";
+    m_out += "</COLGROUP>" + m_o.LineBreak;
   }
 
   void WriteCell(const GridCell& cell) {
@@ -78,19 +88,19 @@ class PageWriter {
       m_out += " width=" + Width(cell.Width, m_grid.MaxRight) + " height=" + Num(cell.Height) + "></TD>" + m_o.LineBreak;
       return;
     }
-    m_out += " width=" + Width(AreaWidth(*a), m_grid.MaxRight) + " height=" + Num(AreaHeight(*a));
+    m_out += " width=" + Width(AreaCellWidth(*a, m_o.BrowserFit), m_grid.MaxRight) +
+             " height=" + Num(AreaCellHeight(*a, m_o.BrowserFit));
     const bool plainBox = a->EffectCodeValue() == core::EffectNone;
     if (plainBox && (a->Kind == core::KindText || IsRadioOrCheck(*a)) && !a->KindFlag1)
       m_out += " bgcolor=\"#" + ColorHex(a->BackColor) + "\"";
     if (IsRadioOrCheck(*a)) m_out += " valign=center";
     m_out += ">";
-    WriteEffectBoxes(*a, Content(*a));
+    const std::string wrapper = ContentWrapper(*a, m_o.BrowserFit);
+    WriteEffectBoxes(*a, wrapper.empty() ? Content(*a) : wrapper + Content(*a) + "</SPAN>");
     m_out += "</TD>" + m_o.LineBreak;
     m_emitted[static_cast<size_t>(cell.Owner)] = true;
   }
 
-  static int64_t AreaWidth(const core::area& a) { return int64_t{a.Right} - a.Left + 1; }
-  static int64_t AreaHeight(const core::area& a) { return int64_t{a.Bottom} - a.Top + 1; }
 
   // Border and shadow are nested tables around the content: shadow outside, border inside.
   void WriteEffectBoxes(const core::area& a, const std::string& content) {
@@ -99,8 +109,9 @@ class PageWriter {
     const bool border = code == 2 || code == 4 || code == 5 || code == 6;
     const bool image = a.Kind == core::KindImage;
     const int64_t t = code == 2 || code == 4 ? 2 : 4;
-    const int64_t w = AreaWidth(a);
-    const int64_t h = AreaHeight(a);
+    const bool fit = m_o.BrowserFit;
+    const int64_t w = AreaCellWidth(a, fit);
+    const int64_t h = AreaCellHeight(a, fit);
     const int64_t p = w + (code > 3 ? 2 : 0) + (code > 4 ? 2 : 0);
     if (!shadow && !border) {
       m_out += content;
@@ -112,24 +123,28 @@ class PageWriter {
         m_doc.Page().BackgroundColor, !m_o.Shadows.NoAutoShadows, m_o.Shadows.ShadowColor,
         m_o.Shadows.NoInvert ? images::DarkShadows::Wrap : images::DarkShadows::Invert));
 
+    const std::string outerStyle = EffectBoxStyle(code, h, fit);
     if (shadow)
-      m_out += "<TABLE cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
+      m_out += "<TABLE" + outerStyle + " cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
                " height=" + Num(h) + "><TR><TD align=left height=" + Num(h) + " colspan=2 rowspan=2 bgcolor=\"#" +
                back + "\"" + v + ">";
     if (border)
-      m_out += "<TABLE cellpadding=0 cellspacing=0 border=0 width=" + Width(t + w, t + w) + " height=" + Num(t + h) +
+      m_out += "<TABLE" + (shadow ? std::string() : outerStyle) + " cellpadding=0 cellspacing=0 border=0 width=" +
+               Width(t + w, t + w) + " height=" + Num(t + h) +
                "><TR align=center valign=center><TD bgcolor=\"" + ColorHex(a.BorderColor()) + "\">" +
                "<TABLE border=0 cellpadding=0 cellspacing=0 width=" + Width(w, t + w) + " height=" + Num(h) + "><TR>" +
                "<TD align=left bgcolor=\"#" + back + "\"" + v + ">";
     m_out += content;
     if (border) m_out += "</TD></TR></TABLE></TD></TR></TABLE>";
     if (!shadow) return;
-    m_out += "</TD><TD height=8 width=18>&nbsp</TD></TR><TR><TD width=18 height=" + Num(h - 20) + " bgcolor=\"#" + s +
-             "\">&nbsp;</TD></TR>";
+    // Text in the shadow's filler cells would make them taller than the shadow.
+    const std::string nbsp = fit ? "" : "&nbsp;";
+    m_out += "</TD><TD height=8 width=18>" + std::string(fit ? "" : "&nbsp") + "</TD></TR><TR><TD width=18 height=" +
+             Num(h - 20) + " bgcolor=\"#" + s + "\">" + nbsp + "</TD></TR>";
     const std::string side = image ? Num(18) : Width(18, w);
     const std::string bottom = image ? Num(p - 36) : Width(p - 36, w);
-    m_out += "<TR><TD height=8 width=" + side + ">&nbsp;</TD><TD width=" + bottom + " height=8 bgcolor=\"#" + s +
-             "\">&nbsp;</TD><TD bgcolor=\"#" + s + "\" height=8 width=" + side + ">&nbsp;</TD></TR></TABLE>";
+    m_out += "<TR><TD height=8 width=" + side + ">" + nbsp + "</TD><TD width=" + bottom + " height=8 bgcolor=\"#" + s +
+             "\">" + nbsp + "</TD><TD bgcolor=\"#" + s + "\" height=8 width=" + side + ">" + nbsp + "</TD></TR></TABLE>";
   }
 
   std::string Content(const core::area& a) {

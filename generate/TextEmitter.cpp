@@ -26,13 +26,17 @@ const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
 class AreaWriter {
  public:
   AreaWriter(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
-             const text::EntityTable& entities)
+             const text::EntityTable& entities, const core::CharFormatTable* table,
+             const std::vector<std::string>& usedFonts)
       : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
-        m_measurer(*options.Measurer), m_table(doc.Runtime(n).CharFormats) {
+        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts) {
     if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
   }
 
   std::string Run();
+  /// Lays the whole text out as Run does, without stopping at the area's bottom, and
+  /// returns how many lines, from the first one Run would cut on, lie below it.
+  int CountCutLines();
 
  private:
   const core::CharFormatRecord& Rec(int i) const {
@@ -41,7 +45,7 @@ class AreaWriter {
   }
   bool IsBreak(int i) const { return Rec(i).Char == 0; }
   std::string FontName(int index) const {
-    const auto& fonts = m_doc.UsedFonts();
+    const auto& fonts = m_usedFonts;
     std::string name = index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)]
                                                                            : std::string(text::kDefaultFontName);
     std::erase(name, '"');  // the name goes inside a quoted attribute
@@ -68,8 +72,12 @@ class AreaWriter {
   const PageOptions& m_options;
   const text::EntityTable& m_entities;
   const core::TextMeasurer& m_measurer;
-  const std::optional<core::CharFormatTable>& m_table;
+  const core::CharFormatTable* m_table;
+  const std::vector<std::string>& m_usedFonts;
   int m_length = 0;
+  bool m_counting = false;  // CountCutLines: lay out past the bottom
+  int m_lineIndex = 0;
+  int m_firstCutLine = -1;
   std::unordered_map<uint64_t, int> m_widths;
 
   std::string m_html;
@@ -116,6 +124,7 @@ std::string AreaWriter::Run() {
     if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
     m_lineStart = m_lineEnd;
     m_html += ' ';
+    ++m_lineIndex;
   }
   if (m_bold) m_html += "</B>";
   if (m_italic) m_html += "</I>";
@@ -123,6 +132,13 @@ std::string AreaWriter::Run() {
   if (m_strike) m_html += "</S>";
   if (m_alignment == text::AlignCenter) m_html += "</CENTER>";
   return m_html;
+}
+
+int AreaWriter::CountCutLines() {
+  if (m_a.IsCustomHTML()) return 0;
+  m_counting = true;
+  Run();
+  return m_firstCutLine < 0 ? 0 : m_lineIndex - m_firstCutLine;
 }
 
 // One pass over the line; false when the writing pass reached the area's bottom.
@@ -305,7 +321,10 @@ void AreaWriter::ListItem(int pass, int i, int& x) {
 
 // Writes character i; false when its line does not fit above the area's bottom.
 bool AreaWriter::Write(int i) {
-  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > m_rect.Bottom + 5) return false;
+  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > m_rect.Bottom + 5) {
+    if (!m_counting) return false;
+    if (m_firstCutLine < 0) m_firstCutLine = m_lineIndex;
+  }
   if (m_lineTop + m_lineHeight < m_rect.Top) return true;
   if (m_lineAlignment != m_alignment) {
     m_html += m_alignment == text::AlignCenter ? "</CENTER>" : "</DIV>";
@@ -347,11 +366,38 @@ void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, co
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities) {
-  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities).Run();
+  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
+  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts()).Run();
   static const core::FixedWidthMeasurer kFallback;
   PageOptions measured = options;
   measured.Measurer = &kFallback;
-  return AreaWriter(doc, n, rect, measured, entities).Run();
+  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts()).Run();
+}
+
+int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& table,
+                 const std::vector<std::string>& usedFonts, const core::TextMeasurer& measurer) {
+  if (n < 1 || n > doc.AreaCount() || !doc.Area(n).IsRichText()) return 0;
+  PageOptions options;
+  options.Measurer = &measurer;
+  return AreaWriter(doc, n, doc.Area(n).Bounds(), options, text::CharacterEntities(), &table, usedFonts)
+      .CountCutLines();
+}
+
+int CutLineCount(const core::Document& doc, int n, const core::TextMeasurer& measurer) {
+  if (n < 1 || n > doc.AreaCount() || !doc.Runtime(n).CharFormats) return 0;
+  return CutLineCount(doc, n, *doc.Runtime(n).CharFormats, doc.UsedFonts(), measurer);
+}
+
+int CutLineCountOf(const core::Document& doc, int n, text::RichText text, const core::TextMeasurer& measurer) {
+  text::PrepareText(text, text.Empty() ? text::CharFormat{} : text.Format(0));
+  std::vector<std::string> fonts = doc.UsedFonts();
+  const core::CharFormatTable table = text::BuildCharFormats(text, fonts, measurer);
+  return CutLineCount(doc, n, table, fonts, measurer);
+}
+
+std::string TextCutWarning(int n, int cutLines) {
+  return "text area " + std::to_string(n) + ": " + std::to_string(cutLines) +
+         (cutLines == 1 ? " line does" : " lines do") + " not fit and will be cut at the area's bottom";
 }
 
 }  // namespace corvina::generate

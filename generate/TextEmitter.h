@@ -5,15 +5,18 @@
 /// HTML areas are copied verbatim.
 
 #include <string>
+#include <vector>
 
 #include "generate/TextAreaEmitter.h"
 
 namespace corvina::core {
 class TextMeasurer;
+struct CharFormatTable;
 }
 
 namespace corvina::text {
 class EntityTable;
+class RichText;
 }
 
 namespace corvina::generate {
@@ -49,5 +52,19 @@ class TextEmitter final : public TextAreaEmitter {
 /// Without a measurer in `options`, every character counts 8 pixels wide.
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities);
+
+/// How many lines of rich-text area n, laid out exactly as EmitTextArea lays them out, fall
+/// below the area's bottom and are cut off the page: 0 when the text fits.  `table` is a
+/// character format table of the area's text as BuildCharFormats makes it (so the editor can
+/// ask before anything is stored), its font indexes into `usedFonts`.  Custom HTML: 0.
+int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& table,
+                 const std::vector<std::string>& usedFonts, const core::TextMeasurer& measurer);
+/// The same for the area's own table (built by Analyse); 0 when it has none.
+int CutLineCount(const core::Document& doc, int n, const core::TextMeasurer& measurer);
+/// The same for a text not stored yet (the editor's content), prepared as OK stores it and
+/// measured with a copy of the used-font table.
+int CutLineCountOf(const core::Document& doc, int n, text::RichText text, const core::TextMeasurer& measurer);
+/// The warning Generate gives for an area whose text is cut.
+std::string TextCutWarning(int n, int cutLines);
 
 }  // namespace corvina::generate

@@ -1,8 +1,8 @@
 #include "images/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -99,16 +99,45 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::string_vie
   return true;
 }
 
+// The encoder writes straight into the string it returns, grown by half each time it fills,
+// so the file is never held twice.
 struct EncodeState {
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
+  jpeg_destination_mgr dest{};  // first, so that the library's pointer to it is one to the state
+  std::string bytes;
 };
+
+// A first guess of an eighth of the pixel bytes holds most photographs at the usual
+// qualities without growing.
+void InitDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t pixels = size_t{cinfo->image_width} * cinfo->image_height * static_cast<size_t>(cinfo->input_components);
+  s->bytes.resize(std::max(size_t{1} << 16, pixels / 8));
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data());
+  s->dest.free_in_buffer = s->bytes.size();
+}
+
+boolean GrowDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  const size_t used = s->bytes.size();
+  s->bytes.resize(used + used / 2);
+  s->dest.next_output_byte = reinterpret_cast<JOCTET*>(s->bytes.data()) + used;
+  s->dest.free_in_buffer = s->bytes.size() - used;
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  auto* s = reinterpret_cast<EncodeState*>(cinfo->dest);
+  s->bytes.resize(s->bytes.size() - s->dest.free_in_buffer);
+}
 
 bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& image,
                const JpegEncodeOptions& options, EncodeState* out) {
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
-  jpeg_mem_dest(cinfo, &out->buffer, &out->size);
+  out->dest.init_destination = &InitDestination;
+  out->dest.empty_output_buffer = &GrowDestination;
+  out->dest.term_destination = &TermDestination;
+  cinfo->dest = &out->dest;
   cinfo->image_width = static_cast<JDIMENSION>(image.width);
   cinfo->image_height = static_cast<JDIMENSION>(image.height);
   cinfo->input_components = image.Bpp();
@@ -152,11 +181,8 @@ core::Result<std::string> EncodeJpeg(const Image& image, const JpegEncodeOptions
   EncodeState out;
   const bool ok = RunEncode(&cinfo, &err, image, options, &out);
   jpeg_destroy_compress(&cinfo);
-  std::string bytes;
-  if (ok && out.buffer) bytes.assign(reinterpret_cast<const char*>(out.buffer), out.size);
-  std::free(out.buffer);
   if (!ok) return core::MakeError(core::ErrorCode::WriteFailed, "", std::string("JPEG: ") + err.message);
-  return bytes;
+  return std::move(out.bytes);
 }
 
 }  // namespace corvina::images

@@ -38,48 +38,82 @@ core::Error NamedError(core::Error e, const std::string& file) {
   return e;
 }
 
-core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
+// The view shows the file as the codec reads it back, smoothed; the bytes just written are
+// that file, so they are decoded without reading it again.
+core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, bool forView, AnalyseResult& r) {
   r.format = OutputFormat::Jpeg;
   r.workingFile = core::JoinPath(folder, JpegWorkingFileName);
   auto bytes = EncodeJpeg(r.working, {s.quality, s.progressive, 0});
   if (!bytes) return NamedError(bytes.error(), r.workingFile);
   if (auto st = core::WriteFileAtomic(r.workingFile, *bytes); !st) return st;
-  auto back = core::ReadFile(r.workingFile);
-  if (!back) return back.error();
-  // The view shows the file as the codec reads it back, smoothed.
-  auto decoded = DecodeJpeg(*back, {.smoothing = true});
+  r.newSize = static_cast<int64_t>(bytes->size());
+  if (!forView) return {};
+  auto decoded = DecodeJpeg(*bytes, {.smoothing = true});
   if (!decoded) return NamedError(decoded.error(), r.workingFile);
   r.converted = std::move(decoded).value();
-  r.newSize = static_cast<int64_t>(back->size());
   return {};
 }
 
-core::Result<GifPicture> WriteAndReadGif(const Image& picture, const GifEncodeOptions& options,
-                                         const std::string& file) {
-  auto bytes = EncodeGif(picture, options);
-  if (!bytes) return bytes.error();
-  if (auto st = core::WriteFileAtomic(file, *bytes); !st) return st.error();
-  auto back = core::ReadFile(file);
-  if (!back) return back.error();
-  auto gif = DecodeGif(*back);
-  if (!gif) return NamedError(gif.error(), file);
-  return gif;
-}
-
-// Written, read back and written once more from what was read, so that the transparent colour
-// is matched against the GIF's own colour table.
-core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, AnalyseResult& r) {
+// Encoded, decoded and encoded once more from what was decoded, so that the transparent
+// colour is matched against the GIF's own colour table; only the second encoding is written.
+core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, bool forView, AnalyseResult& r) {
   r.format = OutputFormat::Gif;
   r.workingFile = core::JoinPath(folder, GifWorkingFileName);
   GifEncodeOptions options{s.interlaced, std::nullopt};
   if (s.useTransparent) options.transparent = PlainColor(s.transparentColor);
-  auto first = WriteAndReadGif(r.working, options, r.workingFile);
+  auto first = EncodeGif(r.working, options);
   if (!first) return first.error();
-  auto second = WriteAndReadGif(FirstFrameImage(*first), options, r.workingFile);
+  auto firstBack = DecodeGif(*first);
+  if (!firstBack) return NamedError(firstBack.error(), r.workingFile);
+  auto second = EncodeGif(FirstFrameImage(*firstBack), options);
   if (!second) return second.error();
-  r.converted = FirstFrameImage(*second);
-  r.newSize = core::FileSize(r.workingFile);
+  if (auto st = core::WriteFileAtomic(r.workingFile, *second); !st) return st;
+  r.newSize = static_cast<int64_t>(second->size());
+  if (!forView) return {};
+  auto secondBack = DecodeGif(*second);
+  if (!secondBack) return NamedError(secondBack.error(), r.workingFile);
+  r.converted = FirstFrameImage(*secondBack);
   return {};
+}
+
+// The picture a conversion starts from, without copying it: frame 0 is the picture the source
+// view shows (a GIF's first frame on its screen).
+const Image& PictureToConvert(const OptimizerSource& source, int frame) {
+  if (frame <= 0 || source.frames.empty()) return source.picture;
+  return source.frames[std::clamp(frame, 1, static_cast<int>(source.frames.size())) - 1].image;
+}
+
+core::Result<AnalyseResult> Convert(const OptimizerSource& source, const OptimizerSettings& settings,
+                                    std::string_view workingFolder, bool forView, OptimizerSource* release) {
+  const Image& picture = PictureToConvert(source, settings.frame);
+  auto working = MakeWorking(picture, settings);
+  if (!working) return NamedError(working.error(), source.path);
+  AnalyseResult r;
+  r.working = std::move(working).value();
+  r.resizeText = ResizeText(picture.width, picture.height, r.working.width, r.working.height);
+  if (release) {
+    release->picture = Image{};
+    release->frames.clear();
+    release->frames.shrink_to_fit();
+  }
+
+  core::Status st;
+  if (settings.format == OutputFormat::Gif) {
+    st = ConvertGif(settings, workingFolder, forView, r);
+    if (!st && IsTooManyColors(st.error())) {
+      r.gifRefused = true;
+      r.statusText = GifRefusedStatusText;
+      r.messageText = GifRefusedMessageText;
+      st = ConvertJpeg(settings, workingFolder, forView, r);
+    }
+  } else {
+    st = ConvertJpeg(settings, workingFolder, forView, r);
+  }
+  if (!st) return st.error();
+  r.sizeText = NewSizeText(source.fileSize, r.newSize);
+  r.time144 = DownloadTimeText(r.newSize, BytesPerSecond144);
+  r.time288 = DownloadTimeText(r.newSize, BytesPerSecond288);
+  return r;
 }
 
 }  // namespace
@@ -199,31 +233,12 @@ FrameView SelectFrame(const OptimizerSource& source, int frame) {
 
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder) {
-  // Frame 0 converts the picture the source view shows (a GIF's first frame on its screen).
-  const Image picture = settings.frame <= 0 ? source.picture : SelectFrame(source, settings.frame).picture;
-  auto working = MakeWorking(picture, settings);
-  if (!working) return NamedError(working.error(), source.path);
-  AnalyseResult r;
-  r.working = std::move(working).value();
-  r.resizeText = ResizeText(picture.width, picture.height, r.working.width, r.working.height);
+  return Convert(source, settings, workingFolder, true, nullptr);
+}
 
-  core::Status st;
-  if (settings.format == OutputFormat::Gif) {
-    st = ConvertGif(settings, workingFolder, r);
-    if (!st && IsTooManyColors(st.error())) {
-      r.gifRefused = true;
-      r.statusText = GifRefusedStatusText;
-      r.messageText = GifRefusedMessageText;
-      st = ConvertJpeg(settings, workingFolder, r);
-    }
-  } else {
-    st = ConvertJpeg(settings, workingFolder, r);
-  }
-  if (!st) return st.error();
-  r.sizeText = NewSizeText(source.fileSize, r.newSize);
-  r.time144 = DownloadTimeText(r.newSize, BytesPerSecond144);
-  r.time288 = DownloadTimeText(r.newSize, BytesPerSecond288);
-  return r;
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           std::string_view workingFolder) {
+  return Convert(source, settings, workingFolder, false, &source);
 }
 
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target) {

@@ -144,7 +144,7 @@ struct AnalyseResult {
   std::string workingFile;                   ///< "~$$$.jpg" or "~$$$.gif" in the working folder
   int64_t newSize = 0;
   Image working;    ///< the picture at the target size before encoding
-  Image converted;  ///< the working file decoded again
+  Image converted;  ///< the working file decoded again (empty after AnalyseForFile)
 
   std::string resizeText;  ///< newsize
   SizeText sizeText;       ///< nsize
@@ -164,6 +164,14 @@ struct AnalyseResult {
 /// cannot be written or read (the error names it).
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder);
+
+/// Analyse for a conversion that only writes its file (the command line): `converted` stays
+/// empty, nothing is decoded after the last encoding, and the new size is that of the bytes
+/// written.  The working file holds the same bytes as Analyse writes.
+/// The source's pictures are released as soon as the working picture is made, so that the
+/// encoding does not hold both (its texts stay).
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           std::string_view workingFolder);
 
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and
 /// removed when they lie on different file systems).

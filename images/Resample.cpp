@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
+
+#include "images/ResamplePasses.h"
 
 namespace corvina::images {
 
@@ -25,14 +28,6 @@ constexpr std::array<ResampleFilter, 7> kFilters = {{
     {FilterKind::Mitchell, "Mitchell", &MitchellKernel, 2.0f},
 }};
 
-// Clamped to 0..255, then rounded to the nearest whole number (halves away from zero).
-inline uint8_t RoundClamp(float sum) {
-  if (sum > 255.0f) return 255;
-  if (!(sum >= 0.0f)) return 0;
-  const int whole = static_cast<int>(sum);
-  return static_cast<uint8_t>(whole + (sum - static_cast<float>(whole) >= 0.5f ? 1 : 0));
-}
-
 float Scale(int32_t sourceSize, int32_t destSize) {
   if (sourceSize == 1 || destSize == 1)
     return static_cast<float>(destSize) / static_cast<float>(sourceSize);
@@ -50,73 +45,32 @@ int32_t MirrorIndex(int64_t j, int32_t size) {
   return static_cast<int32_t>(std::clamp<int64_t>(j, 0, size - 1));
 }
 
-// Rows are filtered eight at a time: the block is transposed so that the 24 channel values of
-// one source column lie side by side, and every lane sums its own contributors in list order,
-// which keeps each sum exactly the sequential single-precision sum.
-constexpr int kBlockRows = 8;
-constexpr int kLanes = kBlockRows * 3;
-
-// Wider vectors where the processor has them; lanes stay independent, so the sums are the
-// same in every version (no fused multiply-add: "avx2" does not bring FMA).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
-#define CORVINA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define CORVINA_VECTOR_CLONES
-#endif
-
-CORVINA_VECTOR_CLONES void FilterRows(const Image& src, Image& work, const Contributors& contrib) {
-  const int32_t sw = src.width;
-  const int32_t dw = work.width;
-  std::vector<float> block(static_cast<size_t>(sw) * kLanes, 0.0f);
-  for (int32_t y0 = 0; y0 < src.height; y0 += kBlockRows) {
-    const int rows = std::min<int32_t>(kBlockRows, src.height - y0);
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* s = src.Row(y0 + r);
-      float* b = block.data() + r * 3;
-      for (int32_t n = 0; n < sw; ++n, s += 3, b += kLanes) {
-        b[0] = s[0];
-        b[1] = s[1];
-        b[2] = s[2];
-      }
-    }
-    for (int32_t i = 0; i < dw; ++i) {
-      float acc[kLanes] = {};
-      for (int32_t k = contrib.first[i]; k < contrib.first[i + 1]; ++k) {
-        const float w = contrib.weight[k];
-        const float* p = block.data() + static_cast<size_t>(contrib.index[k]) * kLanes;
-        for (int l = 0; l < kLanes; ++l) acc[l] += w * p[l];
-      }
-      for (int r = 0; r < rows; ++r) {
-        uint8_t* d = work.Row(y0 + r) + static_cast<size_t>(i) * 3;
-        d[0] = RoundClamp(acc[r * 3]);
-        d[1] = RoundClamp(acc[r * 3 + 1]);
-        d[2] = RoundClamp(acc[r * 3 + 2]);
-      }
-    }
+// Rows of a pass shared among threads in chunks of whole row blocks; each thread writes its
+// own rows only, so the output does not depend on the split.
+template <class Pass>
+void ForRowChunks(int32_t rows, int threads, Pass&& pass) {
+  constexpr int32_t kChunkAlign = 8;
+  const int32_t chunks = std::max(1, std::min<int32_t>(threads, rows / (4 * kChunkAlign)));
+  if (chunks <= 1) {
+    pass(0, rows);
+    return;
   }
+  const int32_t per = (rows + chunks - 1) / chunks;
+  const int32_t step = (per + kChunkAlign - 1) / kChunkAlign * kChunkAlign;
+  std::vector<std::thread> pool;
+  for (int32_t begin = step; begin < rows; begin += step)
+    pool.emplace_back([&pass, begin, end = std::min(rows, begin + step)] { pass(begin, end); });
+  pass(0, std::min(rows, step));
+  for (auto& t : pool) t.join();
 }
 
-// Columns: every channel value of a destination row has the same contributors, so the row is
-// summed tap by tap; strips keep the sums in the first-level cache.
-constexpr size_t kStrip = 4096;
+constexpr size_t kMaxRingBytes = size_t{16} << 20;
 
-CORVINA_VECTOR_CLONES void FilterColumns(const Image& work, Image& dst, const Contributors& contrib) {
-  const size_t rowBytes = dst.Stride();
-  std::vector<float> acc(std::min(rowBytes, kStrip));
-  for (int32_t y = 0; y < dst.height; ++y) {
-    uint8_t* d = dst.Row(y);
-    for (size_t x0 = 0; x0 < rowBytes; x0 += kStrip) {
-      const size_t len = std::min(kStrip, rowBytes - x0);
-      float* a = acc.data();
-      std::fill(a, a + len, 0.0f);
-      for (int32_t k = contrib.first[y]; k < contrib.first[y + 1]; ++k) {
-        const float w = contrib.weight[k];
-        const uint8_t* s = work.Row(contrib.index[k]) + x0;
-        for (size_t x = 0; x < len; ++x) a[x] += w * static_cast<float>(s[x]);
-      }
-      for (size_t x = 0; x < len; ++x) d[x0 + x] = RoundClamp(a[x]);
-    }
-  }
+// Below about a million multiply-adds a second thread costs more than it saves.
+int ThreadsFor(const ResampleOptions& options, int64_t work) {
+  if (options.threads > 0) return options.threads;
+  if (work < (int64_t{1} << 22)) return 1;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -201,24 +155,68 @@ Contributors BuildContributors(int32_t sourceSize, int32_t destSize, FilterKerne
   return c;
 }
 
-core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth) {
+bool ResampleVectorPathAvailable() { return passes::VectorPassesAvailable(); }
+
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const ResampleOptions& options) {
   if (source.Empty())
     return core::MakeError(core::ErrorCode::InvalidArgument, "", SourceTooSmallText);
   const Image src24 = source.format == PixelFormat::Bgr24 ? Image() : ToBgr24(source);
   const Image& src = source.format == PixelFormat::Bgr24 ? source : src24;
   const int32_t dw = std::max(destination.width, 0);
   const int32_t dh = std::max(destination.height, 0);
-  destination = Image::Create(dw, dh, PixelFormat::Bgr24);
+  // A destination already of the target's size and format is filled in place: every byte is
+  // written below, so its storage is reused rather than allocated a second time.
+  if (destination.format != PixelFormat::Bgr24 ||
+      destination.pixels.size() != static_cast<size_t>(dw) * static_cast<size_t>(dh) * 3)
+    destination = Image::Create(dw, dh, PixelFormat::Bgr24);
+  destination.width = dw;
+  destination.height = dh;
+  destination.palette.clear();
   if (destination.Empty()) return {};
 
+  const bool vector = options.path != ResamplePath::Plain && passes::VectorPassesAvailable();
+  const auto rowPass = vector ? passes::FilterRowsVector : passes::FilterRowsPlain;
+  const auto columnPass = vector ? passes::FilterColumnsVector : passes::FilterColumnsPlain;
+
+  const Contributors across = BuildContributors(src.width, dw, kernel, filterWidth);
+  const Contributors down = BuildContributors(src.height, dh, kernel, filterWidth);
+  const int64_t taps = static_cast<int64_t>(across.index.size()) * src.height +
+                       static_cast<int64_t>(down.index.size()) * dw;
+  const int threads = ThreadsFor(options, taps * 3);
+
+  // Without a full intermediate picture where the ring of rows that replaces it stays small.
+  if (vector && options.path == ResamplePath::Best) {
+    const size_t ringBytes = passes::StreamSlots(passes::RowSpan(down, 0, dh)) * destination.Stride() * sizeof(float);
+    if (ringBytes <= kMaxRingBytes) {
+      // Every thread keeps a ring and a row block of its own: together they stay below an
+      // eighth of the two pictures, so that many threads do not cost much memory.
+      const size_t perThread = ringBytes + static_cast<size_t>(src.width) * 24 * sizeof(float);
+      const size_t budget = (src.pixels.size() + destination.pixels.size()) / 8;
+      const int streams = static_cast<int>(std::clamp<size_t>(budget / perThread, 1, static_cast<size_t>(threads)));
+      ForRowChunks(dh, options.threads > 0 ? threads : streams, [&](int32_t begin, int32_t end) {
+        passes::ResampleStreamedVector(src, destination, across, down, begin, end);
+      });
+      return {};
+    }
+  }
   Image work = Image::Create(dw, src.height, PixelFormat::Bgr24);
-  FilterRows(src, work, BuildContributors(src.width, dw, kernel, filterWidth));
-  FilterColumns(work, destination, BuildContributors(src.height, dh, kernel, filterWidth));
+  ForRowChunks(src.height, threads, [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); });
+  ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); });
   return {};
 }
 
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth) {
+  return Resample(source, destination, kernel, filterWidth, ResampleOptions{});
+}
+
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter) {
-  return Resample(source, destination, filter.kernel, filter.width);
+  return Resample(source, destination, filter.kernel, filter.width, ResampleOptions{});
+}
+
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const ResampleOptions& options) {
+  return Resample(source, destination, filter.kernel, filter.width, options);
 }
 
 Image Stretch(const Image& source, int32_t width, int32_t height) {

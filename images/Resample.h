@@ -62,6 +62,30 @@ Contributors BuildContributors(int32_t sourceSize, int32_t destSize, FilterKerne
 core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth);
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter);
 
+/// Which version of the filtering passes runs; every version gives the same bytes.
+enum class ResamplePath {
+  Best,   ///< the vector passes where the processor has them, else the plain ones
+  Plain,  ///< the plain passes everywhere
+  /// The vector passes over a full intermediate picture, as Best does for extreme reductions
+  /// (where the ring of rows it streams through otherwise would grow large).
+  VectorTwoPass,
+};
+
+struct ResampleOptions {
+  ResamplePath path = ResamplePath::Best;
+  /// Threads sharing the rows of each pass; 0 chooses: one for small pictures, one per
+  /// processor core for large ones.  The output is the same for every count.
+  int threads = 0;
+};
+
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const ResampleOptions& options);
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const ResampleOptions& options);
+
+/// True when ResamplePath::Best runs vector passes on this processor.
+bool ResampleVectorPathAvailable();
+
 /// Plain stretching without filtering: each destination pixel takes the source pixel under
 /// its centre.  The result has the source's pixel format and palette; an empty source or
 /// size gives an empty picture.

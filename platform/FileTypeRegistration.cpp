@@ -25,11 +25,10 @@ core::Result<bool> Refresh(const std::string& folder, std::string_view name, con
   return true;
 }
 
+// Started and left to run: the databases are the desktop's, nothing here waits for them.
 void RunIfInstalled(const QString& tool, const QString& folder) {
   if (QStandardPaths::findExecutable(tool).isEmpty()) return;
-  QProcess process;
-  process.start(tool, {folder});
-  process.waitForFinished(20000);
+  QProcess::startDetached(tool, {folder});
 }
 
 }  // namespace

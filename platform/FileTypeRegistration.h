@@ -1,7 +1,7 @@
 #pragma once
 /// Registers Corvina's file types with the desktop at every start: the shared-mime-info package
 /// and the desktop entry under $XDG_DATA_HOME, with the MIME and desktop databases refreshed
-/// when their tools are installed.  Files that already hold the right text are left alone.
+/// in the background when their tools are installed.  Files that already hold the right text are left alone.
 
 #include <string>
 

@@ -3,6 +3,8 @@
 /// canvas, the emitters and headless generation agree.  Needs a QGuiApplication.
 
 #include <QFont>
+#include <memory>
+#include <unordered_map>
 
 #include "core/TextMeasurer.h"
 
@@ -14,10 +16,31 @@ QFont FontFor(const core::FontSpec& spec);
 /// Point size to pixel height at 96 pixels per inch, rounded as Windows rounds it.
 int PointsToPixels(int pointSize);
 
+/// Keeps one metrics object per font (face, size and style) for as long as it lives, and
+/// measures each single character of a font once: pages measure text character by character,
+/// and a font's metrics cost far more to make than to ask.  Used from one thread.
 class QtTextMeasurer final : public core::TextMeasurer {
  public:
+  QtTextMeasurer();
+  ~QtTextMeasurer() override;
+  QtTextMeasurer(const QtTextMeasurer&) = delete;
+  QtTextMeasurer& operator=(const QtTextMeasurer&) = delete;
+
   core::TextExtent Measure(std::string_view text, const core::FontSpec& font) const override;
   int FontHeight(const core::FontSpec& font) const override;
+  /// Fonts whose metrics have been made so far.
+  size_t FontsMade() const { return m_fonts.size(); }
+
+ private:
+  struct FontMetrics;
+  struct SpecHash {
+    size_t operator()(const core::FontSpec& s) const;
+  };
+  FontMetrics& MetricsOf(const core::FontSpec& spec) const;
+
+  mutable std::unordered_map<core::FontSpec, std::unique_ptr<FontMetrics>, SpecHash> m_fonts;
+  mutable const core::FontSpec* m_lastSpec = nullptr;  // key of the last font asked for
+  mutable FontMetrics* m_last = nullptr;
 };
 
 }  // namespace corvina::platform

@@ -147,6 +147,9 @@ core::Result<text::RichText> FromTextDocument(const QTextDocument& document) {
   return rich;
 }
 
+QTextCharFormat ToQtCharFormat(const text::CharFormat& format) { return CharFormatOf(format); }
+text::CharFormat FromQtCharFormat(const QTextCharFormat& format) { return ModelFormatOf(format); }
+
 int ToDocumentPosition(const text::RichText& rich, int modelPosition) {
   modelPosition = std::clamp(modelPosition, 0, rich.Length());
   const std::string& s = rich.Text();

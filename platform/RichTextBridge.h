@@ -6,6 +6,7 @@
 #include "core/Result.h"
 #include "text/RichText.h"
 
+class QTextCharFormat;
 class QTextDocument;
 
 namespace corvina::platform {
@@ -20,6 +21,10 @@ void ToTextDocument(const text::RichText& rich, QTextDocument& document);
 /// line break.  A character that cp1252 cannot hold refuses the whole text with
 /// InvalidArgument and the message of Cp1252RefusalMessage; nothing is changed silently.
 core::Result<text::RichText> FromTextDocument(const QTextDocument& document);
+
+/// One character format as Qt shows it, and back (the pixel size read as its point size).
+QTextCharFormat ToQtCharFormat(const text::CharFormat& format);
+text::CharFormat FromQtCharFormat(const QTextCharFormat& format);
 
 /// A model position (CR LF counting two) as a QTextDocument position, and back.  A model
 /// position between CR and LF maps to the start of the next block.

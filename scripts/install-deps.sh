@@ -14,10 +14,15 @@ PACKAGES=(
   # run
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
-  xvfb xauth clang libclang-rt-14-dev chromium
+  xvfb xauth clang libclang-rt-14-dev chromium firefox-esr nodejs npm
 )
+# Word import (.doc, .docx, .odt) converts through LibreOffice when it is installed; the
+# program and its tests work without it (the import then says it cannot read the document).
+if [[ "${CORVINA_WITH_LIBREOFFICE:-}" == 1 ]]; then
+  PACKAGES+=(libreoffice-writer-nogui)
+fi
 if [[ "${CORVINA_WITH_BENCH_PEERS:-}" == 1 ]]; then
-  PACKAGES+=(imagemagick libjpeg-turbo-progs)
+  PACKAGES+=(imagemagick libjpeg-turbo-progs libvips-tools libx11-dev time python3-pil)
 fi
 
 missing=()

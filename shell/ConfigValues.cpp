@@ -28,6 +28,7 @@ ConfigValues ReadConfigValues(const core::Settings& s) {
   v.NoCRLF = s.NoCRLF();
   v.CapFile = s.CapFile();
   v.LowFile = s.LowFile();
+  v.BrowserFit = s.BrowserFit();
   v.AutoLoad = s.AutoLoad();
   v.AutoSave = s.AutoSave();
   v.SaveTime = s.SaveTime();
@@ -77,6 +78,7 @@ core::Status WriteConfigValues(core::Settings& s, const ConfigValues& v) {
       [&] { return s.SetNoCRLF(v.NoCRLF); },
       [&] { return s.SetCapFile(v.CapFile); },
       [&] { return s.SetLowFile(v.LowFile); },
+      [&] { return s.SetBrowserFit(v.BrowserFit); },
       [&] { return s.SetAutoLoad(v.AutoLoad); },
       [&] { return s.SetAutoSave(v.AutoSave); },
       [&] { return s.SetSaveTime(std::max(1, v.SaveTime)); },
@@ -132,6 +134,8 @@ std::string BrowserFromAssociation(std::string_view command) {
 core::Status RunFirstRunOkStep(core::Settings& settings, std::string_view detectedBrowser) {
   ConfigValues values = ReadConfigValues(settings);
   if (!detectedBrowser.empty()) values.Browser = std::string(detectedBrowser);
+  // A new user's pages are made for the browsers of today.
+  values.BrowserFit = true;
   return WriteConfigValues(settings, values);
 }
 

@@ -37,6 +37,8 @@ struct ConfigValues {
   bool NoCRLF = false;
   bool CapFile = false;
   bool LowFile = false;
+  /// "Fit today's browsers." (off where the key is absent, so older settings keep their pages).
+  bool BrowserFit = false;
   // "Preferences"
   bool AutoLoad = false;
   bool AutoSave = true;
@@ -94,7 +96,8 @@ int ClampGridSize(int value);
 std::string BrowserFromAssociation(std::string_view command);
 
 /// The first-run step: the dialog's values as stored (defaults where nothing is), the detected
-/// browser when one was found, and the OK step that writes them all.
+/// browser when one was found, pages fitted to today's browsers, and the OK step that writes
+/// them all.
 core::Status RunFirstRunOkStep(core::Settings& settings, std::string_view detectedBrowser);
 
 /// The working copies the main window takes at start-up and the OK step refreshes.

@@ -1,7 +1,9 @@
 #include "text/CharFormats.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "core/TextMeasurer.h"
@@ -17,20 +19,33 @@ bool IsBreakChar(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\
 // Heights and font indexes per distinct format, so a text of one format asks once.
 class FormatCache {
  public:
-  FormatCache(core::Document& doc, const core::TextMeasurer& measurer) : m_doc(doc), m_measurer(measurer) {}
+  FormatCache(std::function<int(const std::string&)> fontIndex, const core::TextMeasurer& measurer)
+      : m_fontIndex(std::move(fontIndex)), m_measurer(measurer) {}
   std::pair<uint16_t, uint16_t> FontAndHeight(const CharFormat& f) {
+    // Runs of characters share a format: the last answer serves the whole run.
+    if (m_last && m_lastFormat.PointSize == f.PointSize && m_lastFormat.Style == f.Style &&
+        m_lastFormat.FontName == f.FontName)
+      return *m_last;
+    m_lastFormat = f;
+    m_last = Lookup(f);
+    return *m_last;
+  }
+
+ private:
+  std::pair<uint16_t, uint16_t> Lookup(const CharFormat& f) {
     const auto key = std::make_tuple(f.FontName, f.PointSize, f.Style);
     auto it = m_cache.find(key);
     if (it != m_cache.end()) return it->second;
-    const int index = m_doc.UsedFontIndex(f.FontName, 0);
+    const int index = m_fontIndex(f.FontName);
     const int height = std::clamp(m_measurer.FontHeight(FontSpecOf(f)), 0, 65535);
     return m_cache[key] = {static_cast<uint16_t>(index), static_cast<uint16_t>(height)};
   }
 
- private:
-  core::Document& m_doc;
+  std::function<int(const std::string&)> m_fontIndex;
   const core::TextMeasurer& m_measurer;
   std::map<std::tuple<std::string, int, uint8_t>, std::pair<uint16_t, uint16_t>> m_cache;
+  CharFormat m_lastFormat;
+  std::optional<std::pair<uint16_t, uint16_t>> m_last;
 };
 
 }  // namespace
@@ -44,10 +59,27 @@ int LaidOutWidth(char c, int measuredWidth) { return measuredWidth + (c == ' ' ?
 int LineAdvance(int height) { return height + (height > 12 ? height / 6 : height / 5); }
 
 core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer) {
+  return BuildCharFormatsWith(text, [&doc](const std::string& name) { return doc.UsedFontIndex(name, 0); }, measurer);
+}
+
+core::CharFormatTable BuildCharFormats(const RichText& text, std::vector<std::string>& usedFonts,
+                                       const core::TextMeasurer& measurer) {
+  const auto index = [&usedFonts](const std::string& name) {
+    const auto it = std::find(usedFonts.begin(), usedFonts.end(), name);
+    if (it != usedFonts.end()) return static_cast<int>(it - usedFonts.begin());
+    if (static_cast<int>(usedFonts.size()) >= core::MaxUsedFonts) return 0;
+    usedFonts.push_back(name);
+    return static_cast<int>(usedFonts.size()) - 1;
+  };
+  return BuildCharFormatsWith(text, index, measurer);
+}
+
+core::CharFormatTable BuildCharFormatsWith(const RichText& text, const std::function<int(const std::string&)>& fontIndex,
+                                           const core::TextMeasurer& measurer) {
   core::CharFormatTable table;
   table.TextLength = text.Length();
   table.Records.resize(static_cast<size_t>(text.Length()) + 1);
-  FormatCache cache(doc, measurer);
+  FormatCache cache(fontIndex, measurer);
   int para = 0;
   for (int i = 0; i < text.Length(); ++i) {
     const char c = text.Text()[static_cast<size_t>(i)];
@@ -79,17 +111,21 @@ RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaul
   return LoadRichText(doc.Area(n).Payload, defaults);
 }
 
-void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat) {
+void PrepareText(RichText& text, const CharFormat& emptyFormat, const std::function<void(int)>& inserted) {
   for (int i = 1; i + 2 < text.Length(); ++i) {
     if (text.Text().compare(static_cast<size_t>(i), 3, "\n\r\n") != 0) continue;
     const CharFormat f = text.Format(i);
     text.Insert(i + 1, " ", f);
-    doc.ShiftTextPositions(n, i + 1, 1);
+    if (inserted) inserted(i + 1);
   }
   if (text.Empty() || text.Text().back() != ' ') {
     const CharFormat f = text.Empty() ? emptyFormat : text.Format(text.Length() - 1);
     text.Append(" ", f);
   }
+}
+
+void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat) {
+  PrepareText(text, emptyFormat, [&doc, n](int pos) { doc.ShiftTextPositions(n, pos, 1); });
 }
 
 void AnalyseTextArea(core::Document& doc, int n, const core::TextMeasurer& measurer, const CharFormat& defaults) {

@@ -2,6 +2,10 @@
 /// The character format table (`AreaCharFormats`) of a text area, built from its rich text
 /// for the HTML generator, and the preparation of a text area before generation.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/Document.h"
 #include "text/RichText.h"
 
@@ -31,6 +35,13 @@ int LineAdvance(int height);
 /// numbering and left indent (low byte), also in the records of the CR LF that ends it.
 /// Record 0 is the header; TextLength is the text's length.
 core::CharFormatTable BuildCharFormats(const RichText& text, core::Document& doc, const core::TextMeasurer& measurer);
+/// The same with a font table of the caller's (a copy, so measuring changes no document):
+/// missing names are appended while it holds fewer than 32, else index 0.
+core::CharFormatTable BuildCharFormats(const RichText& text, std::vector<std::string>& usedFonts,
+                                       const core::TextMeasurer& measurer);
+/// The same with the font index given by `fontIndex`.
+core::CharFormatTable BuildCharFormatsWith(const RichText& text, const std::function<int(const std::string&)>& fontIndex,
+                                           const core::TextMeasurer& measurer);
 
 /// The format a text area's control starts with: the document's default font name, the size
 /// of size-table row 7 - `defaultTextSize` (the setting "Default-TextSize", 1..7; 3 gives
@@ -46,6 +57,9 @@ RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaul
 /// inserted blank; then appends a blank when the text does not end in one (in the last
 /// character's format, or `emptyFormat` for an empty text).
 void PrepareForStore(RichText& text, core::Document& doc, int n, const CharFormat& emptyFormat = {});
+/// The text part of PrepareForStore: `inserted` is told the position of every blank put
+/// into an empty line.
+void PrepareText(RichText& text, const CharFormat& emptyFormat = {}, const std::function<void(int)>& inserted = {});
 
 /// AnalyseTextArea: for a text area other than custom HTML whose FormatStale flag is set,
 /// reads its payload (an empty one as " "), prepares the text as PrepareForStore does,

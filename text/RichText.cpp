@@ -63,6 +63,11 @@ void RichText::Append(std::string_view text, const CharFormat& format) {
   Insert(Length(), text, format);
 }
 
+void RichText::Reserve(size_t characters) {
+  m_text.reserve(characters);
+  m_formats.reserve(characters);
+}
+
 int RichText::Insert(int pos, std::string_view text, const CharFormat& format) {
   pos = std::clamp(pos, 0, Length());
   if (pos > 0 && pos < Length() && m_text[static_cast<size_t>(pos)] == '\n') ++pos;

@@ -80,6 +80,9 @@ class RichText {
   /// one line break (CR LF); each line break starts a paragraph with the format of the one
   /// it ends.
   void Append(std::string_view text, const CharFormat& format);
+  /// Room for `characters` characters in all, so that appending up to them does not move the
+  /// text already there.
+  void Reserve(size_t characters);
   /// Inserts text at `pos` (clamped to the text; a position between CR and LF moves past
   /// the LF), with line breaks treated as Append treats them.  Returns the number of
   /// characters inserted.

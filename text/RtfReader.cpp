@@ -190,6 +190,8 @@ class Reader {
 };
 
 RichText Reader::Run() {
+  // A text is rarely longer than its RTF; the room is limited for RTF that embeds pictures.
+  m_text.Reserve(std::min<size_t>(m_in.size(), size_t{1} << 16));
   m_stack.push_back(GroupState{});  // the base below the outermost group
   while (m_pos < m_in.size() && m_in[m_pos] != '{') ++m_pos;
   ++m_pos;

@@ -123,9 +123,14 @@ void Writer::CollectTables() {
   const auto addColor = [&](core::Color c) {
     if (std::find(m_colors.begin(), m_colors.end(), c) == m_colors.end()) m_colors.push_back(c);
   };
+  // Neighbouring characters mostly share their format: only a change is looked up.
+  const CharFormat* previous = nullptr;
   for (int i = 0; i < m_text.Length(); ++i) {
-    addFont(m_text.Format(i).FontName);
-    addColor(m_text.Format(i).TextColor);
+    const CharFormat& f = m_text.Format(i);
+    if (previous && previous->TextColor == f.TextColor && previous->FontName == f.FontName) continue;
+    addFont(f.FontName);
+    addColor(f.TextColor);
+    previous = &f;
   }
   if (m_fonts.empty()) addFont(std::string(kDefaultFontName));
   if (m_colors.empty()) addColor(0);

@@ -11,7 +11,7 @@ namespace corvina::text {
 ImportKind ImportKindOf(std::string_view path) {
   const std::string ext = core::ToUpper(core::ExtractFileExt(path));
   if (ext == ".RTF") return ImportKind::Rtf;
-  if (ext == ".DOC") return ImportKind::Word;
+  if (ext == ".DOC" || ext == ".DOCX" || ext == ".ODT") return ImportKind::Word;
   if (core::StartsWith(ext, ".HTM")) return ImportKind::Html;
   return ImportKind::Text;
 }

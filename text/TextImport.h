@@ -13,6 +13,10 @@ namespace corvina::text {
 inline constexpr std::string_view kImportFilter =
     "All importable text files|*.txt;*.rtf;*.htm;*.html;*.doc|Rich Text Format (RTF) files|*.rtf|Text files|*.txt|"
     "HTML files|*.htm;*.html|MS-Word Documents|*.doc";
+/// The same filter with the other word processor documents users try (read like ".doc").
+inline constexpr std::string_view kEditorImportFilter =
+    "All importable text files|*.txt;*.rtf;*.htm;*.html;*.doc;*.docx;*.odt|Rich Text Format (RTF) files|*.rtf|"
+    "Text files|*.txt|HTML files|*.htm;*.html|MS-Word Documents|*.doc;*.docx;*.odt";
 /// Asked in the preview before the imported text replaces the area's.
 inline constexpr std::string_view kImportQuestion = "Import this file ?\r\n[ Text & links of this area will be lost ]";
 /// Shown when a Word document cannot be read.
@@ -23,7 +27,7 @@ inline constexpr std::string_view kWordImportFailed =
 enum class ImportKind {
   Rtf,   ///< ".RTF": loads with its formatting
   Html,  ///< an extension beginning ".HTM": loads as text, then the HTML import runs
-  Word,  ///< ".DOC": the word processor's import
+  Word,  ///< ".DOC" (also ".DOCX", ".ODT"): the word processor's import
   Text,  ///< anything else: loads as text, then the text import filter is offered
 };
 

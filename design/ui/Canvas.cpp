@@ -201,6 +201,7 @@ void Canvas::AreaChanged(int n, unsigned what) {
   }
   if (c.text) {
     if (what & core::ChangePayload) c.text->document.reset();
+    if (what & (core::ChangePayload | core::ChangeGeometry)) c.text->cutLines = -1;
     if (what & (core::ChangePayload | core::ChangeGeometry | core::ChangeColor | core::ChangeFlags)) {
       c.text->opaque = QPixmap();
       c.text->transparent = QPixmap();

@@ -105,6 +105,9 @@ class Canvas final : public QWidget,
   QTextDocument* RichEdit(int n);
   /// True once area n's transparent picture (`AreaTransparentImage`) is rendered.
   bool HasTransparentPicture(int n) const;
+  /// How many lines of text area n's text the generated page cuts at its bottom (measured as
+  /// the text emitter lays it out); such an area shows a thin red corner.
+  int TextCutLines(int n);
   /// True when area n's picture loaded; its animation, when it is a GIF.
   bool HasPicture(int n) const;
   /// Loads area n's picture now if it has none yet (the image dialog fits the area to it after

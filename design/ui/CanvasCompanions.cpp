@@ -26,6 +26,7 @@
 #include "design/ui/Conversions.h"
 #include "images/Gif.h"
 #include "images/ImageFile.h"
+#include "generate/TextEmitter.h"
 #include "platform/RichTextBridge.h"
 #include "text/CharFormats.h"
 #include "text/Rtf.h"
@@ -251,6 +252,16 @@ Canvas::TextCompanion& Canvas::EnsureText(int n) {
     all.mergeCharFormat(plain);
   }
   return t;
+}
+
+int Canvas::TextCutLines(int n) {
+  if (n < 1 || n > m_doc.AreaCount() || !m_doc.Area(n).IsRichText()) return 0;
+  TextCompanion& t = EnsureText(n);
+  if (t.cutLines < 0) {
+    const text::CharFormat defaults = text::AreaDefaultFormat(m_doc, m_settings.DefaultTextSize());
+    t.cutLines = generate::CutLineCountOf(m_doc, n, text::LoadRichText(m_doc.Area(n).Payload, defaults), m_measurer);
+  }
+  return t.cutLines;
 }
 
 QTextDocument* Canvas::RichEdit(int n) {

@@ -19,6 +19,7 @@ struct Canvas::TextCompanion {
   QPixmap opaque;
   QPixmap transparent;
   bool outOfMemory = false;  ///< a picture could not be allocated: the text is drawn directly
+  int cutLines = -1;         ///< lines the page cuts at the area's bottom; -1 not measured yet
 };
 
 /// An image area's picture object: a still picture or a GIF's animation, and the still

@@ -161,6 +161,21 @@ class Canvas::Painting {
       }
       p.drawPixmap(inset.topLeft(), transparent ? t.transparent : t.opaque);
     }
+    for (int n = 1; n <= doc.AreaCount(); ++n)
+      if (doc.Area(n).IsRichText() && Meets(n, r) && c.TextCutLines(n) > 0) CutCorner(n);
+  }
+
+  // A text the page cuts at the area's bottom: a thin red corner at the bottom right.
+  void CutCorner(int n) {
+    const QRect inset = Inset(doc.Area(n).Bounds());
+    const int arm = std::min({12, inset.width(), inset.height()});
+    if (arm < 2) return;
+    const QPoint corner = inset.bottomRight();
+    p.save();
+    p.setPen(QPen(QColor(Qt::red), 2));
+    p.drawLine(corner - QPoint(arm, 0), corner);
+    p.drawLine(corner - QPoint(0, arm), corner);
+    p.restore();
   }
 
   // The erased page is already under the area, so a transparent text needs no picture here.

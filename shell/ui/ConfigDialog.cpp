@@ -57,6 +57,7 @@ const struct {
     {"Config/Fancy HTML", &shell::ConfigValues::FancyHTML},
     {"Config/LF only", &shell::ConfigValues::LFOnly},
     {"Config/No CRLF", &shell::ConfigValues::NoCRLF},
+    {"Config/Browser-Fit", &shell::ConfigValues::BrowserFit},
     {"Config/Auto-load", &shell::ConfigValues::AutoLoad},
     {"Config/Auto-save", &shell::ConfigValues::AutoSave},
     {"Config/Confirm-Del", &shell::ConfigValues::ConfirmDel},
@@ -229,6 +230,7 @@ QWidget* ConfigDialog::BuildHtml() {
                Item(Check("Config/Convert chars", "Convert all chars above #127 to &&#nnn notation.")),
                Item(Check("Config/Fancy HTML", "Generate 'fancy' (indented) HTML.")),
                Item(Check("Config/LF only", "Change all CR/LF to LF (for UNIX).")), Item(noCrlf),
+               Item(Check("Config/Browser-Fit", "Fit today's browsers")),
                Row({m_convertFiles, m_upper, m_lower})});
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "design/ui/Canvas.h"
+#include "shell/ui/AreaEditors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
@@ -21,6 +22,10 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.card = [cards](int n) { cards->ShowCard(n); };
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
+  };
+  Services* shared = &services;
+  hooks.openEditor = [w, shared](int n, design::EditorKind kind, bool fromProgram) {
+    OpenAreaEditor(*w, *shared, n, kind, fromProgram);
   };
   canvas->SetHooks(std::move(hooks));
   // The select tool is down at start, and bounding boxes are always on with it.

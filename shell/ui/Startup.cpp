@@ -51,9 +51,6 @@ void Startup::Begin() {
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
     core::TellError(m_s.prompter, built.error());
-  if (m_options.registerFileTypes)
-    if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
-      core::TellError(m_s.prompter, registered.error());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     m_window.resize(std::min(area.width(), 1100), std::min(area.height(), 820));
@@ -68,6 +65,13 @@ void Startup::Begin() {
     m_s.prompter.Tell(loaded.error().Message(), core::kAppTitle, core::MessageKind::Error);
   util::ui::LoadFontFamilies(tell);
   m_splash->SetMessage({});
+  // The desktop learns the file types once the window is up: the start does not wait for it.
+  if (m_options.registerFileTypes)
+    QTimer::singleShot(0, this, [this] {
+      if (auto registered = platform::RegisterFileTypes(m_options.executable, m_options.icon); !registered)
+        core::TellError(m_s.prompter, registered.error());
+      emit FileTypesRegistered();
+    });
 }
 
 void Startup::SplashCloseRequested() {

@@ -46,6 +46,8 @@ class Startup final : public QObject {
  signals:
   /// The splash closed and everything after it ran.
   void Ready();
+  /// The file types have been written for the desktop (after the window showed).
+  void FileTypesRegistered();
 
  private:
   void SplashCloseRequested();

@@ -17,6 +17,7 @@ struct SnapCase {
   GridState grid;
   int32_t expected;
 };
+inline void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 
 class SnapToGridTest : public ::testing::TestWithParam<SnapCase> {};
 
@@ -54,6 +55,7 @@ struct HandleCase {
   int32_t x, y;
   int expected;
 };
+inline void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
 
 class HandleAtTest : public ::testing::TestWithParam<HandleCase> {};
 
@@ -111,6 +113,7 @@ struct FrameCase {
   int count;
   FrameStyle expected;
 };
+inline void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameForTest : public ::testing::TestWithParam<FrameCase> {};
 

@@ -20,6 +20,7 @@ struct KindCase {
   const char* path;
   DropKind kind;
 };
+inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class DropKinds : public ::testing::TestWithParam<KindCase> {};
 

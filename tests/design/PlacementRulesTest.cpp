@@ -20,6 +20,7 @@ struct FitCase {
   Rect out;
   bool limited;
 };
+inline void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class AspectFitTest : public ::testing::TestWithParam<FitCase> {};
 

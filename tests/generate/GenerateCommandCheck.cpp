@@ -18,6 +18,8 @@
 #include "generate/PageWriter.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
+#include "text/RichText.h"
+#include "text/Rtf.h"
 
 using namespace corvina;
 
@@ -135,4 +137,19 @@ TEST_F(GenerateCommand, WithoutFilesItShowsItsUsage) {
   const ProcessRun run = Corvina({}, config, home);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("usage: corvina generate FILE..."), std::string::npos);
+}
+
+TEST_F(GenerateCommand, WarnsOfTextAreasWhoseTextIsCut) {
+  core::Document doc;
+  corvina::testing::DocumentBuilder build(doc);
+  text::RichText lines = text::PlainRichText("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+  build.Text({10, 10, 300, 400}, text::WriteRtf(lines));  // room for every line
+  build.Text({10, 420, 300, 450}, text::WriteRtf(lines));  // room for one line
+  const std::string path = dir.File("cut.cvd");
+  ASSERT_TRUE(core::WriteFileAtomic(path, core::EncodeDocument(doc.Contents())));
+  const ProcessRun run = Corvina({path}, config, home);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, dir.File("cut.htm") + "\n");
+  EXPECT_NE(run.err.find("warning: " + path + ": text area 2: 5 lines do not fit"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("text area 1"), std::string::npos) << run.err;
 }

@@ -118,6 +118,7 @@ struct LayoutCase {
   int layout;
   std::string body;  // everything after the BODY tag up to "</BODY>"
 };
+inline void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class SingleAreaLayouts : public HandWorkedPages, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -170,6 +171,7 @@ struct LineBreakCase {
   const char* lineBreak;
   const char* indent;
 };
+inline void PrintTo(const LineBreakCase& c, std::ostream* os) { *os << c.name; }
 
 class LineBreakOptions : public HandWorkedPages, public ::testing::WithParamInterface<LineBreakCase> {};
 
@@ -352,6 +354,7 @@ struct PathCase {
   const char* drive;
   const char* url;
 };
+inline void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PagePaths : public HandWorkedPages, public ::testing::WithParamInterface<PathCase> {};
 
@@ -455,6 +458,7 @@ struct ShadowCase {
   bool noAutoShadows, noInvert;
   const char* shadow;
 };
+inline void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
 class EffectBoxes : public HandWorkedPages, public ::testing::WithParamInterface<ShadowCase> {};
 
@@ -553,6 +557,7 @@ struct MarginCase {
   int left;
   std::string body;
 };
+inline void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
 
 class LeftMargins : public HandWorkedPages, public ::testing::WithParamInterface<MarginCase> {};
 
@@ -897,6 +902,7 @@ struct OptimizerCase {
   std::vector<Rect> after;
   int modifications;
 };
+inline void PrintTo(const OptimizerCase& c, std::ostream* os) { *os << c.name; }
 
 class OptimizerByHand : public HandWorkedPages, public ::testing::WithParamInterface<OptimizerCase> {};
 

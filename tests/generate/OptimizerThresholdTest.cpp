@@ -14,6 +14,7 @@ struct ThresholdCase {
   const char* down;  // after a click down
   int parsed;        // -1000: refused
 };
+inline void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
 
 class Threshold : public ::testing::TestWithParam<ThresholdCase> {};
 

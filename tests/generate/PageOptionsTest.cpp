@@ -118,6 +118,7 @@ struct PathCase {
   PathOptions options;
   const char* expected;
 };
+inline void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 PathOptions Paths(std::initializer_list<const char*> on) {
   PathOptions p;

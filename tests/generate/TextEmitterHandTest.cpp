@@ -359,6 +359,7 @@ struct StyleCase {
   uint8_t style;
   const char* type;
 };
+inline void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.type; }
 
 class NumberedListHand : public ::testing::TestWithParam<StyleCase> {};
 

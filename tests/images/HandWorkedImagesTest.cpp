@@ -77,6 +77,7 @@ struct ResampleCase {
   int32_t destWidth, destHeight;
   std::vector<uint8_t> expected;
 };
+inline void PrintTo(const ResampleCase& c, std::ostream* os) { *os << c.name; }
 
 class ResampleBytes : public ::testing::TestWithParam<ResampleCase> {};
 
@@ -116,6 +117,7 @@ struct GreyResampleCase {
   int32_t destWidth;
   std::vector<uint8_t> expected;
 };
+inline void PrintTo(const GreyResampleCase& c, std::ostream* os) { *os << c.name; }
 
 class ResampleRow : public ::testing::TestWithParam<GreyResampleCase> {};
 
@@ -180,6 +182,7 @@ struct KernelCase {
   float width;
   std::vector<std::pair<float, float>> samples;  // x, f(x)
 };
+inline void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
 
 class KernelValues : public ::testing::TestWithParam<KernelCase> {};
 
@@ -215,6 +218,7 @@ struct DownloadCase {
   std::string at144;
   std::string at288;
 };
+inline void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
 class DownloadTimes : public ::testing::TestWithParam<DownloadCase> {};
 
@@ -241,6 +245,7 @@ struct SizeTextCase {
   int64_t source, converted;
   SizeText expected;
 };
+inline void PrintTo(const SizeTextCase& c, std::ostream* os) { *os << c.name; }
 
 class ConvertedSizeText : public ::testing::TestWithParam<SizeTextCase> {};
 
@@ -276,6 +281,7 @@ struct PresetCase {
   TargetSize expected;
   const char* shownEntry;
 };
+inline void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.name; }
 
 class Presets : public ::testing::TestWithParam<PresetCase> {};
 
@@ -720,6 +726,7 @@ struct ShadeCase {
   DarkShadows handling;
   Color expected;  // without the flag
 };
+inline void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.name; }
 
 class Shades : public ::testing::TestWithParam<ShadeCase> {};
 
@@ -768,6 +775,7 @@ struct BlurCase {
   std::vector<Color> before;
   std::vector<Color> after;
 };
+inline void PrintTo(const BlurCase& c, std::ostream* os) { *os << c.name; }
 
 class Blur : public ::testing::TestWithParam<BlurCase> {};
 
@@ -845,6 +853,7 @@ struct ShadowCase {
   int dx, dy;
   std::vector<std::tuple<int, int, Color>> marks;
 };
+inline void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
 class DropShadows : public ::testing::TestWithParam<ShadowCase> {};
 
@@ -1010,6 +1019,7 @@ struct DecodeCase {
   std::string extension;
   std::vector<Color> expected;
 };
+inline void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<DecodeCase> BmpCases() {
   const auto indexRow = [](const std::vector<uint8_t>& idx, int bpp) {

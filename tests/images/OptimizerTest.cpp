@@ -232,6 +232,46 @@ TEST_F(OptimizerFiles, DrawingToGifKeepsItsColoursAndTransparentColour) {
   EXPECT_EQ(r->newSize, core::FileSize(r->workingFile));
 }
 
+// The command line's conversion writes the very bytes the window's does, reports the same
+// sizes and texts, and leaves the decoded view empty; a refused GIF still falls back to JPEG.
+TEST_F(OptimizerFiles, ConversionForTheFileWritesTheSameBytesWithoutDecodingThem) {
+  struct Case {
+    const char* name;
+    Image picture;
+    OutputFormat format;
+    bool resample, transparent;
+  };
+  const Case cases[] = {
+      {"jpeg", Photo(64, 48), OutputFormat::Jpeg, true, false},
+      {"gif_transparent", Drawing(60, 40), OutputFormat::Gif, false, true},
+      {"gif_refused", Photo(40, 30), OutputFormat::Gif, true, false},
+  };
+  for (const Case& c : cases) {
+    const OptimizerSource source = Open(Write(std::string(c.name) + ".bmp", EncodeBmp(c.picture)));
+    OptimizerSettings s = InitialSettings(source, {c.picture.width * 3 / 4, c.picture.height * 3 / 4});
+    s.format = c.format;
+    s.resample = c.resample;
+    s.useTransparent = c.transparent;
+    s.transparentColor = RGB(250, 250, 240);
+    auto shown = Analyse(source, s, Work());
+    ASSERT_TRUE(shown.ok()) << c.name;
+    const std::string shownBytes = core::ReadFile(shown->workingFile).value();
+    OptimizerSource released = source;
+    auto forFile = AnalyseForFile(released, s, Work());
+    ASSERT_TRUE(forFile.ok()) << c.name;
+    EXPECT_EQ(core::ReadFile(forFile->workingFile).value(), shownBytes) << c.name;
+    EXPECT_EQ(forFile->newSize, static_cast<int64_t>(shownBytes.size())) << c.name;
+    EXPECT_EQ(forFile->sizeText, shown->sizeText) << c.name;
+    EXPECT_EQ(forFile->resizeText, shown->resizeText) << c.name;
+    EXPECT_EQ(forFile->gifRefused, shown->gifRefused) << c.name;
+    EXPECT_EQ(forFile->working, shown->working) << c.name;
+    EXPECT_TRUE(forFile->converted.pixels.empty()) << c.name;
+    EXPECT_FALSE(shown->converted.pixels.empty()) << c.name;
+    EXPECT_TRUE(released.picture.pixels.empty()) << c.name;
+    EXPECT_EQ(released.dimsText, source.dimsText) << c.name;
+  }
+}
+
 TEST_F(OptimizerFiles, LargerResultIsShownInRed) {
   // A tiny GIF source converted to a large JPEG grows.
   const OptimizerSource source = Open(Write("dot.gif", EncodeGif(Drawing(8, 8), {}).value()));

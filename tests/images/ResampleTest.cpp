@@ -209,6 +209,11 @@ struct SizeCase {
   const char* name;
   int sw, sh, dw, dh;
 };
+inline void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
+// The filter of a row by its name (found beside the enum, in its namespace).
+inline void PrintTo(FilterKind k, std::ostream* os) { *os << FilterOf(k).name; }
+namespace {
 
 class ResampleMatchesReference : public ::testing::TestWithParam<std::tuple<FilterKind, SizeCase>> {};
 
@@ -246,6 +251,42 @@ INSTANTIATE_TEST_SUITE_P(
       name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
       return name + "_" + std::get<1>(info.param).name;
     });
+
+// The vector passes and any split of the rows among threads give the plain passes' bytes.
+// Sizes cover row blocks with a tail, odd destination widths (a column summed alone) and
+// row lengths that leave 8-byte and single-byte tails; hard black-and-white edges make the
+// sums overshoot both ends of the range.
+TEST(Resample, VectorPathsAndThreadsMatchThePlainPasses) {
+  struct Case {
+    const char* name;
+    int sw, sh, dw, dh;
+  };
+  const Case cases[] = {
+      {"reduce", 203, 131, 51, 37}, {"enlarge", 37, 29, 171, 133}, {"odd_width", 64, 19, 33, 13},
+      {"one_column", 9, 70, 1, 300}, {"one_row", 300, 1, 157, 3},  {"tall_threads", 13, 777, 11, 901},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed : {1u, 2u}) {
+      Image src = RandomImage(c.sw, c.sh, seed * 977 + static_cast<uint32_t>(c.sw));
+      if (seed == 2)
+        for (size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = ((i / 3 + i / (3 * c.sw)) % 2) ? 255 : 0;
+      for (const ResampleFilter& filter : ResampleFilters()) {
+        Image plain = Image::Create(c.dw, c.dh);
+        ASSERT_TRUE(Resample(src, plain, filter, {ResamplePath::Plain, 1}).ok());
+        for (ResamplePath path : {ResamplePath::Best, ResamplePath::VectorTwoPass})
+          for (int threads : {1, 3, 8}) {
+            Image fast = Image::Create(c.dw, c.dh);
+            ASSERT_TRUE(Resample(src, fast, filter, {path, threads}).ok());
+            EXPECT_EQ(fast.pixels, plain.pixels) << c.name << " " << filter.name << " seed " << seed << " threads "
+                                                 << threads << " path " << static_cast<int>(path);
+          }
+        Image plainThreaded = Image::Create(c.dw, c.dh);
+        ASSERT_TRUE(Resample(src, plainThreaded, filter, {ResamplePath::Plain, 5}).ok());
+        EXPECT_EQ(plainThreaded.pixels, plain.pixels) << c.name << " " << filter.name;
+      }
+    }
+  }
+}
 
 TEST(Stretch, EachPixelTakesTheSourcePixelUnderItsCentre) {
   const std::vector<core::Color> colours = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
 
 using namespace corvina;
@@ -100,6 +101,33 @@ class QtTextMeasurerTest : public QObject {
     }
     QVERIFY(m.Measure("mmmm", Spec("Arial", 12, true)).Width > m.Measure("mmmm", Spec("Arial", 12)).Width);
     QCOMPARE(m.Measure("iiii", Spec("Courier New", 10)).Width, m.Measure("MMMM", Spec("Courier New", 10)).Width);
+  }
+
+  // One measurer asked about many fonts in turn, again and again, answers as fresh metrics
+  // of each font do, and makes each font's metrics once.
+  void keptMetricsAnswerAsFreshOnes() {
+    const platform::QtTextMeasurer m;
+    std::vector<core::FontSpec> fonts;
+    for (const char* face : {"Times New Roman", "Arial", "Courier New"})
+      for (int points : {8, 12, 20})
+        for (int style = 0; style < 4; ++style) {
+          core::FontSpec f = Spec(face, points, style & 1);
+          f.Italic = (style & 2) != 0;
+          fonts.push_back(f);
+        }
+    for (int round = 0; round < 2; ++round)
+      for (const core::FontSpec& f : fonts) {
+        const QFontMetrics fresh(platform::FontFor(f));
+        for (int code : {32, 65, 87, 105, 109, 0xE9, 0x80}) {
+          const char c = static_cast<char>(code);
+          const core::TextExtent e = m.Measure(std::string_view(&c, 1), f);
+          QCOMPARE(e.Width, fresh.horizontalAdvance(platform::FromCp1252(std::string_view(&c, 1))));
+          QCOMPARE(e.Height, fresh.height());
+        }
+        QCOMPARE(m.Measure("Wide words", f).Width, fresh.horizontalAdvance(QStringLiteral("Wide words")));
+        QCOMPARE(m.FontHeight(f), fresh.height());
+      }
+    QCOMPARE(m.FontsMade(), fonts.size());
   }
 
   void textIsReadAsCp1252() {

@@ -34,6 +34,7 @@ struct OfferCase {
   const char* mark;
   bool offered;
 };
+inline void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 
 class CardOffer : public ::testing::TestWithParam<OfferCase> {};
 

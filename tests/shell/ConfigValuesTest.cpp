@@ -166,10 +166,25 @@ TEST(ConfigValues, FirstRunOkStepWritesEveryKeyWithTheDetectedBrowser) {
   EXPECT_EQ(f.store.Get("Config", "Save time"), "10");
   EXPECT_EQ(f.store.Get("Config", "Grid-Size"), "12") << "what was stored stays";
   EXPECT_EQ(f.settings.Browser(), "firefox");
+  EXPECT_EQ(f.store.Get("Config", "Browser-Fit"), "Yes") << "a new user's pages fit today's browsers";
   for (const char* key : {"Size-in-ALT", "Grid", "Auto-load", "No cards", "Layout", "Nav-Looks"})
     EXPECT_TRUE(HasKey(f.store, "Config", key)) << key;
   ASSERT_TRUE(shell::RunFirstRunOkStep(f.settings, ""));
   EXPECT_EQ(f.settings.Browser(), "firefox") << "no browser found keeps the one configured";
+}
+
+TEST(ConfigValues, SettingsWithoutBrowserFitKeepTheirPagesThroughTheDialog) {
+  ShellFixture f;
+  ASSERT_TRUE(f.store.WriteSetting("Setup", "Status", "Ok"));  // set up by an earlier version
+  ConfigValues v = shell::ReadConfigValues(f.settings);
+  EXPECT_FALSE(v.BrowserFit);
+  ASSERT_TRUE(shell::WriteConfigValues(f.settings, v));
+  EXPECT_EQ(f.store.Get("Config", "Browser-Fit"), "No");
+  EXPECT_FALSE(f.settings.BrowserFit());
+  v.BrowserFit = true;
+  ASSERT_TRUE(shell::WriteConfigValues(f.settings, v));
+  EXPECT_EQ(f.store.Get("Config", "Browser-Fit"), "Yes");
+  EXPECT_TRUE(shell::ReadConfigValues(f.settings).BrowserFit);
 }
 
 TEST(StartupCopies, AreReadFromTheirKeys) {

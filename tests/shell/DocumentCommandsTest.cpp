@@ -197,6 +197,7 @@ struct ExitCase {
   ExitDecision expected;
   bool savedFile;
 };
+inline void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class Exit : public ::testing::TestWithParam<ExitCase> {};
 

@@ -47,6 +47,7 @@ struct LaunchCase {
   std::set<std::string> programs;
   ProgramLaunch expected;
 };
+inline void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class Launch : public ::testing::TestWithParam<LaunchCase> {};
 

@@ -15,6 +15,7 @@ struct ExecCase {
   const char* argument;
   const char* written;
 };
+inline void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }
 
 class ExecArguments : public ::testing::TestWithParam<ExecCase> {};
 

@@ -118,6 +118,7 @@ struct ButtonCase {
   HistoryButtons onShow;
   HistoryButtons onClick;
 };
+inline void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class HistoryButtonRules : public ::testing::TestWithParam<ButtonCase> {};
 

@@ -24,6 +24,7 @@ struct ScrollCase {
   ScrollKey key;
   int position, view, page, expected;
 };
+inline void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollKeys : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -106,6 +107,7 @@ struct BackgroundCase {
   bool relativeCvd;
   const char* stored;
 };
+inline void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
 
 class BackgroundImages : public ::testing::TestWithParam<BackgroundCase> {};
 

@@ -30,6 +30,7 @@ struct AutoLoadCase {
   const char* list;
   const char* expected;
 };
+inline void PrintTo(const AutoLoadCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoLoad : public ::testing::TestWithParam<AutoLoadCase> {};
 

@@ -26,6 +26,7 @@ struct Fixture {
   const char* runs;
   const char* paragraphs;
 };
+inline void PrintTo(const Fixture& c, std::ostream* os) { *os << c.name; }
 
 const Fixture kFixtures[] = {
     {"WordPadXpPlain",

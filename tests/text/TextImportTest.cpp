@@ -16,6 +16,9 @@ TEST(TextImport, TheExtensionChoosesTheImport) {
   EXPECT_EQ(ImportKindOf("x.htm"), ImportKind::Html);
   EXPECT_EQ(ImportKindOf("x.HTML"), ImportKind::Html);
   EXPECT_EQ(ImportKindOf("x.Doc"), ImportKind::Word);
+  EXPECT_EQ(ImportKindOf("letter.docx"), ImportKind::Word);
+  EXPECT_EQ(ImportKindOf("letter.ODT"), ImportKind::Word);
+  EXPECT_EQ(ImportKindOf("sheet.ods"), ImportKind::Text);
   EXPECT_EQ(ImportKindOf("x.txt"), ImportKind::Text);
   EXPECT_EQ(ImportKindOf("README"), ImportKind::Text);
 }

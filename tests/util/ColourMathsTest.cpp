@@ -18,6 +18,7 @@ struct HsvCase {
   Color colour;
   Hsv hsv;
 };
+inline void PrintTo(const HsvCase& c, std::ostream* os) { *os << c.name; }
 
 const HsvCase kHsvCases[] = {
     {"pure red has hue 0 and full value and saturation", RGB(255, 0, 0), {0, 255, 255}},
@@ -49,6 +50,7 @@ struct RgbCase {
   Hsv hsv;
   Color colour;
 };
+inline void PrintTo(const RgbCase& c, std::ostream* os) { *os << c.name; }
 
 class HsvToRgbTable : public ::testing::TestWithParam<RgbCase> {};
 
@@ -96,6 +98,7 @@ struct HexCase {
   bool empty;
   std::optional<Color> colour;
 };
+inline void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
 
 class HexFieldTable : public ::testing::TestWithParam<HexCase> {};
 

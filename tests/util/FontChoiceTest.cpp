@@ -37,6 +37,7 @@ struct IndexCase {
   const char* face;
   int index;
 };
+inline void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
 
 class FamilyIndexTable : public ::testing::TestWithParam<IndexCase> {};
 

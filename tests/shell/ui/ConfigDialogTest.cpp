@@ -127,7 +127,8 @@ void ConfigDialogTest::freshStoreShowsTheDefaults() {
   for (const char* on : {"Config/Backup", "Config/Auto-save", "Config/Relative paths", "Config/Fancy HTML",
                          "Config/Size-in-ALT", "Config/Relative-CVD", "Config/Animated-Menus", "Config/Sync-Scroll"})
     QVERIFY2(Find<QCheckBox>(&dialog, on)->isChecked(), on);
-  for (const char* off : {"Config/Grid", "Config/Auto-load", "Config/No cards", "Config/Un-path", "Config/Ins-Mail"})
+  for (const char* off : {"Config/Grid", "Config/Auto-load", "Config/No cards", "Config/Un-path", "Config/Ins-Mail",
+                          "Config/Browser-Fit"})
     QVERIFY2(!Find<QCheckBox>(&dialog, off)->isChecked(), off);
   QVERIFY(Find<QRadioButton>(&dialog, "Layout0")->isChecked());
   QVERIFY(!Find<QSpinBox>(&dialog, "Config/Grid-Size")->isEnabled());
@@ -147,7 +148,7 @@ void ConfigDialogTest::everySettingLandsUnderItsKeyAndReadsBack() {
     ShowPage(d, "HTML");
     for (const char* key : {"Config/Unix-ize", "Config/Relative paths", "Config/Un-path", "Config/Relative-CVD",
                             "Config/Convert chars", "Config/Fancy HTML", "Config/LF only", "Config/No CRLF",
-                            "ConvertFilenames", "Config/Low-file"})
+                            "ConvertFilenames", "Config/Low-file", "Config/Browser-Fit"})
       Click(d, key);
     ShowPage(d, "Preferences");
     Spin(d, "Config/Save time", 25);
@@ -193,6 +194,7 @@ void ConfigDialogTest::everySettingLandsUnderItsKeyAndReadsBack() {
       {"Config", "Convert chars", "No"},     {"Config", "Fancy HTML", "No"},
       {"Config", "LF only", "Yes"},          {"Config", "No CRLF", "Yes"},
       {"Config", "Cap-file", ""},            {"Config", "Low-file", "Yes"},
+      {"Config", "Browser-Fit", "Yes"},
       {"Config", "Auto-load", "Yes"},        {"Config", "Auto-save", "No"},
       {"Config", "Save time", "25"},         {"Config", "Confirm-Del", "No"},
       {"Config", "Backup", "No"},            {"Config", "Auto-Select", "No"},

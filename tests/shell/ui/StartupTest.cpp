@@ -262,14 +262,19 @@ void StartupTest::fileTypesAreRegisteredUnderTheDataHome() {
   options.icon = "/opt/corvina test/share/corvina/icons/corvina.svg";
   options.detectBrowser = [] { return std::string(); };
   shell::ui::Startup startup(*s.window, s.services, options);
+  QSignalSpy registered(&startup, &shell::ui::Startup::FileTypesRegistered);
   startup.Begin();
+  // The window shows first; the file types follow without holding it up.
+  QVERIFY(s.window->isVisible());
+  QVERIFY(!core::FileExists(home.File("xdg-data/applications/corvina.desktop")));
+  QVERIFY(registered.wait(5000));
   const auto entry = core::ReadFile(home.File("xdg-data/applications/corvina.desktop"));
   QVERIFY(entry);
   QVERIFY(entry->find("Exec=\"/opt/corvina test/bin/corvina\" %f\n") != std::string::npos);
   QVERIFY(entry->find("MimeType=application/x-corvina-document;") != std::string::npos);
   QVERIFY(core::FileExists(home.File("xdg-data/mime/packages/corvina.xml")));
   if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
-    QVERIFY(core::FileExists(home.File("xdg-data/mime/application/x-corvina-document.xml")));
+    QTRY_VERIFY_WITH_TIMEOUT(core::FileExists(home.File("xdg-data/mime/application/x-corvina-document.xml")), 20000);
   QVERIFY(s.answers.Seen().empty());
   startup.Splash()->Close();
 }

@@ -1,0 +1,152 @@
+// "Browser-Fit": what the option adds to a page and what it leaves alone.
+
+#include "generate/BrowserFit.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Document.h"
+#include "core/Settings.h"
+#include "core/SettingsStore.h"
+#include "generate/PageOptions.h"
+#include "generate/PageWriter.h"
+#include "tests/generate/Support.h"
+#include "tests/support/DocumentBuilder.h"
+#include "tests/support/TempDir.h"
+
+using namespace corvina;
+
+namespace {
+
+struct FitPage {
+  core::Document doc;
+  corvina::testing::DocumentBuilder b{doc};
+  core::FixedWidthMeasurer measurer;
+  generate::PageOptions options = corvina::testing::DefaultOptions(measurer);
+
+  std::string Write(bool fit) {
+    options.BrowserFit = fit;
+    const auto grid = generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
+    return generate::WritePageHTML(doc, grid, options, nullptr);
+  }
+};
+
+bool Has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(BrowserFit, OneAreaPageAddsUpToTheDesign) {
+  FitPage p;
+  p.b.Image({100, 50, 300, 150}, "a.gif");
+  const std::string on = p.Write(true);
+  // Columns 100 - 9, 200 and 0 wide: the table is as wide as its columns.
+  EXPECT_TRUE(Has(on, "<TABLE cellpadding=0 cellspacing=0 border=0 width=291>\r\n"
+                      "\t<COLGROUP><COL width=91><COL width=200><COL width=0></COLGROUP>\r\n"));
+  EXPECT_TRUE(Has(on, "<TD width=200 height=100><IMG src=\"a.gif\" width=200 height=100 border=0"));
+  const std::string off = p.Write(false);
+  EXPECT_TRUE(Has(off, "<TABLE cellpadding=0 cellspacing=0 border=0 width=293>\r\n\t<TR"));
+  EXPECT_TRUE(Has(off, "<TD width=201 height=101><IMG src=\"a.gif\" width=201 height=101 border=0"));
+  EXPECT_FALSE(Has(off, "COLGROUP"));
+}
+
+TEST(BrowserFit, AnAreaOnTheLeftMarginKeepsTheEmptyFirstColumnInEveryRow) {
+  FitPage p;
+  p.b.Image({9, 40, 109, 80}, "a.gif");
+  p.b.Image({120, 40, 200, 60}, "b.gif");
+  const std::string on = p.Write(true);
+  // Without the empty cell the picture would take the first column, which has no width.
+  EXPECT_TRUE(Has(on, "<COLGROUP><COL width=0><COL width=100>"));
+  EXPECT_TRUE(Has(on, "<TR valign=top align=left>\r\n\t\t<TD width=0 height=20></TD>\r\n\t\t<TD rowspan=2 width=100"));
+  EXPECT_FALSE(Has(p.Write(false), "width=0 height=20></TD>"));
+}
+
+TEST(BrowserFit, HeadDeclaresTheCharacterSetFirstAndTheStyleSheetLast) {
+  FitPage p;
+  p.b.Rule({40, 40, 140, 44});
+  const std::string on = p.Write(true);
+  EXPECT_EQ(on.rfind("<HTML>\r\n<HEAD>\r\n\t<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n\t<TITLE>", 0), 0u);
+  const size_t style = on.find("\t<STYLE type=\"text/css\">\r\n");
+  ASSERT_NE(style, std::string::npos);
+  EXPECT_LT(style, on.find("</HEAD>"));
+  EXPECT_GT(style, on.find("GENERATOR"));
+  EXPECT_TRUE(Has(on, "BODY { margin: 14px 0 0 9px;"));
+  EXPECT_TRUE(Has(on, "<HR width=\"100\" size=\"4\""));
+  EXPECT_TRUE(Has(on, " style=\"width:100px;height:4px\">"));
+  const std::string off = p.Write(false);
+  EXPECT_FALSE(Has(off, "charset") || Has(off, "<STYLE") || Has(off, "style="));
+}
+
+TEST(BrowserFit, NoCrLfPageStaysOnOneLine) {
+  FitPage p;
+  p.b.Rule({40, 40, 140, 44});
+  p.options.LineBreak.clear();
+  p.options.IndentUnit.clear();
+  const std::string on = p.Write(true);
+  EXPECT_TRUE(Has(on, "<HEAD><META HTTP-EQUIV=\"Content-Type\""));
+  EXPECT_TRUE(Has(on, "<STYLE type=\"text/css\">BODY {"));
+}
+
+TEST(BrowserFit, FormControlsAreSizedToTheirAreasButRadioButtonsKeepTheirOwnSize) {
+  FitPage p;
+  p.b.Form(core::FormEntry, {40, 40, 200, 64}, "|e|x|");
+  p.b.Form(core::FormSelect, {40, 80, 160, 102}, "a|s|");
+  p.b.Form(core::FormRadio, {40, 120, 160, 140}, "Pick|r|v||");
+  const std::string on = p.Write(true);
+  EXPECT_TRUE(Has(on, " style=\"width:160px;height:24px\">"));
+  EXPECT_TRUE(Has(on, "<SELECT  name=\"s\" style=\"width:120px;height:22px\">"));
+  // The radio button's label is held on one line within the area's height, centred.
+  EXPECT_TRUE(Has(on, "<SPAN style=\"width:120px;height:20px;overflow:hidden;white-space:nowrap;display:flex;align-items:center\">"));
+  EXPECT_FALSE(Has(on, "type=\"radio\" value=\"v\" name=\"r\" style="));
+}
+
+TEST(BrowserFit, TextCellsHoldTheirContentToTheAreaInABlockSpan) {
+  FitPage p;
+  p.b.Add(core::KindText, core::SubCustomHTML, {40, 40, 200, 90}, "<DIV>x</DIV>");
+  const std::string on = p.Write(true);
+  // A SPAN, so that a "</DIV>" in the content cannot close it.
+  EXPECT_TRUE(Has(on, "><SPAN style=\"display:block;width:160px;height:50px;overflow:hidden\"><DIV>x</DIV></SPAN></TD>"));
+}
+
+TEST(BrowserFit, EffectBoxesOverhangTheCellInsteadOfWideningIt) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* style;
+  } cases[] = {
+      {"none", 1, ""},
+      {"thin border", 2, " style=\"margin:-1px -1px -1px -1px\""},
+      {"shadow", 3, " style=\"margin:0px -18px -8px 0px\""},
+      {"thin border and shadow", 4, " style=\"margin:-1px -19px -9px -1px\""},
+      {"thick border", 5, " style=\"margin:-2px -2px -2px -2px\""},
+      {"thick border and shadow", 6, " style=\"margin:-2px -20px -10px -2px\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(generate::EffectBoxStyle(c.code, 60, true), c.style) << c.name;
+    EXPECT_EQ(generate::EffectBoxStyle(c.code, 60, false), "") << c.name;
+  }
+  // Below 8 pixels the shadow's corner row and bottom row make it 16 pixels high.
+  EXPECT_EQ(generate::EffectBoxStyle(3, 2, true), " style=\"margin:0px -18px -14px 0px\"");
+  FitPage p;
+  const int n = p.b.Image({40, 40, 140, 100}, "a.gif");
+  p.doc.MutableArea(n).SetEffects(0, 3);
+  const std::string on = p.Write(true);
+  EXPECT_TRUE(Has(on, "<TABLE style=\"margin:0px -18px -8px 0px\" cellpadding=0"));
+  // The shadow's filler cells hold no text, whose line would be taller than they are.
+  EXPECT_TRUE(Has(on, "<TD height=8 width=18></TD></TR>"));
+  EXPECT_FALSE(Has(on, "&nbsp"));
+  EXPECT_TRUE(Has(p.Write(false), "<TD height=8 width=18>&nbsp</TD></TR>"));
+}
+
+TEST(BrowserFit, IsOnOnlyForYes) {
+  corvina::testing::TempDir dir;
+  core::SettingsStore store(dir.File("corvina.ini"));
+  core::Settings settings(store);
+  core::FixedWidthMeasurer measurer;
+  const auto fit = [&] { return generate::ReadPageOptions(settings, "/site/a.cvd", "/site/", measurer).BrowserFit; };
+  EXPECT_FALSE(fit()) << "absent";
+  for (const char* off : {"No", "yes", "1", "on", ""}) {
+    ASSERT_TRUE(store.WriteSetting("Config", "Browser-Fit", off));
+    EXPECT_FALSE(fit()) << off;
+  }
+  ASSERT_TRUE(store.WriteSetting("Config", "Browser-Fit", "Yes"));
+  EXPECT_TRUE(fit());
+}
