@@ -122,7 +122,7 @@ int RunGenerate(const std::vector<std::string>& arguments) {
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) {
-    PrintError(kName, "usage: corvina generate [--threads N] FILE...");
+    PrintError(kName, "usage: corvina generate FILE... (--threads N first: the workers of a project build)");
     return 2;
   }
   core::SettingsStore store(core::SettingsStore::DefaultPath());
