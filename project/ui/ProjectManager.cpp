@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,9 +24,12 @@
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
 #include "project/ManagerTexts.h"
+#include "project/IndexInsert.h"
+#include "project/ui/IndexDialog.h"
 #include "project/ui/ProjectWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
+#include "text/ui/TextDialog.h"
 
 namespace corvina::project::ui {
 
@@ -113,6 +117,38 @@ ProjectManager::ProjectManager(shell::ui::MainWindow& window, shell::ui::Service
   m_project.Folder = WithSeparator(m_s.programFolder.empty() ? core::ProgramFolder() : m_s.programFolder);
   resize(720, 480);
   Refresh();
+  // The text editor is made when first used: its "Project Index" is connected when it appears.
+  window.installEventFilter(this);
+}
+
+bool ProjectManager::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &m_window && event->type() == QEvent::ChildPolished) {
+    auto* editor = qobject_cast<text::ui::TextDialog*>(static_cast<QChildEvent*>(event)->child());
+    if (editor && !editor->property("corvinaIndexer").toBool()) {
+      editor->setProperty("corvinaIndexer", true);
+      editor->ConnectCommand("Indexer", [this, editor] { InsertIndex(*editor); });
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ProjectManager::InsertIndex(text::ui::TextDialog& editor) {
+  if (m_project.Members.empty()) return;
+  IndexDialog dialog(&editor);
+  dialog.Fill(m_project, m_fileNames->isChecked());
+  if (dialog.exec() != QDialog::Accepted) return;
+  auto content = editor.Content();
+  if (!content) {
+    core::TellError(m_s.prompter, content.error());
+    return;
+  }
+  const IndexInsertion done = InsertProjectIndex(*content, m_s.doc, editor.EditingArea(), editor.ModelSelection(),
+                                                 BuildIndex(dialog.Entries(), dialog.Options()));
+  editor.SetContent(*content, {done.caret, 0});
+  if (done.linksLeftOut > 0)
+    m_s.prompter.Tell(std::to_string(done.linksLeftOut) +
+                          " index entries were not linked: the page already holds the most links it can.",
+                      core::kAppTitle, core::MessageKind::Warning);
 }
 
 QAction* ProjectManager::Add(QMenu* menu, const char* name, const char* caption, void (ProjectManager::*slot)()) {

@@ -21,6 +21,10 @@ class MainWindow;
 struct Services;
 }  // namespace corvina::shell::ui
 
+namespace corvina::text::ui {
+class TextDialog;
+}
+
 namespace corvina::project::ui {
 
 class ReportWindow;
@@ -69,6 +73,7 @@ class ProjectManager final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -80,6 +85,8 @@ class ProjectManager final : public QMainWindow {
   std::vector<int> SelectedMembers() const;
   void LoadAndGenerate(const std::vector<int>& members);
   void Tell(const QString& status);
+  /// "Project Index" of the text editor: the index of the members at the editor's cursor.
+  void InsertIndex(text::ui::TextDialog& editor);
 
   shell::ui::MainWindow& m_window;
   shell::ui::Services& m_s;

@@ -21,6 +21,10 @@
 #include "project/ui/ProjectWindows.h"
 #include "tests/project/SiteFixture.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
+#include "shell/ui/AreaEditors.h"
+#include "text/RichText.h"
+#include "text/Rtf.h"
+#include "text/ui/TextDialog.h"
 
 using namespace corvina;
 using corvina::testing::DialogAnswerer;
@@ -79,6 +83,7 @@ class ProjectManagerTest : public QObject {
   void structureAndFileReports();
   void renameFollowsEveryLink();
   void generateAllWritesEveryPage();
+  void projectIndexGoesIntoTheTextEditor();
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -263,6 +268,42 @@ void ProjectManagerTest::generateAllWritesEveryPage() {
   QVERIFY(core::ReadFile(site.Path("about.htm"))->find("back home") != std::string::npos);
   // Update regenerates nothing now: every page is newer than its document.
   QVERIFY(project::MembersToUpdate(f.manager->Current()).empty());
+}
+
+void ProjectManagerTest::projectIndexGoesIntoTheTextEditor() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  f.WriteDocument("c.cvd", 1, "Gamma");
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  corvina::testing::DocumentBuilder build(f.doc);
+  const int n = build.Text({20, 60, 400, 260}, text::WriteRtf(text::PlainRichText("Menu")));
+  QString shown;
+  f.answers.Push([&shown](QWidget* w) {
+    auto* editor = qobject_cast<text::ui::TextDialog*>(w);
+    QVERIFY2(editor, "the text editor was expected");
+    QAction* index = editor->Action("Indexer");
+    QVERIFY(index->isVisible() && index->isEnabled());
+    editor->SelectModel({4, 0});
+    index->trigger();  // the index dialog is answered below
+    shown = editor->TextInput()->toPlainText();
+    QTest::mouseClick(editor->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+  });
+  f.answers.Push([](QWidget* dialog) {
+    QCOMPARE(dialog->windowTitle(), QString("Index Generator"));
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(1)->text(), QString("Beta"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CreateIndex"), Qt::LeftButton);
+  });
+  shell::ui::OpenAreaEditor(*f.window, f.services, n, design::EditorKind::Text, false);
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY2(shown.contains("[ Alpha | Beta | Gamma ]"), qPrintable(shown));
+  std::vector<std::string> links;
+  for (int i = 1; i <= f.doc.LinkCount(); ++i)
+    if (f.doc.Link(i).Area == n) links.push_back(f.doc.Link(i).Text);
+  QCOMPARE(links, (std::vector<std::string>{"a.htm||", "b.htm||", "c.htm||"}));
+  QVERIFY(f.answers.Unexpected().empty());
 }
 
 }  // namespace
