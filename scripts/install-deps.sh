@@ -14,7 +14,7 @@ PACKAGES=(
   # run
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
-  xvfb xauth clang libclang-rt-14-dev chromium firefox-esr nodejs npm
+  bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr nodejs npm
 )
 # Word import (.doc, .docx, .odt) converts through LibreOffice when it is installed; the
 # program and its tests work without it (the import then says it cannot read the document).
