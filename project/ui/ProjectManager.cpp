@@ -101,6 +101,7 @@ ProjectManager::ProjectManager(shell::ui::MainWindow& window, shell::ui::Service
   statusBar()->setObjectName("ManagerStatus");
 
   m_structure = new StructureWindow(this);
+  connect(m_structure, &StructureWindow::OpenRequested, this, [this](const QString& name) { OpenFromStructure(name); });
   m_unused = new ReportWindow(ReportWindow::Kind::Unused, this);
   m_missing = new ReportWindow(ReportWindow::Kind::Missing, this);
   BuildMenus();
@@ -401,6 +402,14 @@ void ProjectManager::Rename() {
   ShowManager();
 }
 
+void ProjectManager::OpenFromStructure(const QString& name) {
+  // A document of the tree becomes the current document; other files are for the viewer.
+  const std::string path = core::ExpandFileName(Bytes(name), m_project.Folder);
+  if (!core::EqualsIgnoreCase(core::ExtractFileExt(path), ".cvd") || !core::FileExists(path)) return;
+  m_structure->hide();
+  m_window.LoadFile(path);
+}
+
 void ProjectManager::ShowStructure() { m_structure->Show(m_project); }
 void ProjectManager::ShowMissingFiles() { m_missing->Show(m_project); }
 void ProjectManager::ShowUnusedFiles() { m_unused->Show(m_project); }
@@ -450,6 +459,7 @@ void ProjectManager::NameEdited() {
   m_project.Name = Bytes(m_name->text().trimmed());
   m_project.Changed = true;
   setWindowTitle(Text(ManagerCaption(m_project)));
+  if (m_project.FilePath.empty()) SaveProject();
 }
 
 void ProjectManager::DocumentSaved(const std::string& path) {
@@ -462,6 +472,8 @@ void ProjectManager::DocumentSaved(const std::string& path) {
 
 ProjectManager* InstallProjectManager(shell::ui::MainWindow& window, shell::ui::Services& services) {
   auto* manager = new ProjectManager(window, services);
+  // Hints go to the manager's status bar while it is up.
+  window.AddHintTarget(manager, [manager](const QString& hint) { manager->statusBar()->showMessage(hint); });
   core::DocumentHooks& hooks = window.Hooks();
   hooks.openProject = [manager](const std::string& path) { manager->OpenProject(path); };
   auto previous = hooks.afterSave;

@@ -87,6 +87,7 @@ class ProjectManager final : public QMainWindow {
   void Tell(const QString& status);
   /// "Project Index" of the text editor: the index of the members at the editor's cursor.
   void InsertIndex(text::ui::TextDialog& editor);
+  void OpenFromStructure(const QString& name);
 
   shell::ui::MainWindow& m_window;
   shell::ui::Services& m_s;

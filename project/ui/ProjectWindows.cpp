@@ -88,6 +88,11 @@ StructureWindow::StructureWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(note);
   layout->addWidget(close, 0, Qt::AlignRight);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowDetails(item); });
+  connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    const QString text = item->text(0);
+    const int open = text.lastIndexOf('['), close = text.indexOf(']', open);
+    if (open >= 0 && close > open) emit OpenRequested(text.mid(open + 1, close - open - 1).trimmed());
+  });
   resize(640, 560);
 }
 

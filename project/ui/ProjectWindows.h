@@ -29,6 +29,10 @@ class StructureWindow final : public QDialog {
   void Show(const Project& project);
   QTreeWidget* Tree() const { return m_tree; }
 
+ signals:
+  /// A node was double-clicked: the name between its brackets.
+  void OpenRequested(const QString& name);
+
  private:
   void ShowDetails(QTreeWidgetItem* item);
   QTreeWidget* m_tree;

@@ -84,6 +84,7 @@ class ProjectManagerTest : public QObject {
   void renameFollowsEveryLink();
   void generateAllWritesEveryPage();
   void projectIndexGoesIntoTheTextEditor();
+  void aSecondStartAndADropOpenTheProjectToo();
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -209,6 +210,13 @@ void ProjectManagerTest::structureAndFileReports() {
     f.manager->Structure()->grab().save(shots + "/structure.png");
   QTest::mouseClick(f.manager->Structure()->findChild<QPushButton*>("CloseButt"), Qt::LeftButton);
   QTRY_VERIFY(!f.manager->Structure()->isVisible());
+  // Double-clicking a document of the tree makes it the current document.
+  f.Click("InspectButt");
+  QTreeWidgetItem* about = f.manager->Structure()->Tree()->topLevelItem(0)->child(1);
+  const QPoint at = f.manager->Structure()->Tree()->visualItemRect(about).center();
+  QTest::mouseClick(f.manager->Structure()->Tree()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(f.manager->Structure()->Tree()->viewport(), Qt::LeftButton, {}, at);
+  QTRY_COMPARE(f.doc.DocumentFileName(), site.Path("about.cvd"));
 
   f.manager->Command("ListUnused")->trigger();
   QVERIFY(QTest::qWaitForWindowExposed(f.manager->Unused()));
@@ -304,6 +312,26 @@ void ProjectManagerTest::projectIndexGoesIntoTheTextEditor() {
     if (f.doc.Link(i).Area == n) links.push_back(f.doc.Link(i).Text);
   QCOMPARE(links, (std::vector<std::string>{"a.htm||", "b.htm||", "c.htm||"}));
   QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::aSecondStartAndADropOpenTheProjectToo() {
+  struct Route {
+    const char* name;
+    std::function<void(ManagerFixture&, const std::string&)> open;
+  };
+  const Route routes[] = {
+      {"second start", [](ManagerFixture& f, const std::string& cvp) { f.window->ReceiveHandOff(cvp); }},
+      {"drop", [](ManagerFixture& f, const std::string& cvp) { f.window->DropFiles({QString::fromStdString(cvp)}, {50, 50}); }},
+  };
+  for (const auto& route : routes) {
+    ManagerFixture f;
+    f.WriteDocument("a.cvd", 2, "Alpha");
+    const std::string cvp = f.WriteProject(f.Work("r.cvp"), f.dir.File("work"), {"a.cvd"});
+    route.open(f, cvp);
+    QTRY_VERIFY2(f.manager->isVisible(), route.name);
+    QCOMPARE(f.manager->Current().FilePath, cvp);
+    QCOMPARE(f.doc.DocumentFileName(), f.Work("a.cvd"));
+  }
 }
 
 }  // namespace
