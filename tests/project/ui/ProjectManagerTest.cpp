@@ -85,6 +85,7 @@ class ProjectManagerTest : public QObject {
   void generateAllWritesEveryPage();
   void projectIndexGoesIntoTheTextEditor();
   void aSecondStartAndADropOpenTheProjectToo();
+  void copyDeleteAndDoneAskFirst();
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -332,6 +333,56 @@ void ProjectManagerTest::aSecondStartAndADropOpenTheProjectToo() {
     QCOMPARE(f.manager->Current().FilePath, cvp);
     QCOMPARE(f.doc.DocumentFileName(), f.Work("a.cvd"));
   }
+}
+
+void ProjectManagerTest::copyDeleteAndDoneAskFirst() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("spare.cvd", 1, "Spare");
+  const std::string cvp = f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd"});
+  QVERIFY(f.manager->OpenProject(cvp));
+  // Copy a document from elsewhere, then again over the copy: the second time asks first.
+  corvina::testing::TempDir elsewhere;
+  core::Document other;
+  other.SetTitle("Visitor");
+  (void)core::WriteFileAtomic(elsewhere.File("visitor.cvd"), core::EncodeDocument(other.Contents()));
+  f.answers.Push(DialogAnswerer::ChooseFile(elsewhere.File("visitor.cvd")));
+  f.manager->Command("DocCopy")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(core::FileExists(f.Work("visitor.cvd")));
+  QVERIFY(f.Items(f.Others()).contains("Visitor........................ [ visitor.cvd ]"));
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::ChooseFile(elsewhere.File("visitor.cvd")));
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  f.manager->Command("DocCopy")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("A file by that name already exists.\n\rDo you want to overwrite that file?"));
+
+  // Deleting other documents asks; No keeps them, Yes removes them from the disk.
+  f.ClickItem(f.Others(), 0);  // "Spare..." sorts before "Visitor..."
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  f.manager->Command("DocDelete")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("This will actually (physically) delete files from your disk. Continue ?"));
+  QVERIFY(core::FileExists(f.Work("spare.cvd")));
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.manager->Command("DocDelete")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(!core::FileExists(f.Work("spare.cvd")));
+  QCOMPARE(f.Items(f.Others()), (QStringList{"Visitor........................ [ visitor.cvd ]"}));
+
+  // A changed project is offered for saving when the manager is closed.
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.Click("DoneButt");
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("Project has changed.\n\rDo you want to save changes?"));
+  QVERIFY(!f.manager->isVisible());
+  QVERIFY(core::ReadFile(cvp)->find("visitor.cvd\r\nOK") != std::string::npos);
+  QVERIFY(f.answers.Unexpected().empty());
 }
 
 }  // namespace
