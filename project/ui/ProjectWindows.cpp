@@ -7,7 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -133,11 +137,26 @@ ReportWindow::ReportWindow(Kind kind, QWidget* parent) : QDialog(parent), m_kind
   auto* close = new QPushButton("Close", this);
   close->setObjectName("CloseButt");
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  auto* print = new QPushButton("Print", this);
+  print->setObjectName("PrintButt");
+  auto* setup = new QPushButton("Print Setup", this);
+  setup->setObjectName("PrintSetupButt");
+  m_printer = std::make_unique<QPrinter>();
+  connect(print, &QPushButton::clicked, this, [this] {
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted) PrintTo(*m_printer);
+  });
+  connect(setup, &QPushButton::clicked, this, [this] { QPageSetupDialog(m_printer.get(), this).exec(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(print);
+  buttons->addWidget(setup);
+  buttons->addStretch();
+  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_first);
   layout->addWidget(m_second);
   layout->addWidget(m_report, 1);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  layout->addLayout(buttons);
   connect(m_first, &QCheckBox::toggled, this, &ReportWindow::Search);
   connect(m_second, &QCheckBox::toggled, this, &ReportWindow::Search);
   resize(620, 460);
@@ -160,7 +179,22 @@ void ReportWindow::Search() {
   m_report->setPlainText(platform::FromCp1252(text));
 }
 
+ReportWindow::~ReportWindow() = default;
+
 QString ReportWindow::Text() const { return m_report->toPlainText(); }
+
+QString ReportWindow::PrintTitle() const {
+  return platform::FromCp1252(m_project.Name) + (m_kind == Kind::Unused ? " - Unused files in project directory"
+                                                                         : " - Missing files / external references");
+}
+
+void ReportWindow::PrintTo(QPrinter& printer) const {
+  printer.setDocName(PrintTitle());
+  QTextDocument page;
+  page.setDefaultFont(m_report->font());
+  page.setPlainText(PrintTitle() + "\n\n" + Text());
+  page.print(&printer);
+}
 
 RenameDialog::RenameDialog(const std::string& firstSelected, QWidget* parent) : QDialog(parent) {
   setObjectName("RenameDialog");

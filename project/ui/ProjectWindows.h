@@ -3,6 +3,7 @@
 /// files" and the "Rename file & references." dialog.  They show what the pure rules compute.
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 #include "project/Project.h"
@@ -13,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -49,8 +51,14 @@ class ReportWindow final : public QDialog {
  public:
   enum class Kind { Unused, Missing };
   ReportWindow(Kind kind, QWidget* parent = nullptr);
+  ~ReportWindow() override;
   void Show(const Project& project);
   QString Text() const;
+  /// The printed title: the project name + " - Unused files in project directory" or
+  /// " - Missing files / external references".
+  QString PrintTitle() const;
+  /// Prints the report as "Print" does after its dialog.
+  void PrintTo(QPrinter& printer) const;
 
  private:
   void Search();
@@ -59,6 +67,7 @@ class ReportWindow final : public QDialog {
   QCheckBox* m_first;
   QCheckBox* m_second;
   QPlainTextEdit* m_report;
+  std::unique_ptr<QPrinter> m_printer;
 };
 
 /// The rename dialog: collects a request and the scope.

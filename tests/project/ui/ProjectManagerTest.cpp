@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -234,6 +235,15 @@ void ProjectManagerTest::structureAndFileReports() {
   QVERIFY(f.manager->Missing()->Text().contains("about.htm  ** generate from about.cvd **"));
   ClickCheckBox(f.manager->Missing()->findChild<QCheckBox*>("SecondOption"));
   QVERIFY(!f.manager->Missing()->Text().contains("generate from"));
+
+  // Printing goes to a PDF here, titled after the project.
+  QCOMPARE(f.manager->Missing()->PrintTitle(), QString("Test Site - Missing files / external references"));
+  QCOMPARE(f.manager->Unused()->PrintTitle(), QString("Test Site - Unused files in project directory"));
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(site.Path("missing.pdf")));
+  f.manager->Missing()->PrintTo(printer);
+  QVERIFY(core::FileSize(site.Path("missing.pdf")) > 500);
 }
 
 void ProjectManagerTest::renameFollowsEveryLink() {
