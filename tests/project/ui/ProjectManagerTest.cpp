@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -23,6 +24,8 @@
 #include "tests/project/SiteFixture.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
 #include "shell/ui/AreaEditors.h"
+#include "shell/ui/SplashWindow.h"
+#include "shell/ui/Startup.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
 #include "text/ui/TextDialog.h"
@@ -87,6 +90,7 @@ class ProjectManagerTest : public QObject {
   void projectIndexGoesIntoTheTextEditor();
   void aSecondStartAndADropOpenTheProjectToo();
   void copyDeleteAndDoneAskFirst();
+  void theFirstRunOpensTheSampleAsAProject();
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -392,6 +396,27 @@ void ProjectManagerTest::copyDeleteAndDoneAskFirst() {
   QCOMPARE(f.answers.Seen().back().text, QString("Project has changed.\n\rDo you want to save changes?"));
   QVERIFY(!f.manager->isVisible());
   QVERIFY(core::ReadFile(cvp)->find("visitor.cvd\r\nOK") != std::string::npos);
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::theFirstRunOpensTheSampleAsAProject() {
+  ManagerFixture f;
+  QVERIFY(f.settings.SetSetupStatus("Ok"));  // the browser was found on an earlier run
+  std::filesystem::copy(std::string(CORVINA_SOURCE_DATA_DIR) + "/samples", f.Home("samples"));
+  std::filesystem::copy(std::string(CORVINA_SOURCE_DATA_DIR) + "/intlchar.dat", f.Home("intlchar.dat"));
+  shell::ui::StartupOptions options;
+  options.registerFileTypes = false;
+  options.detectBrowser = [] { return std::string("firefox %1"); };
+  shell::ui::Startup startup(*f.window, f.services, options);
+  QSignalSpy ready(&startup, &shell::ui::Startup::Ready);
+  startup.Begin();
+  QTest::mouseClick(startup.Splash(), Qt::LeftButton, {}, QPoint(200, 100));
+  QTRY_COMPARE(ready.count(), 1);
+  QCOMPARE(f.manager->Current().Name, std::string("Sample Site"));
+  QCOMPARE(f.manager->Current().Folder, f.Home("samples/"));
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Welcome to Corvina", "About this sample"}));
+  QCOMPARE(f.doc.DocumentFileName(), f.Home("samples/welcome.cvd"));
+  QCOMPARE(f.store.Get("Setup", "RunOne"), std::string("No"));
   QVERIFY(f.answers.Unexpected().empty());
 }
 
