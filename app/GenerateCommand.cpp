@@ -73,7 +73,8 @@ core::Result<std::string> GenerateDocument(const std::string& argument, core::Se
 }
 
 // What each worker of a project build keeps for itself: the settings store reads its file
-// again when it changed, so it is not shared between threads.
+// again when it changed and the measurer keeps the metrics of the fonts it was asked for, so
+// neither is shared between threads.
 struct Worker {
   core::SettingsStore store{core::SettingsStore::DefaultPath()};
   core::Settings settings{store};
