@@ -24,6 +24,19 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> Operands(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  bool ended = false;
+  for (const auto& a : args) {
+    if (a == "--" && !ended) {
+      ended = true;
+      continue;
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
 void PrintError(const std::string& command, const std::string& text) {
   std::fprintf(stderr, "corvina %s: %s\n", command.c_str(), text.c_str());
 }

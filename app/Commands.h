@@ -23,6 +23,10 @@ bool RegisterCommand(const Command& command);
 const std::vector<Command>& Commands();
 const Command* FindCommand(const std::string& name);
 
+/// The arguments of a command without options, the first "--" taken out: it ends the options
+/// (there are none), so what follows is a file name whatever it looks like.
+std::vector<std::string> Operands(const std::vector<std::string>& args);
+
 /// Prints a message to stderr as "corvina NAME: text".
 void PrintError(const std::string& command, const std::string& text);
 

@@ -31,19 +31,31 @@ namespace {
 
 constexpr const char* kName = "generate";
 
-// Loads the document as the program opens it; an empty text when it was loaded.
+// Loads the document as the program opens it; an empty text when it was loaded.  A damaged
+// document is generated only when every area could be read, with a warning.
 std::string Load(core::Document& doc, const std::string& path, core::FileContext& ctx) {
-  if (!core::FileExists(path)) return path + ": no such file";
-  if (auto bytes = core::ReadFile(path); !bytes) return bytes.error().Message();
+  if (auto bytes = core::ReadDocumentFile(path); !bytes) {
+    if (bytes.error().code == core::ErrorCode::NotFound) return path + ": no such file";
+    return core::RefusedDocumentText(bytes.error());
+  }
   const core::LoadReport report = core::LoadDocument(doc, path, ctx, false);
   switch (report.outcome) {
     case core::LoadOutcome::Loaded: break;
     case core::LoadOutcome::HigherVersion: return path + ": created using a higher version of Corvina";
     case core::LoadOutcome::Project: return path + ": a project; generate its documents one by one";
+    case core::LoadOutcome::Unreadable:
     case core::LoadOutcome::NotADocument:
     case core::LoadOutcome::Nothing: return path + ": not a Corvina document";
   }
-  if (doc.DocumentFileName().empty()) return path + ": a template has no page of its own; save it as a document first";
+  if (core::EqualsIgnoreCase(core::ExtractFileExt(path), ".cvt"))
+    return path + ": a template has no page of its own; save it as a document first";
+  if (!report.AllAreasRead())
+    return path + ": damaged: only " + std::to_string(report.readAreas) + " of " + std::to_string(report.declaredAreas) +
+           " areas could be read; no page was written";
+  if (report.Damaged()) {
+    PrintError(kName, path + ": damaged: all areas could be read, but not all of its links or list styles");
+    doc.SetDocumentFileName(path);  // the page is written beside it all the same
+  }
   return {};
 }
 
@@ -51,7 +63,7 @@ std::string Load(core::Document& doc, const std::string& path, core::FileContext
 // the caller's (one of each per thread).
 core::Result<std::string> GenerateDocument(const std::string& argument, core::Settings& settings,
                                            const core::TextMeasurer& measurer) {
-  const std::string path = core::ExpandFileName(argument, core::CurrentFolder());
+  const std::string path = core::LocalAbsolutePath(argument, core::CurrentFolder());
   core::ScriptedPrompter prompter;  // no questions without windows: every one is answered No
   core::NullStatusSink status;
   core::FileContext ctx{prompter, status, settings};
@@ -122,11 +134,17 @@ int RunGenerate(const std::vector<std::string>& arguments) {
     threads = static_cast<unsigned>(*n);
     args.erase(args.begin(), args.begin() + 2);
   }
+  args = Operands(args);
   if (args.empty()) {
     PrintError(kName, "usage: corvina generate FILE... (--threads N first: the workers of a project build)");
     return 2;
   }
   core::SettingsStore store(core::SettingsStore::DefaultPath());
+  // A page written with options the user did not choose is no page of theirs.
+  if (auto readable = store.CheckReadable(); !readable) {
+    PrintError(kName, readable.error().detail);
+    return 1;
+  }
   core::Settings settings(store);
   const platform::QtTextMeasurer measurer;
   if (const auto entities = text::BuildCharacterEntityTable(); !entities) PrintError(kName, entities.error().Message());

@@ -11,14 +11,15 @@ namespace corvina::app {
 
 namespace {
 
-int RunInfo(const std::vector<std::string>& args) {
+int RunInfo(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> args = Operands(arguments);
   if (args.empty()) {
     PrintError("info", "usage: corvina info FILE...");
     return 2;
   }
   int status = 0;
   for (const auto& path : args) {
-    auto bytes = core::ReadFile(path);
+    auto bytes = core::ReadDocumentFile(path);
     if (!bytes) {
       PrintError("info", bytes.error().Message());
       status = 1;

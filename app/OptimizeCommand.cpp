@@ -52,10 +52,15 @@ std::optional<core::Color> ParseHexColor(const std::string& text) {
 // Returns the error text, or nothing when the arguments are sound.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
   std::vector<std::string> files;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--progressive") {
+    if (optionsEnded) {
+      files.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;  // what follows are file names, whatever they look like
+    } else if (a == "--progressive") {
       o.progressive = true;
     } else if (a == "--interlace") {
       o.interlace = true;
@@ -137,21 +142,29 @@ int RunOptimize(const std::vector<std::string>& args) {
     PrintError("optimize", st.error().Message());
     return 1;
   }
-  auto result = images::AnalyseForFile(*source, SettingsFor(*source, o, *format), workingFolder);
+  // Working files of this run alone, removed when it ends, whatever the outcome.
+  auto own = images::OwnWorkingFiles::Reserve(workingFolder);
+  if (!own) {
+    PrintError("optimize", own.error().Message());
+    return 1;
+  }
+  auto result = images::AnalyseForFile(*source, SettingsFor(*source, o, *format), own->Paths());
   if (!result) {
     PrintError("optimize", result.error().Message());
     return 1;
   }
   if (result->gifRefused) {
-    (void)core::RemoveFile(result->workingFile);
+    images::DiscardWorkingFile(*result);
     PrintError("optimize", o.in + ": " + result->messageText);
     return 1;
   }
-  PrintReport(*source, *result);
   if (auto st = images::SaveConverted(*result, o.out); !st) {
+    images::DiscardWorkingFile(*result);
     PrintError("optimize", "cannot save " + st.error().Message());
     return 1;
   }
+  // The report follows the save: a run that fails prints no figures of a picture it did not write.
+  PrintReport(*source, *result);
   return 0;
 }
 

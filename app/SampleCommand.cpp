@@ -2,7 +2,9 @@
 // sound) into DIR, built through the document model so that it is what the program itself
 // would save.  The output is the same on every run.
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
+#include "core/Strings.h"
 #include "images/Gif.h"
 #include "images/Image.h"
 #include "images/Jpeg.h"
@@ -189,25 +192,56 @@ std::string Chime() {
 // ---- documents --------------------------------------------------------------------------------
 
 // The settings of the run live in a folder of their own, removed afterwards: the sample is
-// written without backups whatever the user's settings say.
-std::string PrivateSettingsFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "corvina-sample-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+// written without backups whatever the user's settings say.  The run holds a lock on a file
+// in it, so a folder whose lock nobody holds was left by a run that was killed; each run
+// removes those.
+constexpr const char* kSettingsFolderPrefix = "corvina-sample-";
+constexpr const char* kOwnerLock = "owner.lock";
+
+void RemoveAbandonedSettingsFolders(const std::filesystem::path& temp) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!core::StartsWith(name, kSettingsFolderPrefix) || !entry.is_directory(ec)) continue;
+    const int fd = ::open((entry.path() / kOwnerLock).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;  // not a folder of this naming
+    const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (abandoned) std::filesystem::remove_all(entry.path(), ec);
+  }
 }
+
+struct SettingsFolder {
+  std::string path;
+  int lock = -1;
+
+  SettingsFolder() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    RemoveAbandonedSettingsFolders(temp);
+    std::string pattern = (temp / (std::string(kSettingsFolderPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return;
+    path = pattern;
+    lock = ::open(core::JoinPath(path, kOwnerLock).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (lock >= 0) (void)::flock(lock, LOCK_EX);
+  }
+  ~SettingsFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (lock >= 0) ::close(lock);
+  }
+  SettingsFolder(const SettingsFolder&) = delete;
+  SettingsFolder& operator=(const SettingsFolder&) = delete;
+};
 
 struct Site {
   std::string folder;
-  std::string settingsFolder = PrivateSettingsFolder();
+  SettingsFolder settingsFolder;
   core::ScriptedPrompter prompter;  // answers nothing: every name is given
   core::NullStatusSink status;
-  core::SettingsStore store{core::JoinPath(settingsFolder, "sample.ini")};
+  core::SettingsStore store{core::JoinPath(settingsFolder.path, "sample.ini")};
   core::Settings settings{store};
 
   Site() { (void)settings.SetBackup(false); }
-  ~Site() {
-    std::error_code ec;
-    if (!settingsFolder.empty()) std::filesystem::remove_all(settingsFolder, ec);
-  }
   Site(const Site&) = delete;
   Site& operator=(const Site&) = delete;
 
@@ -406,13 +440,14 @@ core::Status SampleProject(const Site& site) {
   return project::WriteProjectFile(core::JoinPath(site.folder, kSampleProjectFile), file);
 }
 
-int RunMakeSample(const std::vector<std::string>& args) {
+int RunMakeSample(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> args = Operands(arguments);
   if (args.size() != 1) {
     PrintError("make-sample", "usage: corvina make-sample DIR");
     return 2;
   }
   Site site;
-  site.folder = core::ExpandFileName(args[0], core::CurrentFolder());
+  site.folder = core::LocalAbsolutePath(args[0], core::CurrentFolder());
   const std::vector<std::function<core::Status()>> steps = {
       [&] { return core::CreateDirectories(site.folder); },
       [&] { return WriteBytes(site.folder, "logo.gif", images::EncodeGif(Logo(), {false, {}})); },

@@ -342,6 +342,25 @@ bool KeepLink(const link_type& l, const std::vector<area>& areas) {
 
 bool IsExtension(std::string_view path, std::string_view ext) { return EqualsIgnoreCase(ExtractFileExt(path), ext); }
 
+std::string Plural(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// " Areas moved right 9 and down 14 pixels, clear of the page margins." for the areas as read.
+std::string MarginRepairText(const std::vector<area>& areas) {
+  if (areas.empty()) return " ";
+  int64_t minLeft = areas[0].Left, minTop = areas[0].Top;
+  for (const area& a : areas) {
+    minLeft = std::min<int64_t>(minLeft, a.Left);
+    minTop = std::min<int64_t>(minTop, a.Top);
+  }
+  const int64_t dx = std::max<int64_t>(0, 9 - minLeft), dy = std::max<int64_t>(0, 14 - minTop);
+  std::string moved;
+  if (dx > 0) moved += "right " + std::to_string(dx);
+  if (dy > 0) moved += (moved.empty() ? "down " : " and down ") + std::to_string(dy);
+  return " Areas moved " + moved + " pixels, clear of the page margins.";
+}
+
 void TellError(FileContext& ctx, const Error& e) { core::TellError(ctx.prompter, e); }
 
 }  // namespace
@@ -613,6 +632,29 @@ std::string HigherVersionText() {
 
 // ---- save -------------------------------------------------------------------------------
 
+Result<std::string> ReadDocumentFile(std::string_view path) { return ReadFile(path, kMaxDocumentBytes); }
+
+std::string RefusedDocumentText(const Error& error) {
+  if (error.code == ErrorCode::BadFormat && error.detail.rfind("is too large", 0) != 0)
+    return error.file + " is not a Corvina document.";
+  // The reader's own refusals say what the file is ("is a folder", "is too large (...)").
+  if (error.detail.rfind("is ", 0) == 0) return error.file + " " + error.detail + ".";
+  return error.file + " cannot be read: " + error.detail + ".";
+}
+
+std::string DamagedDocumentText(std::string_view path, const LoadReport& report) {
+  std::string text = std::string(path) + " is damaged: ";
+  if (report.readAreas < report.declaredAreas)
+    text += "only " + std::to_string(report.readAreas) + " of " + Plural(report.declaredAreas, "area", "areas") +
+            " could be read";
+  else
+    text += "all " + Plural(report.readAreas, "area", "areas") + " could be read";
+  if (report.truncated) text += ", and the file ends before its end";
+  if (report.droppedLinks > 0) text += "; " + Plural(report.droppedLinks, "link was", "links were") + " dropped";
+  if (report.marginsRepaired) text += "; the areas were moved clear of the page margins";
+  return text + ".\r\nThe page is opened untitled, so that saving it cannot replace the file with less.";
+}
+
 std::string FileContext::ProgramFolderInUse() const { return programFolder.empty() ? ProgramFolder() : programFolder; }
 
 std::string FileContext::CurrentFolderInUse() const { return currentFolder.empty() ? CurrentFolder() : currentFolder; }
@@ -703,18 +745,31 @@ Status SaveDocument(Document& doc, std::string_view pathIn, FileContext& ctx) {
 
 namespace {
 
-/// Reads and decodes a file for Load and Merge; shows the higher-version dialog.
+/// Reads and decodes a file for Load and Merge; shows the higher-version dialog, or says why
+/// the file is refused.
 Result<DocumentData> ReadForLoad(const std::string& path, FileContext& ctx) {
-  auto bytes = ReadFile(path);
-  if (!bytes) return MakeError(ErrorCode::BadFormat, path, bytes.error().detail);
+  auto bytes = ReadDocumentFile(path);
+  if (!bytes) {
+    ctx.prompter.Tell(RefusedDocumentText(bytes.error()), kAppTitle, MessageKind::Error);
+    return MakeError(ErrorCode::ReadFailed, path, bytes.error().detail);
+  }
   auto data = DecodeDocument(*bytes);
-  if (!data && data.error().code == ErrorCode::HigherVersion)
+  if (data) return data;
+  if (data.error().code == ErrorCode::HigherVersion) {
     ctx.prompter.Tell(HigherVersionText(), kHigherVersionCaption, MessageKind::Information);
-  return data;
+    return data;
+  }
+  const Error refused = MakeError(ErrorCode::BadFormat, path, data.error().detail);
+  ctx.prompter.Tell(RefusedDocumentText(refused), kAppTitle, MessageKind::Error);
+  return refused;
 }
 
 LoadOutcome OutcomeOf(const Error& e) {
-  return e.code == ErrorCode::HigherVersion ? LoadOutcome::HigherVersion : LoadOutcome::NotADocument;
+  switch (e.code) {
+    case ErrorCode::HigherVersion: return LoadOutcome::HigherVersion;
+    case ErrorCode::BadFormat: return LoadOutcome::NotADocument;
+    default: return LoadOutcome::Unreadable;
+  }
 }
 
 }  // namespace
@@ -722,7 +777,8 @@ LoadOutcome OutcomeOf(const Error& e) {
 LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx, bool askToSave) {
   LoadReport report;
   const std::string path = Trim(pathIn);
-  if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !FileExists(path))
+  // What is there but is no file (a folder, a pipe) is refused below with a message.
+  if ((ctx.hooks.generationRunning && ctx.hooks.generationRunning()) || path.empty() || !PathExists(path))
     return report;
   if (askToSave && !AskToSave(doc, ctx)) return report;
   if (IsExtension(path, ".cvp")) {
@@ -735,11 +791,18 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
     report.outcome = OutcomeOf(data.error());
     return report;
   }
-  const bool isTemplate = IsExtension(path, ".cvt");
+  report.truncated = data->Truncated;
+  report.droppedLinks = data->DroppedLinks;
+  report.declaredAreas = data->DeclaredAreas;
+  report.readAreas = static_cast<int>(data->Contents.Areas.size());
+  // A damaged file opens untitled, as a template does: Save then asks for a name rather than
+  // replacing the file with the part that could be read.
+  const bool untitled = IsExtension(path, ".cvt") || report.Damaged();
   DocumentContents contents = std::move(data->Contents);
   const size_t areaCount = contents.Areas.size();
   ctx.status.SetStatus(" Loaded ");
   ctx.status.SetStatus(" Loaded " + std::to_string(areaCount) + " areas.");
+  const std::vector<area> beforeRepair = contents.Areas;
   if (RepairMargins(contents.Areas)) {
     ctx.status.SetStatus("Fixing area information...");
     report.marginsRepaired = true;
@@ -748,16 +811,18 @@ LoadReport LoadDocument(Document& doc, std::string_view pathIn, FileContext& ctx
   if (!contents.ParaInfo.empty())
     ctx.status.SetStatus(" Loaded " + std::to_string(contents.ParaInfo.size()) + " paragraph info.");
 
+  if (const std::string folder = ExtractFileDir(path); untitled && !folder.empty() && ctx.hooks.enterFolder)
+    ctx.hooks.enterFolder(folder);
   doc.ReplaceContents(std::move(contents));
-  doc.SetDocumentFileName(isTemplate ? std::string() : path);
-  doc.NotifyRead(path, isTemplate);
+  doc.SetDocumentFileName(untitled ? std::string() : path);
+  doc.NotifyRead(path, untitled);
   ctx.status.SetStatus(" Formatting...");
-  ctx.status.SetStatus(" ");
+  // A repair the user would not otherwise notice stays on the status line.
+  ctx.status.SetStatus(report.marginsRepaired && !report.Damaged() ? MarginRepairText(beforeRepair) : std::string(" "));
   if (!IsExtension(path, ".cvz") && ctx.hooks.addHistory) ctx.hooks.addHistory(path, doc.Page().Title);
 
   report.outcome = LoadOutcome::Loaded;
-  report.truncated = data->Truncated;
-  report.droppedLinks = data->DroppedLinks;
+  if (report.Damaged()) ctx.prompter.Tell(DamagedDocumentText(path, report), kAppTitle, MessageKind::Warning);
   return report;
 }
 

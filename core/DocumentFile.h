@@ -47,6 +47,14 @@ struct DocumentData {
   uint8_t ScrambleKey = kScrambleKey;
 };
 
+/// The largest document file read.  The format bounds only each payload (to 4 GB), not the
+/// file; no page this program writes comes near this, and a file beyond it is refused
+/// before it is read.
+inline constexpr int64_t kMaxDocumentBytes = int64_t{256} << 20;
+
+/// Reads a document file whole: a regular file of at most kMaxDocumentBytes.
+Result<std::string> ReadDocumentFile(std::string_view path);
+
 /// Decodes a file's bytes.  Fails with BadFormat (short header, wrong magic) or
 /// HigherVersion; a truncated file yields what could be read.  Never reads past `bytes`.
 Result<DocumentData> DecodeDocument(std::string_view bytes);
@@ -70,6 +78,9 @@ struct DocumentHooks {
   std::function<void(const std::string& path, const std::string& title)> addHistory;
   /// After a save: the project question for a file in the project's folder.
   std::function<void(const std::string& path)> afterSave;
+  /// A file that opens untitled (a template, a damaged file): the relative names in it count
+  /// from the current folder, which this makes the file's own folder before the areas come.
+  std::function<void(const std::string& folder)> enterFolder;
   /// Rename with references: rewrites each link URL while saving.
   std::function<std::string(const std::string& linkText)> rewriteLink;
 };
@@ -119,7 +130,9 @@ enum class LoadOutcome {
   Loaded,         ///< the document was replaced
   Nothing,        ///< empty path, missing file, a generation is running, or the changed
                   ///< document was to be saved first and was not
-  NotADocument,   ///< unreadable header or wrong magic: silently ignored
+  NotADocument,   ///< short header or wrong magic: refused with a message naming the file
+  Unreadable,     ///< the file cannot be read (permissions, I/O, not a regular file, too
+                  ///< large): refused with a message naming the file and the reason
   HigherVersion,  ///< refused with the higher-version dialog
   Project,        ///< a ".cvp" handed to the project hook
 };
@@ -128,11 +141,27 @@ struct LoadReport {
   LoadOutcome outcome = LoadOutcome::Nothing;
   bool truncated = false;
   bool marginsRepaired = false;
+  int declaredAreas = 0;  ///< n of the header
+  int readAreas = 0;      ///< the areas kept
   int droppedLinks = 0;
+  /// Part of the file could not be read: saving it again would write less than it held.
+  bool Damaged() const { return truncated || readAreas < declaredAreas || droppedLinks > 0; }
+  /// Every area of the file was read (links or list styles may still be missing).
+  bool AllAreasRead() const { return readAreas >= declaredAreas; }
 };
 
+/// The warning after a damaged file was read: how much of it could be read, and that it is
+/// open untitled.
+std::string DamagedDocumentText(std::string_view path, const LoadReport& report);
+/// The message for a file that cannot be opened as a document: "PATH is not a Corvina
+/// document.", "PATH cannot be read: Permission denied." and the like.
+std::string RefusedDocumentText(const Error& error);
+
 /// Replaces the document with the file's content; the document stays as it was unless the
-/// outcome is Loaded.  Templates (".cvt") stay untitled.
+/// outcome is Loaded.  Templates (".cvt") stay untitled, and so does a damaged file (with a
+/// warning saying how much could be read), so that the next Save asks for a name instead of
+/// replacing the file with less; areas moved clear of the margins are said on the status
+/// line.  A file that is not a document or cannot be read is refused with a message naming it.
 LoadReport LoadDocument(Document& doc, std::string_view path, FileContext& ctx, bool askToSave = true);
 
 /// Writes the `selected` areas to "Area51.cvd" in the current folder.

@@ -1,14 +1,19 @@
 #include "core/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "core/Paths.h"
 
@@ -19,6 +24,11 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 bool FileExists(std::string_view path) {
   struct stat st {};
   return !path.empty() && ::stat(std::string(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExists(std::string_view path) {
+  struct stat st {};
+  return !path.empty() && ::stat(std::string(path).c_str(), &st) == 0;
 }
 
 bool DirectoryExists(std::string_view path) {
@@ -32,19 +42,46 @@ int64_t FileSize(std::string_view path) {
   return static_cast<int64_t>(st.st_size);
 }
 
-Result<std::string> ReadFile(std::string_view path) {
+namespace {
+
+std::string Bytes(int64_t n) { return std::to_string(n) + " bytes"; }
+
+// What a file that is not a regular one is, for the refusal.
+std::string NotRegularText(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a pipe, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  return "is not a regular file";
+}
+
+}  // namespace
+
+Result<std::string> ReadFile(std::string_view path, int64_t maxBytes) {
   const std::string p(path);
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int err = errno;
     return MakeError(err == ENOENT ? ErrorCode::NotFound : ErrorCode::ReadFailed, p, ErrnoText(err));
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
-    return MakeError(ErrorCode::ReadFailed, p, "is a folder");
+    return MakeError(ErrorCode::ReadFailed, p, ErrnoText(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return MakeError(ErrorCode::ReadFailed, p, NotRegularText(st.st_mode));
+  }
+  if (st.st_size > maxBytes) {
+    ::close(fd);
+    return MakeError(ErrorCode::BadFormat, p,
+                     "is too large (" + Bytes(st.st_size) + "; at most " + Bytes(maxBytes) + " can be read)");
   }
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   while (true) {
     const ssize_t got = ::read(fd, buf, sizeof buf);
@@ -56,6 +93,10 @@ Result<std::string> ReadFile(std::string_view path) {
     }
     if (got == 0) break;
     data.append(buf, static_cast<size_t>(got));
+    if (static_cast<int64_t>(data.size()) > maxBytes) {  // it grew while being read
+      ::close(fd);
+      return MakeError(ErrorCode::BadFormat, p, "is too large (at most " + Bytes(maxBytes) + " can be read)");
+    }
   }
   ::close(fd);
   return data;
@@ -74,33 +115,86 @@ static Status WriteAll(int fd, std::string_view content, const std::string& path
   return {};
 }
 
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp";
+
+std::string TemporaryPrefix(std::string_view target) { return "." + ExtractFileName(target) + std::string(kTempMark); }
+
+// ".NAME.tmp" followed by digits only: the names WriteFileAtomic gives its temporary files.
+bool IsOwnTemporary(std::string_view entry, std::string_view prefix) {
+  if (entry.size() <= prefix.size() || entry.substr(0, prefix.size()) != prefix) return false;
+  return std::all_of(entry.begin() + static_cast<ptrdiff_t>(prefix.size()), entry.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A writer keeps its temporary file locked until the rename: a file nobody holds is one a
+// killed writer left behind.
+bool HeldByAWriter(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return true;  // gone, or not ours to judge
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+void SyncFolderOf(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(std::string_view path) {
+  std::string folder = ExtractFilePath(path);
+  if (folder.empty()) folder = "./";
+  const std::string prefix = TemporaryPrefix(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir))
+    if (IsOwnTemporary(e->d_name, prefix) && !HeldByAWriter(folder + e->d_name)) stale.push_back(folder + e->d_name);
+  ::closedir(dir);
+  for (const std::string& file : stale) (void)::unlink(file.c_str());
+}
+
 Status WriteFileAtomic(std::string_view path, std::string_view content) {
   const std::string target(path);
   std::string folder = ExtractFilePath(target);
   if (folder.empty()) folder = "./";
-  static std::mt19937_64 rng{std::random_device{}()};
-  const std::string temp = folder + "." + ExtractFileName(target) + ".tmp" + std::to_string(rng() % 1000000000);
+  RemoveStaleTemporaries(target);
+  // One generator per thread: conversions write their working files from worker threads.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  const std::string temp = folder + TemporaryPrefix(target) + std::to_string(rng() % 1000000000);
   // Keep the permissions of a file we replace.
   mode_t mode = 0644;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
+  (void)::flock(fd, LOCK_EX);  // ours until the rename: see RemoveStaleTemporaries
   if (auto w = WriteAll(fd, content, target); !w) {
     ::close(fd);
     ::unlink(temp.c_str());
     return w;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (::fsync(fd) != 0) {
     const int err = errno;
+    ::close(fd);
     ::unlink(temp.c_str());
     return MakeError(ErrorCode::WriteFailed, target, ErrnoText(err));
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
+    ::close(fd);
     ::unlink(temp.c_str());
     return MakeError(ErrorCode::WriteFailed, target, ErrnoText(err));
   }
+  if (::close(fd) != 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
+  // The rename is an entry of the folder: without this a power loss can undo it.
+  SyncFolderOf(folder);
   return {};
 }
 

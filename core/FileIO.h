@@ -12,13 +12,23 @@
 namespace corvina::core {
 
 bool FileExists(std::string_view path);
+/// Whether anything (a file, a folder, a device...) is there.
+bool PathExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 /// Size in bytes, or -1 when the file cannot be examined.
 int64_t FileSize(std::string_view path);
-/// The whole content of a file.
-Result<std::string> ReadFile(std::string_view path);
-/// Replaces the file's content atomically.
+/// What ReadFile reads at most unless its caller names a smaller limit.
+inline constexpr int64_t kMaxReadBytes = int64_t{1} << 30;
+/// The whole content of a regular file of at most `maxBytes` bytes.  A folder, a device, a
+/// pipe or a socket is refused without waiting for it, and so is a larger file, before any
+/// of it is read.
+Result<std::string> ReadFile(std::string_view path, int64_t maxBytes = kMaxReadBytes);
+/// Replaces the file's content atomically: a temporary ".NAME.tmpNNNN" beside it is written,
+/// synced and renamed over it, and the folder is synced so that the rename lasts.  Temporary
+/// files of that naming left by a writer that was killed are removed first.
 Status WriteFileAtomic(std::string_view path, std::string_view content);
+/// Removes the ".NAME.tmpNNNN" files beside `path` that no running writer holds.
+void RemoveStaleTemporaries(std::string_view path);
 /// Removes a file; a missing file is not an error.
 Status RemoveFile(std::string_view path);
 Status RenameFile(std::string_view from, std::string_view to);

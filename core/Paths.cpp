@@ -58,7 +58,10 @@ std::string BaseNameToFirstDot(std::string_view path) {
 
 std::string GeneratedPageName(std::string_view documentFileName) {
   if (documentFileName.empty()) return {};
-  return ExtractFilePath(documentFileName) + BaseNameToFirstDot(documentFileName) + ".htm";
+  std::string name = ExtractFileName(documentFileName);
+  // A leading dot starts a hidden name, not an extension.
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return ExtractFilePath(documentFileName) + name + ".htm";
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -74,19 +77,18 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 static bool IsWindowsPath(std::string_view p) { return p.size() >= 2 && p[1] == ':'; }
 
-std::string ExpandFileName(std::string_view path, std::string_view currentFolder) {
-  if (IsWindowsPath(path)) return std::string(path);  // foreign: keep as written
-  std::string full;
-  if (!path.empty() && path[0] == '/')
-    full = std::string(path);
-  else
-    full = JoinPath(currentFolder.empty() ? "/" : currentFolder, path);
+namespace {
+
+enum class BackSlash { Separates, IsACharacter };
+
+// "." and ".." resolved and repeated separators dropped, in an absolute path.
+std::string Normalise(const std::string& full, BackSlash backSlash) {
+  const auto separates = [&](char c) { return c == '/' || (backSlash == BackSlash::Separates && c == '\\'); };
   std::vector<std::string> parts;
   size_t i = 0;
   while (i <= full.size()) {
     size_t j = i;
-    // Documents written on Windows name their pictures ".\IMG\a.gif": both separators count.
-    while (j < full.size() && !IsPathSeparator(full[j])) ++j;
+    while (j < full.size() && !separates(full[j])) ++j;
     std::string part = full.substr(i, j - i);
     if (part.empty() || part == ".") {
       // skip
@@ -100,8 +102,26 @@ std::string ExpandFileName(std::string_view path, std::string_view currentFolder
   std::string out;
   for (const auto& p : parts) out += "/" + p;
   if (out.empty()) out = "/";
-  if (full.size() > 1 && IsPathSeparator(full.back()) && out != "/") out += '/';
+  if (full.size() > 1 && separates(full.back()) && out != "/") out += '/';
   return out;
+}
+
+std::string Absolute(std::string_view path, std::string_view currentFolder) {
+  if (!path.empty() && path[0] == '/') return std::string(path);
+  return JoinPath(currentFolder.empty() ? "/" : currentFolder, path);
+}
+
+}  // namespace
+
+std::string LocalAbsolutePath(std::string_view path, std::string_view currentFolder) {
+  if (path.empty()) return {};
+  return Normalise(Absolute(path, currentFolder), BackSlash::IsACharacter);
+}
+
+std::string ExpandFileName(std::string_view path, std::string_view currentFolder) {
+  if (IsWindowsPath(path)) return std::string(path);  // foreign: keep as written
+  // Documents written on Windows name their pictures ".\IMG\a.gif": both separators count.
+  return Normalise(Absolute(path, currentFolder), BackSlash::Separates);
 }
 
 std::string MakeRelativePath(std::string_view path, std::string_view documentPath,

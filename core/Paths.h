@@ -26,8 +26,10 @@ std::string ExtractFileExt(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 /// The file name up to its first "." ("page.old.cvd" -> "page").
 std::string BaseNameToFirstDot(std::string_view path);
-/// The page Generate writes for a document and Preview and Edit HTML open: its folder, its name
-/// up to the first "." and ".htm" ("/a/my.page.cvd" -> "/a/my.htm"; "" for an untitled one).
+/// The page Generate writes for a document and Preview, Edit HTML and projects open: the
+/// document's path with its extension (after the last ".") replaced by ".htm"
+/// ("/a/my.page.cvd" -> "/a/my.page.htm", "/a/.hidden.cvd" -> "/a/.hidden.htm"; "" for an
+/// untitled one).  Documents that differ before their extension never share a page.
 std::string GeneratedPageName(std::string_view documentFileName);
 /// Joins a folder and a name with exactly one "/".
 std::string JoinPath(std::string_view folder, std::string_view name);
@@ -35,6 +37,10 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 /// An absolute, lexically normalised path ("." and ".." resolved, no repeated "/");
 /// a relative path is taken from `currentFolder`.
 std::string ExpandFileName(std::string_view path, std::string_view currentFolder);
+/// A path given on this system (the command line, a file dialog) as an absolute, lexically
+/// normalised one: only "/" separates folders, so a back slash is an ordinary character of a
+/// name here.  A relative path is taken from `currentFolder`.
+std::string LocalAbsolutePath(std::string_view path, std::string_view currentFolder);
 
 /// The path of `path` relative to the folder of `documentPath` (the current folder for an
 /// untitled document): a URL is returned as it is; a path on another drive as it is; a file

@@ -20,6 +20,9 @@ std::string EnvOr(const char* name, std::string fallback) {
 // Tells one state of the file from the next.  The inode takes part because a file replaced
 // by a rename (as every atomic writer does) may keep its size and, within one clock tick,
 // its times.
+// No settings file comes near this; a larger one is refused rather than read.
+constexpr int64_t kMaxSettingsBytes = int64_t{16} << 20;
+
 int64_t FileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
@@ -147,7 +150,7 @@ Status SettingsStore::Refresh() {
     m_loadedStamp = -1;
     return {};
   }
-  auto text = ReadFile(m_path);
+  auto text = ReadFile(m_path, kMaxSettingsBytes);
   if (!text) return MakeError(ErrorCode::KeyCreate, m_path, text.error().detail);
   m_sections = Parse(*text);
   m_loaded = true;
@@ -168,6 +171,12 @@ Result<std::string> SettingsStore::ReadSetting(std::string_view section, std::st
     for (const auto& e : s->entries)
       if (EqualsIgnoreCase(e.name, key)) return e.value;
   return std::string();
+}
+
+Status SettingsStore::CheckReadable() {
+  if (auto r = Refresh(); !r)
+    return MakeError(ErrorCode::KeyCreate, m_path, "Cannot create key: " + SectionPath("Config") + " (" + r.error().detail + ")");
+  return {};
 }
 
 std::string SettingsStore::Get(std::string_view section, std::string_view key) {

@@ -30,6 +30,11 @@ class SettingsStore {
   /// Removes a section (or "section\sub") with its values.  Fails with "Cannot delete key: %s".
   Status DeleteSection(std::string_view section, std::string_view subSection = {});
 
+  /// Whether the file can be read (a missing file can: it holds no values).  Fails with
+  /// "Cannot create key: %s (reason)" when it exists but cannot be read, so that a caller
+  /// can refuse to go on with values the user did not choose.
+  Status CheckReadable();
+
   /// ReadSetting without the error: "" when absent or unreadable.
   std::string Get(std::string_view section, std::string_view key);
   /// The key names of a section as first written.

@@ -344,7 +344,11 @@ void MouseTools::PressLeft(Point raw, KeyState keys) {
       m_design.SetSelected(a, true);
     }
     m_design.SetCurrentArea(a);
-    if (CreatingTool()) return;  // nothing is created on top of an area
+    if (CreatingTool()) {
+      // Nothing is created on top of an area; say so, or the press seems to do nothing.
+      m_host.ShowStatus(kOverArea);
+      return;
+    }
   }
   if (InMargin(p)) {
     m_host.ShowStatus(kMarginMessage);
@@ -456,6 +460,8 @@ void MouseTools::CreateArea(const core::Rect& dragged) {
     return;
   }
   const int n = *added;
+  // The status showed the dragged rectangle; the area may have been limited (a rule's height).
+  if (r != dragged) m_host.ShowStatus(RectStatus(r));
   m_doc.ClearUndo();
   if (kind == core::KindForm) AskFirstFormDetails();
   m_host.ShowCreationLabel(n);
@@ -513,6 +519,8 @@ void MouseTools::FinishDrag(KeyState keys) {
     if (!CloneArea(c, n)) m_host.RepaintRegion(DrawnRect(m_doc.Area(c)));
   } else if (selected <= 1) {
     PlaceDropped(c, n, before);
+    if (m_doc.Area(c).Bounds() != OrderedRect(m_state.RubberRect) && m_doc.Area(c).Bounds() != before)
+      m_host.ShowStatus(RectStatus(m_doc.Area(c).Bounds()));  // the size it was given, not the dragged one
     if (resized && m_doc.Area(c).Bounds() != before) OfferThumbnail(c);
   }
   RedrawAfterDrop(before);

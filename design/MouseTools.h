@@ -169,6 +169,9 @@ class MouseTools {
   static std::string RectStatus(const core::Rect& r);
 
   static constexpr std::string_view kCantPlace = " ** Can't place there ** ";
+  /// A creating tool pressed on an area: areas never overlap.
+  static constexpr std::string_view kOverArea =
+      " ** Can't place there: areas cannot overlap. Start the new area on a free part of the page ** ";
   static constexpr std::string_view kMarginMessage = " ** Cannot place object in margin. ** ";
   static constexpr std::string_view kSelectOne = " * Please select only one area while editing *";
   static constexpr std::string_view kReadOnly = " * Cannot edit this read-only area *";

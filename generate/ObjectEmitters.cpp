@@ -57,22 +57,22 @@ std::string ImageHTML(const EmitContext& context, int n, const core::area& a) {
   const std::string file = BarField(a.Payload, 1);
   const std::string prefix = LinkPrefix(context, n);
   const bool fit = context.Options.BrowserFit;
-  std::string out = prefix + "<IMG src=\"" + RewritePath(file, paths) + "\" width=" +
+  std::string out = prefix + "<IMG src=\"" + AttributeText(RewritePath(file, paths)) + "\" width=" +
                     Num(AreaCellWidth(a, fit)) + " height=" + Num(AreaCellHeight(a, fit)) + " border=0";
   std::string alt = BarField(a.Payload, 2);
   if (context.Options.SizeInAlt) {
     const int64_t size = file.empty() ? -1 : core::FileSize(ImageFileOnDisk(file, paths));
     alt += ", " + (size >= 0 ? Num(size) + " byte(s)." : std::string());
   }
-  if (!alt.empty()) out += " alt=\"" + alt + "\"";
-  if (const std::string name = BarField(a.Payload, 5); !name.empty()) out += " name=\"" + name + "\"";
+  if (!alt.empty()) out += " alt=\"" + AttributeText(alt) + "\"";
+  if (const std::string name = BarField(a.Payload, 5); !name.empty()) out += " name=\"" + AttributeText(name) + "\"";
   if (const std::string low = BarField(a.Payload, 3); !low.empty())
-    out += " lowsrc=\"" + RewritePath(low, paths) + "\"";
+    out += " lowsrc=\"" + AttributeText(RewritePath(low, paths)) + "\"";
   const std::string map = BarField(a.Payload, 4);
   if (Trim(map) == "#")
     out += " ISMAP ";
   else if (!Trim(map).empty())
-    out += " USEMAP=\"" + map + "\"";
+    out += " USEMAP=\"" + AttributeText(map) + "\"";
   out += ">";
   if (!prefix.empty()) out += "</A>";
   return out;
@@ -97,7 +97,7 @@ CharacterCell CourierCell(const core::TextMeasurer& measurer) {
 int64_t Columns(const core::area& a, const CharacterCell& cell) { return (int64_t{a.Right} - a.Left) / cell.Width - 1; }
 int64_t Rows(const core::area& a, const CharacterCell& cell) { return (int64_t{a.Bottom} - a.Top) / cell.Height - 3; }
 
-std::string NameAttribute(const std::string& id) { return Trim(id).empty() ? std::string() : " name=\"" + id + "\""; }
+std::string NameAttribute(const std::string& id) { return Trim(id).empty() ? std::string() : " name=\"" + AttributeText(id) + "\""; }
 
 // " " + the script, sanitised and trimmed, when the stored script is not empty.
 std::string ScriptAttribute(const std::string& script) {
@@ -143,7 +143,7 @@ std::string RadioOrCheckHTML(const core::area& a) {
   const bool radio = a.SubKind == core::FormRadio;
   const std::string script = BarField(p, 4);
   std::string out = radio ? "<INPUT type=\"radio\"" : "<INPUT type=\"checkbox\"";
-  out += " value=\"" + BarField(p, 3) + "\"" + NameAttribute(BarField(p, 2));
+  out += " value=\"" + AttributeText(BarField(p, 3)) + "\"" + NameAttribute(BarField(p, 2));
   if (!Trim(script).empty()) out += " " + (radio ? Sanitise(script) : Trim(Sanitise(script))) + " ";
   return out + ">" + FormLabel(BarField(p, 1), BarField(p, 5)) + "</INPUT>";
 }
@@ -151,7 +151,7 @@ std::string RadioOrCheckHTML(const core::area& a) {
 std::string EntryHTML(const core::area& a, const CharacterCell& cell, const std::string& style) {
   const std::string& p = a.Payload;
   const char* type = a.KindFlag1 ? "\"password\"" : a.KindFlag2 ? "\"hidden\"" : "\"text\"";
-  return std::string("<INPUT type=") + type + " value=\"" + BarField(p, 3) + "\"" + NameAttribute(BarField(p, 2)) +
+  return std::string("<INPUT type=") + type + " value=\"" + AttributeText(BarField(p, 3)) + "\"" + NameAttribute(BarField(p, 2)) +
          ScriptAttribute(BarField(p, 4)) + " size=" + Num(Columns(a, cell) + 1) + style + ">";
 }
 
@@ -164,7 +164,7 @@ std::string MultiLineHTML(const core::area& a, const CharacterCell& cell, const 
 std::string ButtonHTML(const core::area& a, const core::TextMeasurer& measurer, const std::string& style) {
   const std::string& p = a.Payload;
   const char* type = a.KindFlag1 ? "\"submit\"" : a.KindFlag2 ? "\"reset\"" : "\"button\"";
-  return std::string("<INPUT type=") + type + " value=\"" + WidenedCaption(BarField(p, 1), a, measurer) + "\"" +
+  return std::string("<INPUT type=") + type + " value=\"" + AttributeText(WidenedCaption(BarField(p, 1), a, measurer)) + "\"" +
          NameAttribute(BarField(p, 2)) + ScriptAttribute(BarField(p, 4)) + style + ">";
 }
 
@@ -175,7 +175,7 @@ std::string SelectHTML(int n, const core::area& a, const CharacterCell& cell, co
   out += style + ">";
   std::vector<std::string> options = Lines(BarField(p, 1));
   if (BarField(p, 1).empty()) options = {Num(n) + "[Selection List]"};
-  for (const auto& line : options) out += " <OPTION value=\"" + line + "\">" + line + " ";
+  for (const auto& line : options) out += " <OPTION value=\"" + AttributeText(line) + "\">" + line + " ";
   // The blank option's underscores make the list as wide as the area.
   const int64_t underscores = std::clamp<int64_t>(Columns(a, cell) + 1, 0, kMaxFillCharacters);
   out += " <OPTION value=\"\">" + std::string(static_cast<size_t>(underscores), '_');
@@ -191,6 +191,8 @@ bool OverlapsInterior(const core::area& a, const core::Rect& rect) {
   return a.Bounds().Meets(interior);
 }
 
+std::string AttributeText(std::string_view value) { return core::ReplaceAll(value, "\"", "&quot;"); }
+
 std::string Sanitise(std::string_view script) {
   std::string out(script);
   for (char& c : out)
@@ -199,8 +201,8 @@ std::string Sanitise(std::string_view script) {
 }
 
 std::string LinkOpenTag(std::string_view linkText, const PathOptions& paths) {
-  std::string out = "<A href=\"" + RewritePath(BarField(linkText, 1), paths) + "\"";
-  if (const std::string target = BarField(linkText, 3); !target.empty()) out += " target=\"" + target + "\"";
+  std::string out = "<A href=\"" + AttributeText(RewritePath(BarField(linkText, 1), paths)) + "\"";
+  if (const std::string target = BarField(linkText, 3); !target.empty()) out += " target=\"" + AttributeText(target) + "\"";
   if (const std::string events = BarField(linkText, 2); !events.empty()) out += " " + Sanitise(events);
   return out + ">";
 }
@@ -218,7 +220,7 @@ std::string FormLabel(std::string_view desc, std::string_view descFont) {
   if (styles.find('B') != std::string::npos) label = "<B>" + label + "</B>";
   if (colour.empty() && face.empty()) return label;
   std::string open = "<FONT SIZE=" + size + " COLOR=\"#" + colour + "\"";
-  if (!face.empty()) open += " FACE=\"" + face + "\"";
+  if (!face.empty()) open += " FACE=\"" + AttributeText(face) + "\"";
   return open + ">" + label + "</FONT>";
 }
 
@@ -232,7 +234,7 @@ void EmitEmbed(const EmitContext& context, const core::Rect& rect, std::string& 
   ForEachArea(context, rect, core::KindEmbed, [&](int, const core::area& a) {
     const size_t bar = a.Payload.find('|');
     const std::string noEmbed = bar == std::string::npos ? a.Payload : a.Payload.substr(bar + 1);
-    std::string out = "<EMBED src=\"" + RewritePath(BarField(a.Payload, 1), context.Options.Paths) +
+    std::string out = "<EMBED src=\"" + AttributeText(RewritePath(BarField(a.Payload, 1), context.Options.Paths)) +
                       "\" width=" + Num(int64_t{a.Right} - a.Left) + " height=" + Num(int64_t{a.Bottom} - a.Top) +
                       " loop=" + (a.KindFlag1 ? std::string("0") : Num(a.SubKind));
     if (a.KindFlag2) out += " autostart=true";
@@ -252,7 +254,7 @@ void EmitRule(const EmitContext& context, const core::Rect& rect, std::string& a
 void EmitTarget(const EmitContext& context, const core::Rect& rect, std::string& areaHTML) {
   ForEachArea(context, rect, core::KindTarget, [&](int, const core::area& a) {
     const std::string name = a.Payload.empty() ? std::string("[ Target ]") : a.Payload;
-    areaHTML = "<A name=\"" + name.substr(1) + "\">&nbsp;</A>";
+    areaHTML = "<A name=\"" + AttributeText(name.substr(1)) + "\">&nbsp;</A>";
   });
 }
 

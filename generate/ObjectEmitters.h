@@ -46,6 +46,10 @@ std::string FormLabel(std::string_view desc, std::string_view descFont);
 
 /// Script text made safe for a tag: CR, LF and NUL become blanks.
 std::string Sanitise(std::string_view script);
+/// A value written between the double quotes of an attribute: each double quote becomes
+/// "&quot;", so that the value cannot end the attribute.  Scripts, text areas and custom HTML
+/// are the author's markup and are written as they are.
+std::string AttributeText(std::string_view value);
 
 /// The opening A element for the text of a link record (URL|events|target): the URL
 /// rewritten by `paths`, then the target when there is one, then the events sanitised.

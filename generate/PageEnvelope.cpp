@@ -4,6 +4,7 @@
 #include "core/Product.h"
 #include "core/Strings.h"
 #include "generate/BrowserFit.h"
+#include "generate/ObjectEmitters.h"
 #include "generate/PageOptions.h"
 
 namespace corvina::generate {
@@ -26,7 +27,7 @@ void WriteOtherLines(std::string& out, const PageOptions& o, std::string text) {
     const size_t eq = line.find('=');
     const std::string name = line.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-    MetaLine(out, o, "NAME=\"" + name + "\" CONTENT=\"" + value + "\"");
+    MetaLine(out, o, "NAME=\"" + AttributeText(name) + "\" CONTENT=\"" + AttributeText(value) + "\"");
     text.erase(0, end + 2);
   }
 }
@@ -34,25 +35,25 @@ void WriteOtherLines(std::string& out, const PageOptions& o, std::string text) {
 void WriteMeta(std::string& out, const core::Document& doc, const PageOptions& o) {
   const std::string& meta = doc.PageRecord().Payload;
   if (!o.Footer.AuthorName.empty())
-    MetaLine(out, o, "NAME=\"AUTHOR\" CONTENT=\"" + o.Footer.AuthorName + "\"");
+    MetaLine(out, o, "NAME=\"AUTHOR\" CONTENT=\"" + AttributeText(o.Footer.AuthorName) + "\"");
   if (const std::string keywords = BarField(meta, 2); !keywords.empty())
-    MetaLine(out, o, "HTTP-EQUIV=\"KEYWORDS\" CONTENT=\"" + keywords + ", " + core::kProductName + "\"");
+    MetaLine(out, o, "HTTP-EQUIV=\"KEYWORDS\" CONTENT=\"" + AttributeText(keywords) + ", " + core::kProductName + "\"");
   if (const std::string other = BarField(meta, 3); !other.empty()) WriteOtherLines(out, o, other);
   const std::string refresh = BarField(meta, 4);
   if (!refresh.empty() && refresh.substr(0, 3) != "999") {
     const std::string url = refresh.size() > 3 ? refresh.substr(3) : std::string();
     std::string content = refresh.substr(0, 3);
     if (!core::Trim(url).empty()) content += "; URL=" + url;
-    MetaLine(out, o, "HTTP-EQUIV=\"REFRESH\" CONTENT=\"" + content + "\"");
+    MetaLine(out, o, "HTTP-EQUIV=\"REFRESH\" CONTENT=\"" + AttributeText(content) + "\"");
   }
   if (const std::string description = BarField(meta, 5); !description.empty())
-    MetaLine(out, o, "HTTP-EQUIV=\"DESCRIPTION\" CONTENT=\"" + description + "\"");
+    MetaLine(out, o, "HTTP-EQUIV=\"DESCRIPTION\" CONTENT=\"" + AttributeText(description) + "\"");
 }
 
 std::string Footer(const FooterOptions& f) {
   std::string text;
   if (f.InsName) text += "Author : " + f.AuthorName + " ";
-  if (f.UseMailto) text += "<A href=\"mailto://" + f.MailTo + "\">";
+  if (f.UseMailto) text += "<A href=\"mailto://" + AttributeText(f.MailTo) + "\">";
   if (f.InsMail) text += "(" + f.MailTo + ")";
   if (f.UseMailto) text += "</A>";
   return text;
@@ -86,7 +87,7 @@ void WriteBodyOpen(std::string& out, const core::Document& doc, const PageOption
   const core::PageProperties& page = doc.Page();
   out += "<BODY BGCOLOR=\"#" + ColorHex(page.BackgroundColor) + "\" LINK=\"#" + ColorHex(page.LinkColor) + "\"" +
          " VLINK=\"#" + ColorHex(page.VisitedLinkColor) + "\"" + " ALINK=\"#" + ColorHex(page.ActiveLinkColor) + "\"";
-  if (!page.BackgroundImage.empty()) out += " BACKGROUND=\"" + RewritePath(page.BackgroundImage, o.Paths) + "\" ";
+  if (!page.BackgroundImage.empty()) out += " BACKGROUND=\"" + AttributeText(RewritePath(page.BackgroundImage, o.Paths)) + "\" ";
   out += ">";
   const PlacementWrapper wrapper = WrapperFor(o.Layout);
   if (*wrapper.Open) out += o.LineBreak + wrapper.Open + "\r\n";

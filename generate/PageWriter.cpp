@@ -166,7 +166,7 @@ class PageWriter {
       case core::KindTarget: EmitTarget(m_context, rect, html); break;
       default:
         html = "<IMG SRC=\"file:///d:/error.gif\" width=" + Num(int64_t{a.Right} - a.Left) +
-               " Height=" + Num(int64_t{a.Bottom} - a.Top) + " ALT=\"" + a.Payload + "\">";
+               " Height=" + Num(int64_t{a.Bottom} - a.Top) + " ALT=\"" + AttributeText(a.Payload) + "\">";
         break;
     }
     return html;
@@ -193,8 +193,8 @@ class PageWriter {
     m_formOpened = true;
     const std::string& details = m_doc.FormDetails();
     std::string out = m_o.LineBreak + "<FORM method=" + core::BarField(details, 1) + " action=\"" +
-                      RewritePath(core::BarField(details, 2), m_o.Paths) + "\" " + " name=\"" +
-                      core::BarField(details, 3) + "\"";
+                      AttributeText(RewritePath(core::BarField(details, 2), m_o.Paths)) + "\" " + " name=\"" +
+                      AttributeText(core::BarField(details, 3)) + "\"";
     if (const std::string script = core::BarField(details, 4); !script.empty())
       out += " " + core::Trim(Sanitise(script));
     return out + ">" + m_o.LineBreak;

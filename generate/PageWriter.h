@@ -28,8 +28,7 @@ struct GenerationState {
   bool Analysing = false;    ///< true only while text areas are being analysed
 };
 
-/// The document's folder + its file name up to the first "." + ".htm"; empty for an
-/// untitled document.
+/// The page of the document (GeneratedPageName); empty for an untitled document.
 std::string HtmlFileNameFor(std::string_view documentFileName);
 
 /// A working copy of the document's area table (area n as element n - 1), which the grid

@@ -62,7 +62,7 @@ class AreaWriter {
   void Tags(int i, int link);
   void CloseStyles();
   void InsertBeforeLast(const std::string& text);
-  void ListItem(int pass, int i, int& x);
+  void ListItem(int pass, int i, int64_t& x);
   bool Write(int i);
 
   const core::Document& m_doc;
@@ -82,9 +82,11 @@ class AreaWriter {
 
   std::string m_html;
   int m_lineStart = 1;
-  int m_lineTop = 0;
+  // Positions are worked out in 64 bits: a document may carry coordinates up to the limits
+  // of its 32-bit fields, and a sum past them would break the lines in the wrong places.
+  int64_t m_lineTop = 0;
   int m_lineHeight = 0;
-  int m_lineStartX = 0;
+  int64_t m_lineStartX = 0;
   int m_lastSpace = 0;
   int m_lineEnd = 0;  // where the writing pass ended: the next line's start
   uint8_t m_lineAlignment = 0;
@@ -143,8 +145,9 @@ int AreaWriter::CountCutLines() {
 
 // One pass over the line; false when the writing pass reached the area's bottom.
 bool AreaWriter::Pass(int pass) {
-  const int wrapLimit = m_a.Right + 5;
-  int x = pass == 2 ? m_lineStartX : m_a.Left;
+  const int64_t left = m_a.Left, right = m_a.Right;
+  const int64_t wrapLimit = right + 5;
+  int64_t x = pass == 2 ? m_lineStartX : left;
   int i = m_lineStart;
   if (Rec(i).Char == ' ') ++i;
   const int first = i;
@@ -157,11 +160,11 @@ bool AreaWriter::Pass(int pass) {
     const bool lineBreak = IsBreak(i);
     const int w = lineBreak ? 0 : CharWidth(r);
     if (pass == 1 && !lineBreak) {
-      const int used = x - m_a.Left;
+      const int64_t used = x - left;
       if (r.Alignment == text::AlignRight)
-        m_lineStartX = m_a.Right - used - w;
+        m_lineStartX = right - used - w;
       else if (r.Alignment == text::AlignCenter)
-        m_lineStartX = (m_a.Right - m_a.Left) / 2 + m_a.Left - used / 2;
+        m_lineStartX = (right - left) / 2 + left - used / 2;
       else
         m_lineStartX = m_a.Left;
     }
@@ -267,7 +270,7 @@ void AreaWriter::Tags(int i, int link) {
   m_prevFace = r.FontIndex;
 }
 
-void AreaWriter::ListItem(int pass, int i, int& x) {
+void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   const core::CharFormatRecord& r = Rec(i);
   if (r.Numbering == 0) {
     if (pass == 2 && m_listKind != 0) m_html += (m_listKind < 0 ? "</OL><P>" : "</UL><P>") + m_options.LineBreak;
@@ -321,7 +324,7 @@ void AreaWriter::ListItem(int pass, int i, int& x) {
 
 // Writes character i; false when its line does not fit above the area's bottom.
 bool AreaWriter::Write(int i) {
-  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > m_rect.Bottom + 5) {
+  if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > int64_t{m_rect.Bottom} + 5) {
     if (!m_counting) return false;
     if (m_firstCutLine < 0) m_firstCutLine = m_lineIndex;
   }

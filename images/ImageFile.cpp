@@ -44,8 +44,10 @@ core::Result<Image> DecodeImage(std::string_view bytes, std::string_view extensi
   return DecodeByContent(bytes, ext);
 }
 
+core::Result<std::string> ReadPictureFile(std::string_view path) { return core::ReadFile(path, MaxPictureFileBytes); }
+
 core::Result<Image> ReadImageFile(std::string_view path) {
-  auto bytes = core::ReadFile(path);
+  auto bytes = ReadPictureFile(path);
   if (!bytes) return bytes.error();
   auto image = DecodeImage(*bytes, core::ExtractFileExt(path));
   if (!image) {

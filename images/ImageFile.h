@@ -17,6 +17,15 @@ namespace corvina::images {
 /// the TGA 2.0 footer).  Errors name no file.
 core::Result<Image> DecodeImage(std::string_view bytes, std::string_view extension);
 
+/// The largest picture file read: the largest picture a decoder accepts (MaxDecodedPixels) at
+/// four bytes a pixel, twice over for run-length coding at its worst.  A larger file cannot
+/// hold a picture the loaders accept and is refused before it is read.
+inline constexpr int64_t MaxPictureFileBytes = 8 * MaxDecodedPixels;
+
+/// A picture file's bytes: a regular file of at most MaxPictureFileBytes (a folder, device or
+/// pipe is refused without waiting for it).
+core::Result<std::string> ReadPictureFile(std::string_view path);
+
 /// The picture in a file.  A missing or unreadable file gives NotFound or ReadFailed, a file
 /// that cannot be decoded BadFormat or Unsupported; every error names the file.
 core::Result<Image> ReadImageFile(std::string_view path);

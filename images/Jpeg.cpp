@@ -42,6 +42,25 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
+// The encoder's passes (one, or several for progressive output) reported as one stretch.
+struct EncodeProgress {
+  jpeg_progress_mgr pub;
+  const Progress* progress;
+  bool stopped;
+};
+
+void OnEncodeProgress(j_common_ptr cinfo) {
+  auto* p = reinterpret_cast<EncodeProgress*>(cinfo->progress);
+  const double passes = std::max(p->pub.total_passes, 1);
+  const double inPass = p->pub.pass_limit > 0 ? static_cast<double>(p->pub.pass_counter) / static_cast<double>(p->pub.pass_limit) : 0.0;
+  const auto done = static_cast<int64_t>(10000.0 * (p->pub.completed_passes + inPass) / passes);
+  if (p->progress->Report(done, 10000)) return;
+  p->stopped = true;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "%s", StoppedText);
+  std::longjmp(err->jump, 1);
+}
+
 ErrorManager* InitErrors(ErrorManager& err) {
   jpeg_std_error(&err.pub);
   err.pub.error_exit = &OnError;
@@ -131,9 +150,10 @@ void TermDestination(j_compress_ptr cinfo) {
 }
 
 bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Image& image,
-               const JpegEncodeOptions& options, EncodeState* out) {
+               const JpegEncodeOptions& options, EncodeState* out, EncodeProgress* progress) {
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
+  cinfo->progress = &progress->pub;
   out->dest.init_destination = &InitDestination;
   out->dest.empty_output_buffer = &GrowDestination;
   out->dest.term_destination = &TermDestination;
@@ -179,8 +199,12 @@ core::Result<std::string> EncodeJpeg(const Image& image, const JpegEncodeOptions
   ErrorManager err{};
   cinfo.err = &InitErrors(err)->pub;
   EncodeState out;
-  const bool ok = RunEncode(&cinfo, &err, image, options, &out);
+  EncodeProgress progress{};
+  progress.pub.progress_monitor = &OnEncodeProgress;
+  progress.progress = &options.progress;
+  const bool ok = RunEncode(&cinfo, &err, image, options, &out, &progress);
   jpeg_destroy_compress(&cinfo);
+  if (progress.stopped) return StoppedError();
   if (!ok) return core::MakeError(core::ErrorCode::WriteFailed, "", std::string("JPEG: ") + err.message);
   return std::move(out.bytes);
 }

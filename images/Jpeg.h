@@ -6,6 +6,7 @@
 
 #include "core/Result.h"
 #include "images/Image.h"
+#include "images/Progress.h"
 
 namespace corvina::images {
 
@@ -24,6 +25,8 @@ struct JpegEncodeOptions {
   bool progressive = true;   ///< progressive scans instead of one sequential scan
   /// libjpeg's input smoothing factor 0..100 (0 = none); softens noisy scans before encoding.
   int smoothingFactor = 0;
+  /// Hears how far the encoder is; when told to stop, EncodeJpeg ends with StoppedError.
+  Progress progress;
 };
 
 /// The JPEG bytes of a picture (24-bit colour; the alpha of 32-bit pictures is dropped).

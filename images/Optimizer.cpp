@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/FileIO.h"
 #include "core/Paths.h"
@@ -25,11 +26,15 @@ int32_t OtherSide(int32_t side, int32_t other, int32_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, MinTargetSide, MaxTargetSide));
 }
 
-core::Result<Image> MakeWorking(const Image& picture, const OptimizerSettings& s) {
+// Shares of the whole conversion: resizing, encoding, and decoding the result again.
+constexpr int kResizedAt = 55;
+constexpr int kEncodedAt = 90;
+
+core::Result<Image> MakeWorking(const Image& picture, const OptimizerSettings& s, const Progress& progress) {
   const TargetSize t = ClampTarget(s.target.width, s.target.height);
   if (!s.resample) return Stretch(picture, t.width, t.height);
   Image working = Image::Create(t.width, t.height);
-  if (auto st = Resample(picture, working, FilterOf(FilterKind::Lanczos3)); !st) return st.error();
+  if (auto st = Resample(picture, working, FilterOf(FilterKind::Lanczos3), progress); !st) return st.error();
   return working;
 }
 
@@ -40,11 +45,12 @@ core::Error NamedError(core::Error e, const std::string& file) {
 
 // The view shows the file as the codec reads it back, smoothed; the bytes just written are
 // that file, so they are decoded without reading it again.
-core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, bool forView, AnalyseResult& r) {
+core::Status ConvertJpeg(const OptimizerSettings& s, const WorkingFilePaths& files, bool forView,
+                         const Progress& progress, AnalyseResult& r) {
   r.format = OutputFormat::Jpeg;
-  r.workingFile = core::JoinPath(folder, JpegWorkingFileName);
-  auto bytes = EncodeJpeg(r.working, {s.quality, s.progressive, 0});
-  if (!bytes) return NamedError(bytes.error(), r.workingFile);
+  r.workingFile = files.jpeg;
+  auto bytes = EncodeJpeg(r.working, {s.quality, s.progressive, 0, progress.Part(kResizedAt, kEncodedAt)});
+  if (!bytes) return IsStopped(bytes.error()) ? bytes.error() : NamedError(bytes.error(), r.workingFile);
   if (auto st = core::WriteFileAtomic(r.workingFile, *bytes); !st) return st;
   r.newSize = static_cast<int64_t>(bytes->size());
   if (!forView) return {};
@@ -56,9 +62,9 @@ core::Status ConvertJpeg(const OptimizerSettings& s, std::string_view folder, bo
 
 // Encoded, decoded and encoded once more from what was decoded, so that the transparent
 // colour is matched against the GIF's own colour table; only the second encoding is written.
-core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, bool forView, AnalyseResult& r) {
+core::Status ConvertGif(const OptimizerSettings& s, const WorkingFilePaths& files, bool forView, AnalyseResult& r) {
   r.format = OutputFormat::Gif;
-  r.workingFile = core::JoinPath(folder, GifWorkingFileName);
+  r.workingFile = files.gif;
   GifEncodeOptions options{s.interlaced, std::nullopt};
   if (s.useTransparent) options.transparent = PlainColor(s.transparentColor);
   auto first = EncodeGif(r.working, options);
@@ -73,6 +79,7 @@ core::Status ConvertGif(const OptimizerSettings& s, std::string_view folder, boo
   auto secondBack = DecodeGif(*second);
   if (!secondBack) return NamedError(secondBack.error(), r.workingFile);
   r.converted = FirstFrameImage(*secondBack);
+  if (!secondBack->frames.empty()) r.transparent = secondBack->frames.front().transparent;
   return {};
 }
 
@@ -84,10 +91,12 @@ const Image& PictureToConvert(const OptimizerSource& source, int frame) {
 }
 
 core::Result<AnalyseResult> Convert(const OptimizerSource& source, const OptimizerSettings& settings,
-                                    std::string_view workingFolder, bool forView, OptimizerSource* release) {
+                                    const WorkingFilePaths& files, bool forView, OptimizerSource* release,
+                                    const Progress& progress) {
   const Image& picture = PictureToConvert(source, settings.frame);
-  auto working = MakeWorking(picture, settings);
-  if (!working) return NamedError(working.error(), source.path);
+  auto working = MakeWorking(picture, settings, progress.Part(0, kResizedAt));
+  if (!working) return IsStopped(working.error()) ? working.error() : NamedError(working.error(), source.path);
+  if (!progress.Report(kResizedAt, 100)) return StoppedError();
   AnalyseResult r;
   r.working = std::move(working).value();
   r.resizeText = ResizeText(picture.width, picture.height, r.working.width, r.working.height);
@@ -99,17 +108,18 @@ core::Result<AnalyseResult> Convert(const OptimizerSource& source, const Optimiz
 
   core::Status st;
   if (settings.format == OutputFormat::Gif) {
-    st = ConvertGif(settings, workingFolder, forView, r);
+    st = ConvertGif(settings, files, forView, r);
     if (!st && IsTooManyColors(st.error())) {
       r.gifRefused = true;
       r.statusText = GifRefusedStatusText;
       r.messageText = GifRefusedMessageText;
-      st = ConvertJpeg(settings, workingFolder, forView, r);
+      st = ConvertJpeg(settings, files, forView, progress, r);
     }
   } else {
-    st = ConvertJpeg(settings, workingFolder, forView, r);
+    st = ConvertJpeg(settings, files, forView, progress, r);
   }
   if (!st) return st.error();
+  if (!progress.Report(100, 100)) return StoppedError();
   r.sizeText = NewSizeText(source.fileSize, r.newSize);
   r.time144 = DownloadTimeText(r.newSize, BytesPerSecond144);
   r.time288 = DownloadTimeText(r.newSize, BytesPerSecond288);
@@ -185,7 +195,7 @@ core::Result<OptimizerSource> OpenOptimizerSource(std::string_view path) {
   s.path = std::string(path);
   s.isGif = core::EqualsIgnoreCase(core::ExtractFileExt(path), ".GIF");
   if (s.isGif) {
-    auto bytes = core::ReadFile(path);
+    auto bytes = ReadPictureFile(path);
     if (!bytes) return bytes.error();
     auto gif = DecodeGif(*bytes);
     if (!gif) return NamedError(gif.error(), s.path);
@@ -231,14 +241,75 @@ FrameView SelectFrame(const OptimizerSource& source, int frame) {
   return v;
 }
 
+WorkingFilePaths SharedWorkingFiles(std::string_view folder) {
+  return {core::JoinPath(folder, JpegWorkingFileName), core::JoinPath(folder, GifWorkingFileName)};
+}
+
+namespace {
+
+// Creates the file only when it does not exist yet.
+bool CreateExclusive(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+constexpr int kMaxWorkingNumber = 100000;
+
+}  // namespace
+
+core::Result<OwnWorkingFiles> OwnWorkingFiles::Reserve(std::string_view folder) {
+  for (int n = 1; n <= kMaxWorkingNumber; ++n) {
+    const std::string stem = core::JoinPath(folder, "~$$$" + std::to_string(n));
+    WorkingFilePaths paths{stem + ".jpg", stem + ".gif"};
+    if (!CreateExclusive(paths.jpeg)) {
+      if (!core::FileExists(paths.jpeg)) break;  // the folder refuses new files
+      continue;
+    }
+    if (CreateExclusive(paths.gif)) return OwnWorkingFiles(std::move(paths));
+    (void)core::RemoveFile(paths.jpeg);
+  }
+  return core::MakeError(core::ErrorCode::WriteFailed, std::string(folder), "no working file can be created");
+}
+
+OwnWorkingFiles::OwnWorkingFiles(OwnWorkingFiles&& other) noexcept : m_paths(std::move(other.m_paths)) {
+  other.m_paths = {};
+}
+
+OwnWorkingFiles& OwnWorkingFiles::operator=(OwnWorkingFiles&& other) noexcept {
+  if (this == &other) return *this;
+  Remove();
+  m_paths = std::move(other.m_paths);
+  other.m_paths = {};
+  return *this;
+}
+
+OwnWorkingFiles::~OwnWorkingFiles() { Remove(); }
+
+void OwnWorkingFiles::Remove() {
+  if (!m_paths.jpeg.empty()) (void)core::RemoveFile(m_paths.jpeg);
+  if (!m_paths.gif.empty()) (void)core::RemoveFile(m_paths.gif);
+}
+
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder) {
-  return Convert(source, settings, workingFolder, true, nullptr);
+  return Convert(source, settings, SharedWorkingFiles(workingFolder), true, nullptr, Progress());
+}
+
+core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
+                                    const WorkingFilePaths& files, const Progress& progress) {
+  return Convert(source, settings, files, true, nullptr, progress);
 }
 
 core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
                                            std::string_view workingFolder) {
-  return Convert(source, settings, workingFolder, false, &source);
+  return Convert(source, settings, SharedWorkingFiles(workingFolder), false, &source, Progress());
+}
+
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           const WorkingFilePaths& files) {
+  return Convert(source, settings, files, false, &source, Progress());
 }
 
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target) {
@@ -248,6 +319,10 @@ core::Status SaveConverted(const AnalyseResult& result, std::string_view target)
   if (!bytes) return bytes.error();
   if (auto st = core::WriteFileAtomic(target, *bytes); !st) return st;
   return core::RemoveFile(result.workingFile);
+}
+
+void DiscardWorkingFile(const AnalyseResult& result) {
+  if (!result.workingFile.empty()) (void)core::RemoveFile(result.workingFile);
 }
 
 }  // namespace corvina::images

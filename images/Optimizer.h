@@ -14,6 +14,7 @@
 #include "core/Result.h"
 #include "images/Gif.h"
 #include "images/Image.h"
+#include "images/Progress.h"
 
 namespace corvina::core {
 class Settings;
@@ -137,14 +138,48 @@ struct FrameView {
 /// other files.
 FrameView SelectFrame(const OptimizerSource& source, int frame);
 
+// ---- Working files ----
+
+/// Where a conversion writes its result, one file per format.
+struct WorkingFilePaths {
+  std::string jpeg;
+  std::string gif;
+  const std::string& For(OutputFormat format) const { return format == OutputFormat::Jpeg ? jpeg : gif; }
+};
+/// "~$$$.jpg" and "~$$$.gif" in `folder`: the files one optimizer at a time may use.
+WorkingFilePaths SharedWorkingFiles(std::string_view folder);
+
+/// Working files that belong to one optimizer window alone: "~$$$" + a number + ".jpg" and
+/// ".gif", both created exclusively in the folder (so that no other window or program uses
+/// them) and removed when the value goes.
+class OwnWorkingFiles {
+ public:
+  /// Reserves the first free number; fails (naming the folder) when none can be created.
+  static core::Result<OwnWorkingFiles> Reserve(std::string_view folder);
+  OwnWorkingFiles(OwnWorkingFiles&& other) noexcept;
+  OwnWorkingFiles& operator=(OwnWorkingFiles&& other) noexcept;
+  OwnWorkingFiles(const OwnWorkingFiles&) = delete;
+  OwnWorkingFiles& operator=(const OwnWorkingFiles&) = delete;
+  ~OwnWorkingFiles();
+
+  const WorkingFilePaths& Paths() const { return m_paths; }
+
+ private:
+  explicit OwnWorkingFiles(WorkingFilePaths paths) : m_paths(std::move(paths)) {}
+  void Remove();
+  WorkingFilePaths m_paths;
+};
+
 // ---- Analysis ----
 
 struct AnalyseResult {
   OutputFormat format = OutputFormat::Jpeg;  ///< JPEG after a refused GIF
-  std::string workingFile;                   ///< "~$$$.jpg" or "~$$$.gif" in the working folder
+  std::string workingFile;                   ///< this analysis's own "~$$$NNNNNN.jpg" or ".gif"
   int64_t newSize = 0;
   Image working;    ///< the picture at the target size before encoding
   Image converted;  ///< the working file decoded again (empty after AnalyseForFile)
+  /// The colour the GIF written marks transparent (matched to its colour table), if any.
+  std::optional<core::Color> transparent;
 
   std::string resizeText;  ///< newsize
   SizeText sizeText;       ///< nsize
@@ -164,6 +199,11 @@ struct AnalyseResult {
 /// cannot be written or read (the error names it).
 core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
                                     std::string_view workingFolder);
+/// The same into the given working files, telling `progress` how far it is (resizing, then
+/// encoding, then reading back).  When told to stop it ends with StoppedError; the working
+/// file may then hold an earlier or a partial result.
+core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const OptimizerSettings& settings,
+                                    const WorkingFilePaths& files, const Progress& progress = {});
 
 /// Analyse for a conversion that only writes its file (the command line): `converted` stays
 /// empty, nothing is decoded after the last encoding, and the new size is that of the bytes
@@ -172,9 +212,15 @@ core::Result<AnalyseResult> Analyse(const OptimizerSource& source, const Optimiz
 /// encoding does not hold both (its texts stay).
 core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
                                            std::string_view workingFolder);
+/// The same into working files of the caller's own (OwnWorkingFiles), so that runs side by
+/// side never read or move each other's picture.
+core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const OptimizerSettings& settings,
+                                           const WorkingFilePaths& files);
 
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and
 /// removed when they lie on different file systems).
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target);
+/// Removes the working file of an analysis that is not saved.
+void DiscardWorkingFile(const AnalyseResult& result);
 
 }  // namespace corvina::images

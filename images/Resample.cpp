@@ -64,13 +64,32 @@ void ForRowChunks(int32_t rows, int threads, Pass&& pass) {
   for (auto& t : pool) t.join();
 }
 
+// A pass over `rows` rows in steps, so that progress is heard and a stop takes effect between
+// steps; each step is shared among the threads as a whole pass would be, and since every row
+// is computed on its own the steps change no byte.  False when told to stop.
+template <class Pass>
+bool ForRowSteps(int32_t rows, int threads, const Progress& progress, Pass&& pass) {
+  // Unheard, the pass runs in one step, every thread sharing all of it.
+  constexpr int kSteps = 16;
+  const int32_t step = progress.Listening() ? std::max<int32_t>(8, (rows + kSteps - 1) / kSteps) : std::max(rows, 1);
+  for (int32_t from = 0; from < rows; from += step) {
+    const int32_t to = std::min(rows, from + step);
+    ForRowChunks(to - from, threads, [&](int32_t begin, int32_t end) { pass(from + begin, from + end); });
+    if (!progress.Report(to, rows)) return false;
+  }
+  return true;
+}
+
 constexpr size_t kMaxRingBytes = size_t{16} << 20;
 
 // Below about a million multiply-adds a second thread costs more than it saves.
 int ThreadsFor(const ResampleOptions& options, int64_t work) {
   if (options.threads > 0) return options.threads;
   if (work < (int64_t{1} << 22)) return 1;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Work that someone follows leaves a core to the one following it (a window that must keep
+  // answering while it waits).
+  return options.progress.Listening() ? std::max(1, cores - 1) : cores;
 }
 
 }  // namespace
@@ -194,15 +213,23 @@ core::Status Resample(const Image& source, Image& destination, FilterKernel kern
       const size_t perThread = ringBytes + static_cast<size_t>(src.width) * 24 * sizeof(float);
       const size_t budget = (src.pixels.size() + destination.pixels.size()) / 8;
       const int streams = static_cast<int>(std::clamp<size_t>(budget / perThread, 1, static_cast<size_t>(threads)));
-      ForRowChunks(dh, options.threads > 0 ? threads : streams, [&](int32_t begin, int32_t end) {
-        passes::ResampleStreamedVector(src, destination, across, down, begin, end);
-      });
+      if (!ForRowSteps(dh, options.threads > 0 ? threads : streams, options.progress, [&](int32_t begin, int32_t end) {
+            passes::ResampleStreamedVector(src, destination, across, down, begin, end);
+          }))
+        return StoppedError();
       return {};
     }
   }
   Image work = Image::Create(dw, src.height, PixelFormat::Bgr24);
-  ForRowChunks(src.height, threads, [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); });
-  ForRowChunks(dh, threads, [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); });
+  // The share of each pass follows its number of weighted sums.
+  const double rowSums = static_cast<double>(src.height) * static_cast<double>(across.index.size());
+  const double columnSums = static_cast<double>(dw) * static_cast<double>(down.index.size());
+  const int split = rowSums + columnSums > 0 ? static_cast<int>(100.0 * rowSums / (rowSums + columnSums)) : 50;
+  if (!ForRowSteps(src.height, threads, options.progress.Part(0, split),
+                   [&](int32_t begin, int32_t end) { rowPass(src, work, across, begin, end); }) ||
+      !ForRowSteps(dh, threads, options.progress.Part(split, 100),
+                   [&](int32_t begin, int32_t end) { columnPass(work, destination, down, begin, end); }))
+    return StoppedError();
   return {};
 }
 
@@ -217,6 +244,18 @@ core::Status Resample(const Image& source, Image& destination, const ResampleFil
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
                       const ResampleOptions& options) {
   return Resample(source, destination, filter.kernel, filter.width, options);
+}
+
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const Progress& progress) {
+  ResampleOptions options;
+  options.progress = progress;
+  return Resample(source, destination, kernel, filterWidth, options);
+}
+
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const Progress& progress) {
+  return Resample(source, destination, filter.kernel, filter.width, progress);
 }
 
 Image Stretch(const Image& source, int32_t width, int32_t height) {

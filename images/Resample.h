@@ -10,6 +10,7 @@
 
 #include "core/Result.h"
 #include "images/Image.h"
+#include "images/Progress.h"
 
 namespace corvina::images {
 
@@ -74,14 +75,24 @@ enum class ResamplePath {
 struct ResampleOptions {
   ResamplePath path = ResamplePath::Best;
   /// Threads sharing the rows of each pass; 0 chooses: one for small pictures, one per
-  /// processor core for large ones.  The output is the same for every count.
+  /// processor core for large ones (one core fewer while a progress follows the work).  The
+  /// output is the same for every count.
   int threads = 0;
+  /// Hears how far the passes are; when told to stop, Resample ends with StoppedError and the
+  /// destination holds a partial picture.
+  Progress progress{};
 };
 
 core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
                       const ResampleOptions& options);
 core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
                       const ResampleOptions& options);
+
+/// The same, telling `progress` how far it is (see ResampleOptions::progress).
+core::Status Resample(const Image& source, Image& destination, FilterKernel kernel, float filterWidth,
+                      const Progress& progress);
+core::Status Resample(const Image& source, Image& destination, const ResampleFilter& filter,
+                      const Progress& progress);
 
 /// True when ResamplePath::Best runs vector passes on this processor.
 bool ResampleVectorPathAvailable();

@@ -13,6 +13,11 @@ QString FromCp1252(std::string_view text) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString FromMessageText(std::string_view text) {
+  const std::string utf8 = core::MessageToUtf8(text);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 std::optional<std::string> ToCp1252(const QString& text, QChar* bad) {
   std::string out;
   out.reserve(static_cast<size_t>(text.size()));

@@ -13,6 +13,9 @@ class Prompter;
 namespace corvina::platform {
 
 QString FromCp1252(std::string_view text);
+/// A message that may name files: their paths read as the file system's UTF-8, the rest as
+/// cp1252 (core::MessageToUtf8).
+QString FromMessageText(std::string_view text);
 /// Nothing when the text holds a character that cp1252 cannot hold; `bad` receives it.
 std::optional<std::string> ToCp1252(const QString& text, QChar* bad = nullptr);
 /// The message shown when a text cannot be stored.

@@ -29,7 +29,7 @@ QMessageBox::StandardButton RunBox(QWidget* parent, std::string_view text, std::
                                    core::MessageKind kind, QMessageBox::StandardButtons buttons) {
   QMessageBox box(IconFor(kind), CaptionOf(caption), QtPrompter::DisplayText(text), buttons, parent);
   box.setObjectName("CorvinaMessage");
-  box.setProperty("corvinaText", FromCp1252(text));
+  box.setProperty("corvinaText", FromMessageText(text));
   if (buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -38,7 +38,8 @@ QMessageBox::StandardButton RunBox(QWidget* parent, std::string_view text, std::
 
 QString QtPrompter::DisplayText(std::string_view text) {
   QString out;
-  const QString in = FromCp1252(text);
+  // Messages name files by their paths, which are the file system's bytes, not cp1252.
+  const QString in = FromMessageText(text);
   for (qsizetype i = 0; i < in.size(); ++i) {
     const QChar c = in[i];
     if (c != '\r' && c != '\n') {

@@ -66,16 +66,21 @@ RecoveryOutcome TryCrashRecovery(core::Document& doc, WindowState& window, core:
   }
   const std::string folder = EnterRecoveredFolder(ctx);
   const core::LoadReport report = core::LoadDocument(doc, scratch, ctx, /*askToSave=*/false);
-  if (report.outcome != core::LoadOutcome::Loaded) {
-    // A copy of a newer version has had its own dialog.
-    if (report.outcome != core::LoadOutcome::HigherVersion)
-      ctx.prompter.Tell("The unsaved work could not be recovered: " + scratch + " is not a readable Corvina document.",
-                      core::kAppTitle, core::MessageKind::Error);
-    return RecoveryOutcome::Unreadable;
+  // The load has said why a copy it could not read was refused.
+  if (report.outcome != core::LoadOutcome::Loaded) return RecoveryOutcome::Unreadable;
+  if (report.Damaged()) {
+    // Only part of the copy could be read: it stays untitled, as the load left it, so that
+    // saving asks for a name instead of replacing the document with less.
+    (void)core::RemoveFile(scratch);
+    doc.MarkChanged();
+    return RecoveryOutcome::Recovered;
   }
   const std::string name = core::ChangeFileExt(core::ExtractFileName(scratch), ".cvd");
-  doc.SetDocumentFileName(core::JoinPath(folder, name));
-  window.EnablePreview(core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
+  // The copy of an untitled page is "Untitled.cvz": the page had no name, and Save must ask
+  // for one rather than write "Untitled.cvd" wherever the last session was.
+  const bool untitled = core::EqualsIgnoreCase(name, "Untitled.cvd");
+  doc.SetDocumentFileName(untitled ? std::string() : core::JoinPath(folder, name));
+  window.EnablePreview(!untitled && core::FileExists(core::GeneratedPageName(doc.DocumentFileName())));
   (void)core::RemoveFile(scratch);
   doc.MarkChanged();
   window.SetCaption(RecoveredCaption(name));

@@ -66,7 +66,11 @@ core::Status RunSave(core::Document& doc, core::FileContext& ctx) { return core:
 core::LoadReport RunRevert(core::Document& doc, core::FileContext& ctx) {
   // Untitled, or its file gone: there is nothing to revert to, and clearing the changed
   // flag would lose the work without a question at Exit.
-  if (doc.DocumentFileName().empty() || !core::FileExists(doc.DocumentFileName())) return {};
+  if (doc.DocumentFileName().empty()) return {};
+  if (!core::PathExists(doc.DocumentFileName())) {
+    ctx.prompter.Tell(doc.DocumentFileName() + std::string(kRevertVanished), core::kAppTitle, core::MessageKind::Warning);
+    return {};
+  }
   if (ctx.prompter.AskYesNo(kRevertQuestion, core::kAppTitle) != core::Answer::Yes) return {};
   doc.ClearChanged();
   return core::LoadDocument(doc, doc.DocumentFileName(), ctx, /*askToSave=*/false);

@@ -30,6 +30,10 @@ inline constexpr std::string_view kOpenFilter =
 inline constexpr int kTemplateFilter = 1;
 inline constexpr std::string_view kRevertQuestion =
     "This will loose all changes.\n\rAre you sure you want to revert to last saved version?";
+/// Revert when the document's file is gone: the text after the file's path.
+inline constexpr std::string_view kRevertVanished =
+    " no longer exists, so there is no saved version to revert to.\r\nThe page stays as it is; save it to "
+    "keep it.";
 inline constexpr std::string_view kExitQuestion = "Save file before exiting ?";
 inline constexpr std::string_view kImportHtmlMessage =
     "To import an HTML file, either drag and drop the file from the Explorer or some folder into the "

@@ -15,8 +15,7 @@ inline constexpr std::string_view kPreviewGenerateQuestion = "Document has chang
 /// Starts the desktop's default application when no browser is configured.
 inline constexpr std::string_view kFallbackBrowser = "xdg-open";
 
-/// The file Preview shows: the page Generate writes for the document (its folder, its name up
-/// to the first ".", ".htm"), "untitled.htm" for an untitled document, as a full path (a
+/// The file Preview shows: the page Generate writes for the document (GeneratedPageName), "untitled.htm" for an untitled document, as a full path (a
 /// relative one taken from `currentFolder`).
 std::string PreviewFileFor(std::string_view documentFileName, std::string_view currentFolder);
 

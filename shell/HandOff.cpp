@@ -24,7 +24,7 @@ std::string InstanceServerName(uint32_t userId, std::string_view corvinaHome) {
 
 std::string HandOffPath(std::string_view argument, std::string_view currentFolder) {
   if (argument.empty()) return {};
-  return core::ExpandFileName(argument, currentFolder);
+  return core::LocalAbsolutePath(argument, currentFolder);
 }
 
 std::string EncodeHandOff(std::string_view path) {

@@ -45,4 +45,16 @@ FirstRunSteps PendingFirstRunSteps(const core::Settings& settings) {
   return steps;
 }
 
+int64_t SplashRemainingMs(int64_t openedAtMs, int64_t nowMs) {
+  return std::clamp<int64_t>(kSplashTimeoutMs - (nowMs - openedAtMs), 0, kSplashTimeoutMs);
+}
+
+NoticePosition NoticePositionAt(int64_t elapsedMs, int height) {
+  if (height <= 0 || elapsedMs <= 0) return {};
+  const int64_t scrolling = int64_t{height} * kNoticeStepMs;
+  const int64_t t = elapsedMs % (scrolling + kNoticePauseMs);
+  if (t >= scrolling) return {0, true};
+  return {static_cast<int>(t / kNoticeStepMs), false};
+}
+
 }  // namespace corvina::shell

@@ -2,6 +2,7 @@
 /// The decisions of start-up that need no window: which document opens, which first-run steps
 /// are still due, and the texts of the history list the auto-load reads.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,24 @@ struct FirstRunSteps {
   bool operator==(const FirstRunSteps&) const = default;
 };
 FirstRunSteps PendingFirstRunSteps(const core::Settings& settings);
+
+// ---- the splash and About windows, on the shell's clock ----
+
+inline constexpr int64_t kSplashTimeoutMs = 7000;
+inline constexpr int64_t kNoticeStepMs = 55;    ///< the About notice moves up a pixel per step
+inline constexpr int64_t kNoticePauseMs = 5000;  ///< back in its place, it rests this long
+
+/// Milliseconds left before a splash opened at `openedAtMs` closes by itself (0 when due).
+int64_t SplashRemainingMs(int64_t openedAtMs, int64_t nowMs);
+
+struct NoticePosition {
+  int offset = 0;  ///< pixels scrolled up (0: in its place)
+  bool paused = false;
+  bool operator==(const NoticePosition&) const = default;
+};
+/// Where the About notice of `height` pixels stands `elapsedMs` after the window opened: one
+/// pixel up every step; when all of it has gone by it is back in its place for the pause,
+/// then it scrolls again.
+NoticePosition NoticePositionAt(int64_t elapsedMs, int height);
 
 }  // namespace corvina::shell

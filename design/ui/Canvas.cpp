@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/Strings.h"
 #include "design/ui/AnimatedPicture.h"
 #include "design/ui/CanvasCompanions.h"
 #include "design/ui/CompanionWidgets.h"
@@ -367,6 +368,21 @@ void Canvas::FocusControl(int n) {
   QWidget* control = Control(n);
   if (!control) return;
   control->setEnabled(true);
+  // A control without a value shows its default label; typing starts from an empty field
+  // so that the label never becomes part of the value.
+  const core::area& a = m_doc.Area(n);
+  if (core::BarField(a.Payload, 3).empty()) {
+    m_fillingControl = true;
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !edit->isModified()) {
+      edit->clear();
+      edit->setModified(false);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control); memo && !memo->document()->isModified()) {
+      memo->clear();
+      memo->document()->setModified(false);
+    }
+    m_fillingControl = false;
+  }
   control->setFocus(Qt::MouseFocusReason);
 }
 
@@ -500,6 +516,12 @@ bool Canvas::eventFilter(QObject* watched, QEvent* e) {
       return !widget->isEnabled();
     }
     case QEvent::FocusOut: {
+      // A field opened for typing and left without a value shows its default label again.
+      const bool field = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+      if (const int n = ControlArea(watched); field && n > 0) {
+        if (core::BarField(m_doc.Area(n).Payload, 3).empty() && !ControlText(n)) UpdateControl(n);
+        return false;
+      }
       auto* list = qobject_cast<QComboBox*>(watched);
       if (!list || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
       for (int n = 1; n <= m_doc.AreaCount(); ++n)

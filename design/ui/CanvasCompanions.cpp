@@ -41,7 +41,7 @@ namespace {
 bool IsGifName(const std::string& path) { return core::ToUpper(core::ExtractFileExt(path)) == ".GIF"; }
 
 std::optional<images::GifPicture> ReadGif(const std::string& path) {
-  const auto bytes = core::ReadFile(path);
+  const auto bytes = images::ReadPictureFile(path);
   if (!bytes) return std::nullopt;
   auto gif = images::DecodeGif(*bytes);
   if (!gif) return std::nullopt;

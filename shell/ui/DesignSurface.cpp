@@ -2,12 +2,20 @@
 
 #include <QAction>
 
+#include <memory>
+
+#include "design/PlacementRules.h"
+#include "design/ui/AreaDialogs.h"
 #include "design/ui/Canvas.h"
+#include "design/ui/DialogServices.h"
+#include "design/ui/FormDialogs.h"
+#include "shell/ui/RunEditor.h"
 #include "shell/ui/AreaEditors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/ThumbnailOffer.h"
 
 namespace corvina::shell::ui {
 
@@ -23,11 +31,34 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   hooks.pressSelectTool = [w] {
     if (QAction* select = w->Command("ToolSelect")) select->trigger();
   };
+  auto dialogs = std::make_shared<design::ui::DialogServices>(
+      design::ui::DialogServices{services.doc, services.settings, services.prompter});
+  dialogs->card = hooks.card;
   Services* shared = &services;
-  hooks.openEditor = [w, shared](int n, design::EditorKind kind, bool fromProgram) {
-    OpenAreaEditor(*w, *shared, n, kind, fromProgram);
+  dialogs->runEditor = [shared, canvas](const std::string& file) { RunEditor(*shared, file, canvas); };
+  hooks.openEditor = [canvas, dialogs, shared, w](int n, design::EditorKind kind, bool fromProgram) {
+    // An image shrunk well below its picture is offered to the optimizer at its new size.
+    if (fromProgram && kind == design::EditorKind::Image) {
+      OfferThumbnailOptimizer(*shared, w, n);
+      return;
+    }
+    if (design::ui::OpenAreaDialog(n, kind, fromProgram, *canvas, *dialogs)) return;
+    OpenAreaEditor(*w, *shared, n, kind, fromProgram);  // text, lists and custom HTML
+  };
+  hooks.formDetails = [canvas, dialogs](const std::string& record) -> std::optional<std::string> {
+    auto fields = design::ui::AskFormDetails(canvas, record, *dialogs);
+    if (!fields) return std::nullopt;
+    return design::FormDetailsRecord(*fields);
   };
   canvas->SetHooks(std::move(hooks));
+  // The credit line: the "Add author name area." button and "&Made in Corvina !!!" (which
+  // presses the button).
+  if (QAction* author = window.Command("AuthorArea")) {
+    author->setVisible(true);
+    QObject::connect(author, &QAction::triggered, canvas,
+                     [canvas, dialogs] { design::ui::AddSpecialAreasFromDialog(*canvas, *dialogs); });
+  }
+  if (QAction* made = window.Command("MadeInCorvina")) made->setVisible(true);
   // The select tool is down at start, and bounding boxes are always on with it.
   if (services.design.ToolKind() == 0) services.design.SetShowBoxes(true);
   window.SetCanvas(canvas);

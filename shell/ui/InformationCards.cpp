@@ -1,6 +1,7 @@
 #include "shell/ui/InformationCards.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -119,6 +120,16 @@ void CardWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void CardWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // The card had the keyboard: without this no window has it once the card is gone, and the
+  // main window's shortcuts do nothing until it is clicked.
+  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+    owner->raise();
+    owner->activateWindow();
+  }
 }
 
 InformationCards::InformationCards(core::Settings& settings) : m_settings(settings) {}

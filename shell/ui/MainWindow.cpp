@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include <filesystem>
+
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -530,6 +532,13 @@ void MainWindow::SetDropImporters(std::unique_ptr<DropImporters> importers) { m_
 core::FileContext MainWindow::FileContext() {
   core::FileContext ctx{m_s.prompter, m_status->Sink(), m_s.settings, m_hooks};
   ctx.programFolder = m_s.programFolder;
+  // An untitled page's pictures and links count from the current folder (as the Open dialog
+  // made it on the system the format comes from).
+  if (!ctx.hooks.enterFolder)
+    ctx.hooks.enterFolder = [](const std::string& folder) {
+      std::error_code ec;
+      std::filesystem::current_path(folder, ec);
+    };
   return ctx;
 }
 

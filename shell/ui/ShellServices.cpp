@@ -82,7 +82,7 @@ void ShellServices::SetSmoothFonts(bool on) {
 
 void ShellServices::ShowAbout() {
   if (!m_about) {
-    m_about = new SplashWindow;
+    m_about = new SplashWindow(m_s.clock);
     connect(m_about, &SplashWindow::CloseRequested, m_about, &SplashWindow::Close);
     connect(m_about, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);
   }

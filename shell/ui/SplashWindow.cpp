@@ -6,23 +6,18 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/Clock.h"
 #include "core/Product.h"
 
 namespace corvina::shell::ui {
 
-SplashWindow::SplashWindow(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+SplashWindow::SplashWindow(const core::Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_clock(clock) {
   setObjectName("Splash");
   setFixedSize(460, 280);
-  m_timer.setSingleShot(true);
-  m_timer.setInterval(kTimeoutMs);
-  m_timer.setTimerType(Qt::PreciseTimer);
-  connect(&m_timer, &QTimer::timeout, this, &SplashWindow::CloseRequested);
-  m_noticeStep.setInterval(kNoticeStepMs);
-  connect(&m_noticeStep, &QTimer::timeout, this, &SplashWindow::ScrollNotice);
-  m_noticePause.setSingleShot(true);
-  m_noticePause.setInterval(kNoticePauseMs);
-  connect(&m_noticePause, &QTimer::timeout, &m_noticeStep, qOverload<>(&QTimer::start));
+  m_poll.setInterval(kPollMs);
+  m_poll.setTimerType(Qt::PreciseTimer);
+  connect(&m_poll, &QTimer::timeout, this, &SplashWindow::Poll);
 }
 
 namespace {
@@ -45,9 +40,8 @@ void SplashWindow::OpenAbout() {
   m_about = true;
   m_message.clear();
   m_noticeOffset = 0;
-  m_noticePause.stop();
+  m_noticePaused = false;
   Open(false);
-  m_noticeStep.start();
 }
 
 QRect SplashWindow::NoticeRect() const { return {30, 150, width() - 60, 90}; }
@@ -60,12 +54,20 @@ int SplashWindow::NoticeHeight() const {
       .height();
 }
 
-void SplashWindow::ScrollNotice() {
-  if (++m_noticeOffset >= NoticeHeight()) {
-    m_noticeOffset = 0;
-    m_noticeStep.stop();
-    m_noticePause.start();
+int SplashWindow::RemainingMs() const {
+  return m_closesByItself ? static_cast<int>(shell::SplashRemainingMs(m_openedAt, m_clock.NowMs())) : -1;
+}
+
+void SplashWindow::Poll() {
+  if (m_closesByItself && RemainingMs() == 0) {
+    m_closesByItself = false;
+    emit CloseRequested();
   }
+  if (!m_about) return;
+  const shell::NoticePosition at = shell::NoticePositionAt(m_clock.NowMs() - m_openedAt, NoticeHeight());
+  if (at.offset == m_noticeOffset && at.paused == m_noticePaused) return;
+  m_noticeOffset = at.offset;
+  m_noticePaused = at.paused;
   update(NoticeRect());
 }
 
@@ -76,13 +78,14 @@ void SplashWindow::Open(bool withTimer) {
   }
   show();
   raise();
-  if (withTimer) m_timer.start();
+  m_openedAt = m_clock.NowMs();
+  m_closesByItself = withTimer;
+  m_poll.start();
 }
 
 void SplashWindow::Close() {
-  m_timer.stop();
-  m_noticeStep.stop();
-  m_noticePause.stop();
+  m_poll.stop();
+  m_closesByItself = false;
   hide();
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 /// The splash window: borderless and on top, it closes on a click or after 7 seconds.  A small
 /// invisible spot at its bottom-left corner toggles the hidden "Area51" toolbar instead.  The
-/// same window serves as the About window, with a scrolling notice.
+/// same window serves as the About window, with a scrolling notice.  Its times are read from
+/// the shell's clock, so tests move them on without waiting.
 
 #include <QTimer>
 #include <QWidget>
+
+#include "shell/StartupRules.h"
+
+namespace corvina::core {
+class Clock;
+}
 
 namespace corvina::shell::ui {
 
 class SplashWindow final : public QWidget {
   Q_OBJECT
  public:
-  explicit SplashWindow(QWidget* parent = nullptr);
+  explicit SplashWindow(const core::Clock& clock, QWidget* parent = nullptr);
 
   /// Shows the window; with a timer it closes by itself after 7000 ms.
   void Open(bool withTimer = true);
@@ -20,7 +27,7 @@ class SplashWindow final : public QWidget {
   void OpenAbout();
   /// How far the notice has scrolled up, in pixels (0: in its place).
   int NoticeOffset() const { return m_noticeOffset; }
-  bool NoticePaused() const { return m_noticePause.isActive(); }
+  bool NoticePaused() const { return m_noticePaused; }
   /// The notice's height in pixels; it has gone by when the offset reaches it.
   int NoticeHeight() const;
   /// A line of text on the window ("Autodetecting browser...").
@@ -29,12 +36,14 @@ class SplashWindow final : public QWidget {
   /// The spot that toggles "Area51", in window coordinates.
   QRect SecretSpot() const;
   /// Milliseconds until the window asks to close by itself; -1 without the timer.
-  int RemainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
+  int RemainingMs() const;
 
-  static constexpr int kTimeoutMs = 7000;
+  static constexpr int kTimeoutMs = static_cast<int>(shell::kSplashTimeoutMs);
   static constexpr int kSpotSize = 25;
-  static constexpr int kNoticeStepMs = 55;
-  static constexpr int kNoticePauseMs = 5000;
+  static constexpr int kNoticeStepMs = static_cast<int>(shell::kNoticeStepMs);
+  static constexpr int kNoticePauseMs = static_cast<int>(shell::kNoticePauseMs);
+  /// How often the window looks at the clock.
+  static constexpr int kPollMs = 20;
 
  signals:
   /// A click or the timer asks the window to close (it stays visible until Close()).
@@ -49,14 +58,16 @@ class SplashWindow final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void ScrollNotice();
+  void Poll();
   QRect NoticeRect() const;
 
-  QTimer m_timer;
+  const core::Clock& m_clock;
+  QTimer m_poll;
+  int64_t m_openedAt = 0;
+  bool m_closesByItself = false;
   QString m_message;
-  QTimer m_noticeStep;
-  QTimer m_noticePause;
   int m_noticeOffset = 0;
+  bool m_noticePaused = false;
   bool m_about = false;
 };
 

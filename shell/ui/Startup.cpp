@@ -13,6 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "shell/StartupRules.h"
 #include "platform/Associations.h"
 #include "platform/FileTypeRegistration.h"
@@ -26,7 +27,7 @@
 namespace corvina::shell::ui {
 
 Startup::Startup(MainWindow& window, Services& services, StartupOptions options, QObject* parent)
-    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow) {
+    : QObject(parent), m_window(window), m_s(services), m_options(std::move(options)), m_splash(new SplashWindow(services.clock)) {
   if (!m_options.detectBrowser) m_options.detectBrowser = [] { return platform::GetAssociatedCommand(".htm"); };
   connect(m_splash, &SplashWindow::CloseRequested, this, &Startup::SplashCloseRequested);
   connect(m_splash, &SplashWindow::SecretSpotClicked, &m_window, &MainWindow::ToggleArea51);
@@ -48,6 +49,10 @@ std::string Startup::SampleProjectPath() {
 }
 
 void Startup::Begin() {
+  // Settings that cannot be read would leave every option at its default without a word.
+  if (auto readable = m_s.settings.Store().CheckReadable(); !readable)
+    m_s.prompter.Tell(readable.error().detail + ".\r\nCorvina runs with its default settings until the file can be read.",
+                      core::kAppTitle, core::MessageKind::Error);
   // A missing or broken entity file is reported; the built-in entries stay and start-up goes on.
   if (auto built = text::BuildCharacterEntityTable(); !built)
     core::TellError(m_s.prompter, built.error());

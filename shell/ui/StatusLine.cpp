@@ -55,11 +55,15 @@ QString StatusLine::Text() const { return m_panel->text(); }
 void StatusLine::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int h = height() - 2;
-  m_panel->setGeometry(0, 1, 420, h);
-  m_addSpace->setGeometry(426, 1, 96, h);
-  m_progress->setGeometry(528, 4, 104, h - 6);
   for (size_t i = 0; i < std::size(m_marks); ++i)
     m_marks[i]->setGeometry(MarkX(i) + 3, 1, m_marks[i]->sizeHint().width() + 4, h);
+  // The hints are long ("..., or right-click for more options"): the panel takes all the room
+  // before the first mark, and the button and the progress bar sit in the gaps the marks leave.
+  m_panel->setGeometry(0, 1, MarkX(0) - 2, h);
+  const int buttonX = m_marks[0]->geometry().right() + 6;
+  m_addSpace->setGeometry(buttonX, 1, std::min(96, MarkX(1) - buttonX - 4), h);
+  const int progressX = m_marks[1]->geometry().right() + 6;
+  m_progress->setGeometry(progressX, 4, std::min(104, MarkX(2) - progressX - 4), h - 6);
 }
 
 void StatusLine::paintEvent(QPaintEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -263,16 +264,17 @@ inline void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableFiles : public ::testing::TestWithParam<BadFileCase> {};
 
-TEST_P(UnreadableFiles, AreIgnoredSilently) {
+// Opening random bytes did nothing at all, without a word.
+TEST_P(UnreadableFiles, AreRefusedWithAMessageNamingTheFile) {
   Env env;
   const std::string path = env.Write("bad.cvd", GetParam().bytes);
   Document doc;
   DocumentBuilder(doc).Text({20, 30, 60, 60});
   EXPECT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::NotADocument);
   EXPECT_EQ(doc.AreaCount(), 1) << "the current document stays";
-  EXPECT_TRUE(env.prompter.Requests().empty() ||
-              env.prompter.Requests().back().type == ScriptedPrompter::RequestType::YesNo)
-      << "no message for a file that is not a document";
+  ASSERT_FALSE(env.prompter.Requests().empty());
+  EXPECT_EQ(env.prompter.Requests().back().kind, MessageKind::Error);
+  EXPECT_EQ(env.prompter.Requests().back().text, path + " is not a Corvina document.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFiles,
@@ -335,6 +337,15 @@ struct MarginCase {
   const char* name;
   int left, top;
   int expectLeft, expectTop;
+  const char* lastStatus;  ///< what the status line keeps after the load
+};
+
+// The last status text, for the repair that the user would not otherwise notice.
+struct LastStatus final : StatusSink {
+  void SetStatus(std::string_view text) override { last = text; }
+  void SetProgress(int) override {}
+  void HideProgress() override {}
+  std::string last;
 };
 inline void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
 
@@ -348,9 +359,14 @@ TEST_P(MarginRepair, ShiftsAreasIntoThePage) {
   f.Area(c.left, c.top, c.left + 50, c.top + 50, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
   f.Area(c.left + 100, c.top + 100, c.left + 150, c.top + 150, 0, 3, 0, 0, "", 1, 0, kOne, kOne, 0);
   Env env;
+  LastStatus status;
+  FileContext ctx{env.prompter, status, env.settings};
+  ctx.programFolder = env.ctx.programFolder;
   Document doc;
-  auto report = LoadDocument(doc, env.Write("m.cvd", f.out), env.ctx);
+  auto report = LoadDocument(doc, env.Write("m.cvd", f.out), ctx);
   ASSERT_EQ(report.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(status.last, c.lastStatus);
+  EXPECT_FALSE(report.Damaged()) << "a repair loses nothing: the file keeps its name";
   EXPECT_EQ(doc.Area(1).Left, c.expectLeft);
   EXPECT_EQ(doc.Area(1).Top, c.expectTop);
   EXPECT_EQ(doc.Area(2).Left - doc.Area(1).Left, 100) << "all areas move together";
@@ -358,9 +374,12 @@ TEST_P(MarginRepair, ShiftsAreasIntoThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MarginRepair,
-                         ::testing::Values(MarginCase{"origin", 0, 0, 9, 14}, MarginCase{"top_only", 20, 5, 20, 14},
-                                           MarginCase{"left_only", -3, 40, 9, 40},
-                                           MarginCase{"inside", 9, 14, 9, 14}),
+                         ::testing::Values(
+                             MarginCase{"origin", 0, 0, 9, 14,
+                                        " Areas moved right 9 and down 14 pixels, clear of the page margins."},
+                             MarginCase{"top_only", 20, 5, 20, 14, " Areas moved down 9 pixels, clear of the page margins."},
+                             MarginCase{"left_only", -3, 40, 9, 40, " Areas moved right 12 pixels, clear of the page margins."},
+                             MarginCase{"inside", 9, 14, 9, 14, " "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LinkCase {
@@ -595,4 +614,109 @@ TEST(DocumentFile, MergeThatWouldOverfillTheTableIsRefusedWhole) {
   EXPECT_NE(merged.outcome, LoadOutcome::Loaded);
   EXPECT_EQ(full.AreaCount(), MaxAreas - 2);
   ASSERT_FALSE(env.prompter.Requests().empty());
+}
+
+// Permission denied was taken for "not a document" and ignored.
+TEST(DocumentFile, AFileThatCannotBeReadIsRefusedWithTheReason) {
+  Env env;
+  const std::string locked = env.Write("locked.cvd", EncodeDocument(DocumentContents{}));
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const bool readsAnyFile = ::access(locked.c_str(), R_OK) == 0;  // run as root
+  const std::string folder = env.dir.File("folder.cvd");
+  ASSERT_TRUE(CreateDirectories(folder));
+  const struct {
+    const char* name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"no permission", locked, locked + " cannot be read: Permission denied."},
+      {"a folder", folder, folder + " is a folder."},
+  };
+  for (const auto& c : cases) {
+    if (readsAnyFile && c.path == locked) continue;
+    env.prompter.ClearRequests();
+    Document doc;
+    DocumentBuilder(doc).Text({20, 30, 60, 60});
+    EXPECT_EQ(LoadDocument(doc, c.path, env.ctx).outcome, LoadOutcome::Unreadable) << c.name;
+    EXPECT_EQ(doc.AreaCount(), 1) << c.name;
+    ASSERT_FALSE(env.prompter.Requests().empty()) << c.name;
+    EXPECT_EQ(env.prompter.Requests().back().text, c.message) << c.name;
+  }
+}
+
+// A truncated file opened under its own name without a word, and the next Save replaced the
+// file with the part that could be read.
+TEST(DocumentFile, ADamagedFileOpensUntitledAndSaysHowMuchWasRead) {
+  Document full;
+  DocumentBuilder build(full);
+  for (int i = 0; i < 4; ++i) build.Rule({20, 20 + 10 * i, 200, 24 + 10 * i});
+  const int image = build.Image({20, 100, 100, 150}, "a.gif");
+  build.Link(image, 0, 0, "next.htm||");
+  const std::string bytes = EncodeDocument(full.Contents());
+  const size_t linkAt = bytes.size() - kLinkRecordSize;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+    std::string says;
+  } cases[] = {
+      {"areas cut off", bytes.substr(0, kHeaderSize + kAreaRecordSize * 3 + 10), true,
+       "is damaged: only 2 of 5 areas could be read, and the file ends before its end."},
+      {"the link cut off", bytes.substr(0, linkAt + 100), true,
+       "is damaged: all 5 areas could be read, and the file ends before its end."},
+      {"a link of no area", bytes.substr(0, linkAt + 256) + std::string(1, '\0') + bytes.substr(linkAt + 257), true,
+       "is damaged: all 5 areas could be read; 1 link was dropped."},
+      {"sound", bytes, false, ""},
+  };
+  for (const auto& c : cases) {
+    Env env;
+    const std::string path = env.Write("page.cvd", c.bytes);
+    Document doc;
+    // The window is told that the page is untitled, as for a template.
+    struct ReadSeen final : DocumentObserver {
+      void DocumentRead(std::string_view, bool untitled) override { asUntitled = untitled; }
+      bool asUntitled = false;
+    } seen;
+    doc.AddObserver(&seen);
+    const LoadReport report = LoadDocument(doc, path, env.ctx);
+    doc.RemoveObserver(&seen);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << c.name;
+    EXPECT_EQ(report.Damaged(), c.damaged) << c.name;
+    EXPECT_EQ(seen.asUntitled, c.damaged) << c.name;
+    EXPECT_EQ(doc.DocumentFileName(), c.damaged ? std::string() : path) << c.name;
+    if (!c.damaged) {
+      EXPECT_TRUE(env.prompter.Requests().empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(env.prompter.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(env.prompter.Requests()[0].kind, MessageKind::Warning) << c.name;
+    EXPECT_EQ(env.prompter.Requests()[0].text,
+              path + " " + c.says + "\r\nThe page is opened untitled, so that saving it cannot replace the file with less.")
+        << c.name;
+    // The next Save asks for a name; declining leaves the damaged file as it was.
+    env.prompter.ClearRequests();
+    env.prompter.QueueFile(std::nullopt);
+    EXPECT_FALSE(SaveDocument(doc, doc.DocumentFileName(), env.ctx)) << c.name;
+    EXPECT_EQ(ReadFile(path).value_or(""), c.bytes) << c.name;
+  }
+}
+
+// A template opens untitled: its relative picture names must count from its own folder.
+TEST(DocumentFile, AnUntitledLoadEntersTheFilesFolderFirst) {
+  Env env;
+  Document source;
+  DocumentBuilder(source).Image({20, 30, 200, 140}, "logo.gif|Logo");
+  const std::string bytes = EncodeDocument(source.Contents());
+  const std::string tpl = env.Write("start.cvt", bytes);
+  DocumentBuilder(source).Rule({20, 200, 200, 204});
+  const std::string page = env.Write("page.cvd", EncodeDocument(source.Contents()));
+  std::vector<std::pair<std::string, int>> entered;  // the folder, and the areas loaded by then
+  Document doc;
+  env.ctx.hooks.enterFolder = [&](const std::string& folder) { entered.emplace_back(folder, doc.AreaCount()); };
+  ASSERT_EQ(LoadDocument(doc, page, env.ctx).outcome, LoadOutcome::Loaded);
+  EXPECT_TRUE(entered.empty()) << "a titled document keeps the current folder";
+  ASSERT_EQ(LoadDocument(doc, tpl, env.ctx).outcome, LoadOutcome::Loaded);
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].first, env.dir.Path());
+  EXPECT_EQ(entered[0].second, 2) << "before the template's one area replaces the page's two";
 }

@@ -547,7 +547,7 @@ TEST(ForeignFile, NoPrefixOfTheHeaderChangesTheCurrentDocument) {
   }
   EXPECT_EQ(doc.Contents(), before);
   EXPECT_EQ(doc.Page().Title, "Mine");
-  EXPECT_TRUE(env.prompter.Requests().empty()) << "a file that is not a document is passed over silently";
+  EXPECT_EQ(env.prompter.Requests().size(), kHeaderSize) << "each refusal is told";
 }
 
 TEST(ForeignFile, PayloadLongerThanTheFileEndsTheAreasThere) {

@@ -59,10 +59,47 @@ TEST(Paths, FileNameParts) {
   EXPECT_EQ(ChangeFileExt("/a/page.cvd", ".bak"), "/a/page.bak");
   EXPECT_EQ(ChangeFileExt("/a.b/page", ".htm"), "/a.b/page.htm");
   EXPECT_EQ(BaseNameToFirstDot("/x/page.old.cvd"), "page");
-  EXPECT_EQ(GeneratedPageName("/x/page.old.cvd"), "/x/page.htm");
   EXPECT_EQ(GeneratedPageName("/x.y/page.cvd"), "/x.y/page.htm");
   EXPECT_EQ(GeneratedPageName(""), "");
   EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
   EXPECT_EQ(LocalPathToFileUrl("/home/u/a.gif"), "file:///home/u/a.gif");
   EXPECT_EQ(LocalPathToFileUrl("img/a.gif"), "img/a.gif");
+}
+
+// "a.b.cvd" and "a.cvd" wrote the same "a.htm", and ".hidden.cvd" a page named ".htm".
+TEST(PathsTest, PageNameReplacesOnlyTheExtensionSoPagesNeverCollide) {
+  struct Case {
+    const char* name;
+    const char* document;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"one extension", "/x/a.cvd", "/x/a.htm"},
+      {"several dots", "/x/a.b.cvd", "/x/a.b.htm"},
+      {"dotted folder", "/x.y/page.cvd", "/x.y/page.htm"},
+      {"hidden document", "/x/.hidden.cvd", "/x/.hidden.htm"},
+      {"hidden without extension", "/x/.hidden", "/x/.hidden.htm"},
+      {"no extension", "/x/page", "/x/page.htm"},
+      {"relative", "a.b.cvd", "a.b.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GeneratedPageName(c.document), c.page) << c.name;
+  EXPECT_NE(GeneratedPageName("/x/a.b.cvd"), GeneratedPageName("/x/a.cvd"));
+}
+
+// `corvina generate 'back\slash.cvd'` generated "back/slash.cvd": a back slash given here is
+// part of the name, while names stored by Windows writers still read it as a separator.
+TEST(PathsTest, ABackSlashGivenOnThisSystemIsPartOfTheName) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* local;
+  };
+  const Case cases[] = {
+      {"relative with a back slash", "back\\slash.cvd", "/site/back\\slash.cvd"},
+      {"absolute with a back slash", "/x/a\\b.cvd", "/x/a\\b.cvd"},
+      {"dots still resolve", "../b/./c\\d.cvd", "/b/c\\d.cvd"},
+      {"empty stays empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocalAbsolutePath(c.path, "/site"), c.local) << c.name;
+  EXPECT_EQ(ExpandFileName(".\\img\\a.gif", "/site"), "/site/img/a.gif") << "stored names keep their reading";
 }

@@ -635,5 +635,33 @@ TEST_F(MouseToolsTest, TypedTextIsTheValueAtOnce) {
   EXPECT_TRUE(doc.DocumentChanged());
 }
 
+
+// Dragging a new area out from inside an existing one did nothing, without a word.
+TEST_F(MouseToolsTest, DrawingOverAnAreaSaysWhyNothingIsCreated) {
+  b.Text({100, 100, 200, 200});
+  surface.SetTool(KindImage, 0);
+  Drag({150, 150}, {300, 300});
+  EXPECT_EQ(doc.AreaCount(), 1);
+  EXPECT_TRUE(StatusSeen(design::MouseTools::kOverArea));
+}
+
+// A rule dragged 180 pixels tall is limited to 100, but the status line went on showing 181.
+TEST_F(MouseToolsTest, TheStatusShowsTheHeightARuleIsLimitedTo) {
+  surface.SetTool(KindRule, 0);
+  Drag({20, 20}, {200, 200});
+  ASSERT_EQ(doc.AreaCount(), 1);
+  EXPECT_EQ(doc.Area(1).Bounds(), (Rect{20, 20, 200, 120}));
+  ASSERT_FALSE(host.statuses.empty());
+  EXPECT_EQ(host.statuses.back(), "[ 20, 20 - 200, 120 ] (181, 101)");
+
+  // Resized taller by its bottom-right handle: the same limit, the same status.
+  surface.SetTool(0, 0);
+  const int rule = b.Rule({20, 300, 400, 304});
+  Drag({398, 303}, {398, 503});
+  EXPECT_EQ(doc.Area(rule).Height(), 100);
+  EXPECT_EQ(host.statuses.back(), design::MouseTools::RectStatus(doc.Area(rule).Bounds()));
+  EXPECT_NE(host.statuses.back().find("(381, 101)"), std::string::npos) << host.statuses.back();
+}
+
 }  // namespace
 }  // namespace corvina::design

@@ -110,13 +110,13 @@ TEST_F(GenerateCommand, WritesEachPageAndPrintsWhere) {
   ASSERT_TRUE(core::WriteFileAtomic(config, "[Config]\nLF only=Yes\nLayout=2\nSize-In-ALT=No\n"));
   const ProcessRun run = Corvina({first, second}, config, home);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, dir.File("first.htm") + "\n" + dir.File("second.htm") + "\n");
+  EXPECT_EQ(run.out, dir.File("first.htm") + "\n" + dir.File("second.v2.htm") + "\n");
   generate::PageOptions o;
   o.LineBreak = "\n";
   o.Layout = 2;
   o.SizeInAlt = false;
   EXPECT_EQ(*core::ReadFile(dir.File("first.htm")), ExpectedPage(first, o)) << "the settings file's options apply";
-  EXPECT_EQ(*core::ReadFile(dir.File("second.htm")), ExpectedPage(second, o));
+  EXPECT_EQ(*core::ReadFile(dir.File("second.v2.htm")), ExpectedPage(second, o));
 }
 
 TEST_F(GenerateCommand, FailuresAreNamedAndTheOthersStillRun) {

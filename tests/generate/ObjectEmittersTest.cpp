@@ -197,7 +197,44 @@ TEST(FormLabel, WrapsTheDescriptionByItsFont) {
            Row{"Yes", "BXXXFF00005Arial", "<FONT SIZE=5 COLOR=\"#FF0000\" FACE=\"Arial\"><B>Yes</B></FONT>"},
            // The font text is trimmed before it is read by position.
            Row{"Yes", " B  123456 2 Courier New ", "<FONT SIZE=2 COLOR=\"#23456 \" FACE=\" Courier New\"><B>Yes</B></FONT>"},
+           // A quote in the face would end its attribute; the label itself is the author's text.
+           Row{"Say \"hi\"", "XXXX0000001My \"Font\"", "<FONT SIZE=1 COLOR=\"#000000\" FACE=\"My &quot;Font&quot;\">Say \"hi\"</FONT>"},
        }) {
     EXPECT_EQ(generate::FormLabel(r.desc, r.font), r.label) << "[" << r.font << "]";
   }
+}
+
+// A double quote in a value ended its attribute: `alt="say "hi""` broke the element.
+TEST_F(Emitters, AQuoteInAnAttributeValueNeverEndsTheAttribute) {
+  struct Case {
+    const char* name;
+    Emitter emitter;
+    int area;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"image file, alternative text and name", generate::EmitImage,
+       build.Image({100, 50, 200, 100}, "a\"b.gif|say \"hi\"||#m\"1|lo\"go"),
+       "<IMG src=\"a&quot;b.gif\" width=101 height=51 border=0 alt=\"say &quot;hi&quot;\" name=\"lo&quot;go\" "
+       "USEMAP=\"#m&quot;1\">"},
+      {"entry value and name", generate::EmitFormElement, Form(core::FormEntry, {100, 110, 200, 130}, "|u\"1|6\" tall|"),
+       "<INPUT type=\"text\" value=\"6&quot; tall\" name=\"u&quot;1\" size=14>"},
+      {"radio value", generate::EmitFormElement, Form(core::FormRadio, {100, 140, 200, 160}, "Big \"one\"|r|\"x\"||"),
+       "<INPUT type=\"radio\" value=\"&quot;x&quot;\" name=\"r\">Big \"one\"</INPUT>"},
+      {"button caption", generate::EmitFormElement, Form(core::FormButton, {100, 170, 110, 190}, "\"Go\"|||"),
+       "<INPUT type=\"button\" value=\"&quot;Go&quot;\">"},
+      {"list option value, its text unchanged", generate::EmitFormElement,
+       Form(core::FormSelect, {300, 50, 301, 120}, "5\" disk|l|"),
+       "<SELECT  name=\"l\"> <OPTION value=\"5&quot; disk\">5\" disk  <OPTION value=\"\"></SELECT>"},
+      {"target name", generate::EmitTarget, build.Target({300, 150, 320, 170}, "#a\"b"),
+       "<A name=\"a&quot;b\">&nbsp;</A>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Emit(c.emitter, c.area), c.expected) << c.name;
+  EXPECT_EQ(generate::LinkOpenTag("a\"b.htm||t\"op", o.Paths), "<A href=\"a&quot;b.htm\" target=\"t&quot;op\">");
+}
+
+TEST_F(Emitters, ScriptsAndMultiLineTextKeepTheirQuotes) {
+  const int n = Form(core::FormMultiLine, {100, 50, 250, 150}, "|notes|He said \"yes\"|onFocus=\"d()\"");
+  EXPECT_EQ(Emit(generate::EmitFormElement, n),
+            "<TEXTAREA  name=\"notes\" onFocus=\"d()\" cols=20 rows=3 >He said \"yes\"</TEXTAREA>");
 }

@@ -321,7 +321,7 @@ TEST(Percentages, RoundHalfToEvenAndAtLeastOne) {
 }
 
 TEST(HtmlFileName, FolderAndNameUpToTheFirstDot) {
-  EXPECT_EQ(generate::HtmlFileNameFor("/site/my.page.cvd"), "/site/my.htm");
+  EXPECT_EQ(generate::HtmlFileNameFor("/site/my.page.cvd"), "/site/my.page.htm");
   EXPECT_EQ(generate::HtmlFileNameFor("/site/index.cvd"), "/site/index.htm");
   EXPECT_EQ(generate::HtmlFileNameFor("page"), "page.htm");
   EXPECT_EQ(generate::HtmlFileNameFor(""), "");
@@ -362,8 +362,8 @@ TEST_F(Generating, WritesThePageBesideTheDocument) {
   build.Rule({100, 50, 300, 150});
   auto written = generate::GeneratePage(doc, o, nullptr, status, state);
   ASSERT_TRUE(written) << written.error().Message();
-  EXPECT_EQ(*written, dir.File("my.htm"));
-  EXPECT_EQ(state.HTMLFileName, dir.File("my.htm"));
+  EXPECT_EQ(*written, dir.File("my.page.htm"));
+  EXPECT_EQ(state.HTMLFileName, dir.File("my.page.htm"));
   EXPECT_TRUE(state.HTMLReady);
   EXPECT_FALSE(state.Analysing);
   auto bytes = core::ReadFile(*written);
@@ -422,25 +422,25 @@ TEST_F(Generating, UntitledDocumentIsRefused) {
 TEST_F(Generating, UnwritablePageFailsNamingItAndKeepsTheOldOne) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   build.Rule({100, 50, 300, 150});
-  ASSERT_TRUE(core::WriteFileAtomic(dir.File("my.htm"), "old page"));
+  ASSERT_TRUE(core::WriteFileAtomic(dir.File("my.page.htm"), "old page"));
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
   auto written = generate::GeneratePage(doc, o, nullptr, status, state);
   ::chmod(dir.Path().c_str(), 0755);
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().code, core::ErrorCode::WriteFailed);
-  EXPECT_EQ(written.error().file, dir.File("my.htm"));
-  EXPECT_EQ(*core::ReadFile(dir.File("my.htm")), "old page");
+  EXPECT_EQ(written.error().file, dir.File("my.page.htm"));
+  EXPECT_EQ(*core::ReadFile(dir.File("my.page.htm")), "old page");
   EXPECT_FALSE(state.HTMLReady);
 }
 
 TEST_F(Generating, PageThatCannotReplaceWhatIsThereFails) {
   build.Rule({100, 50, 300, 150});
-  ASSERT_TRUE(core::CreateDirectories(dir.File("my.htm/inside")));
+  ASSERT_TRUE(core::CreateDirectories(dir.File("my.page.htm/inside")));
   auto written = generate::GeneratePage(doc, o, nullptr, status, state);
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().code, core::ErrorCode::WriteFailed);
-  EXPECT_EQ(written.error().file, dir.File("my.htm"));
-  EXPECT_TRUE(core::DirectoryExists(dir.File("my.htm/inside")));
+  EXPECT_EQ(written.error().file, dir.File("my.page.htm"));
+  EXPECT_TRUE(core::DirectoryExists(dir.File("my.page.htm/inside")));
   EXPECT_FALSE(state.HTMLReady);
   EXPECT_EQ(status.hidden, 1) << "the progress bar goes away after a failure too";
   EXPECT_NE(status.statuses.back(), " Done.");

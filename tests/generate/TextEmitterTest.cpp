@@ -177,3 +177,28 @@ TEST_F(TextEmitterTest, AnalyseOnlyRebuildsStaleAreasAndTextLengthCountsTheRichT
   EXPECT_EQ(doc.Runtime(n).CharFormats->TextLength, 7) << "an up-to-date table is kept";
   (void)payload;
 }
+
+// Right = 2147483647 wrapped "hello" after every letter ("h e l l "); Bottom = 2147483647
+// cut it: sums past the 32-bit fields overflowed.
+TEST_F(TextEmitterTest, ExtremeCoordinatesNeitherWrapNorCutTheText) {
+  constexpr int32_t kMax = INT32_MAX;
+  const struct {
+    const char* name;
+    core::Rect rect;
+    uint8_t alignment;
+    std::string expected;
+  } cases[] = {
+      {"right edge at the limit", {0, 0, kMax, 100}, text::AlignLeft, kFont + "hello  "},
+      {"bottom edge at the limit", {0, 0, 200, kMax}, text::AlignLeft, kFont + "hello  "},
+      {"both edges at the limit", {0, 0, kMax, kMax}, text::AlignLeft, kFont + "hello  "},
+      {"right aligned at the limit", {0, 0, kMax, kMax}, text::AlignRight, kFont + "</DIV><DIV align=RIGHT>hello  "},
+      {"centred at the limit", {0, 0, kMax, 100}, text::AlignCenter, kFont + "</DIV><CENTER>hello  </CENTER>"},
+  };
+  for (const auto& c : cases) {
+    doc.ResetDocument();
+    RichText t = text::PlainRichText("hello");
+    t.MutableParagraph(0).Alignment = c.alignment;
+    const int n = Area(c.rect, t);
+    EXPECT_EQ(Emit(n), c.expected) << c.name;
+  }
+}

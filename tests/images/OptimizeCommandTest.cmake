@@ -26,7 +26,8 @@ run(0 "${DATA}/photo.jpg" "${WORK}/small.jpg" --size 24x16 --quality 60 --progre
 expect("Original Image\n  48(w) x 32(h)\n  Size      : 1686\n  14.4 kbps : 1.0 secs.\n  28.8 kbps : 0.5 secs.\n" "${out}")
 expect("Converted Image.\n  ( 48 x 32 ) -> ( 24 x 16 )\n" "${out}")
 expect("% reduction)" "${out}")
-if(NOT EXISTS "${WORK}/small.jpg" OR EXISTS "${WORK}/home/~$$$.jpg")
+file(GLOB left "${WORK}/home/~*")
+if(NOT EXISTS "${WORK}/small.jpg" OR left)
   message(FATAL_ERROR "the working file was not moved to the target")
 endif()
 
@@ -55,3 +56,24 @@ run(2 "${DATA}/photo.jpg" "${WORK}/x.png")
 run(2 "${DATA}/photo.jpg" "${WORK}/x.jpg" --size 0x10)
 run(2 "${DATA}/photo.jpg" "${WORK}/x.jpg" --transparent red)
 run(2 "${DATA}/photo.jpg")
+
+# "--" ends the options: what follows are file names, even one that looks like an option.
+file(COPY "${DATA}/photo.jpg" DESTINATION "${WORK}/dash")
+file(RENAME "${WORK}/dash/photo.jpg" "${WORK}/dash/--photo.jpg")
+run(0 --quality 50 -- "${WORK}/dash/--photo.jpg" "${WORK}/dash/--out.jpg")
+if(NOT EXISTS "${WORK}/dash/--out.jpg")
+  message(FATAL_ERROR "the file named after -- was not written")
+endif()
+
+# An output that cannot be written: no report of a picture that was not saved, and no
+# working file left behind; nor after a refused GIF.
+run(1 "${DATA}/photo.jpg" "${WORK}/no/such/folder/x.jpg")
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a report was printed before the failure:\n${out}")
+endif()
+expect("cannot save" "${err}")
+run(1 "${DATA}/photo.jpg" "${WORK}/photo2.gif")
+file(GLOB left "${WORK}/home/~*")
+if(left)
+  message(FATAL_ERROR "working files left behind: ${left}")
+endif()

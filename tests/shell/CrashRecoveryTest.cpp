@@ -79,6 +79,46 @@ TEST(CrashRecovery, OnlyTheFirstCopyIsOfferedAndDecliningDeletesIt) {
   EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::NothingFound);
 }
 
+// A recovered untitled page was saved as "Untitled.cvd" in the last folder without a question.
+TEST(CrashRecovery, ARecoveredUntitledPageAsksWhereToSave) {
+  ShellFixture f;
+  Document lost;
+  DocumentBuilder(lost).Rule({20, 20, 200, 24});
+  auto ctx = f.Context();
+  ASSERT_TRUE(shell::SaveScratchCopy(lost, ctx));  // untitled: "Untitled.cvz"
+  f.prompter.QueueAnswer(Answer::Yes);
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
+  EXPECT_EQ(f.doc.AreaCount(), 1);
+  EXPECT_EQ(f.doc.DocumentFileName(), "") << "still untitled";
+  EXPECT_TRUE(f.doc.DocumentChanged());
+  f.prompter.ClearRequests();
+  f.prompter.QueueFile(std::nullopt);
+  EXPECT_FALSE(core::SaveDocument(f.doc, f.doc.DocumentFileName(), ctx)) << "the name was not given";
+  ASSERT_FALSE(f.prompter.Requests().empty());
+  EXPECT_EQ(f.prompter.Requests()[0].type, ScriptedPrompter::RequestType::SaveFile);
+  EXPECT_FALSE(FileExists(f.Work("Untitled.cvd")));
+}
+
+// A copy cut short is recovered as far as it goes, untitled, so that its document is not
+// replaced by less at the next save.
+TEST(CrashRecovery, ADamagedCopyIsRecoveredUntitledWithAWarning) {
+  ShellFixture f;
+  LeaveScratchCopy(f, "page.cvd", 3);
+  const std::string copy = f.Home("page.cvz");
+  const std::string bytes = ReadFile(copy).value_or("");
+  ASSERT_TRUE(WriteFileAtomic(copy, bytes.substr(0, bytes.size() - 10)));
+  f.prompter.QueueAnswer(Answer::Yes);
+  auto ctx = f.Context();
+  ASSERT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Recovered);
+  EXPECT_EQ(f.doc.AreaCount(), 2);
+  EXPECT_EQ(f.doc.DocumentFileName(), "");
+  EXPECT_TRUE(f.doc.DocumentChanged());
+  ASSERT_EQ(f.prompter.Requests().size(), 2u);
+  EXPECT_EQ(f.prompter.Requests()[1].kind, MessageKind::Warning);
+  EXPECT_NE(f.prompter.Requests()[1].text.find("only 2 of 3 areas could be read"), std::string::npos)
+      << f.prompter.Requests()[1].text;
+}
+
 TEST(CrashRecovery, UnreadableCopyIsReportedAndKept) {
   ShellFixture f;
   ASSERT_TRUE(WriteFileAtomic(f.Home("broken.CVZ"), "not a document"));
@@ -87,6 +127,7 @@ TEST(CrashRecovery, UnreadableCopyIsReportedAndKept) {
   EXPECT_EQ(shell::TryCrashRecovery(f.doc, f.window, ctx), RecoveryOutcome::Unreadable);
   ASSERT_EQ(f.prompter.Requests().size(), 2u);
   EXPECT_EQ(f.prompter.Requests()[1].kind, MessageKind::Error);
+  EXPECT_EQ(f.prompter.Requests()[1].text, f.Home("broken.CVZ") + " is not a Corvina document.");
   EXPECT_TRUE(FileExists(f.Home("broken.CVZ"))) << "nothing is thrown away unasked";
   EXPECT_FALSE(f.doc.DocumentChanged());
 }

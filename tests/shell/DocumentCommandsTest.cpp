@@ -293,4 +293,23 @@ TEST(SelectAll, SwitchesToTheSelectToolFirst) {
   EXPECT_EQ(f.design.SelectedCount(), 2);
 }
 
+
+// Revert after the file was deleted did nothing at all.
+TEST(Revert, AVanishedFileIsNamedAndTheChangesStay) {
+  ShellFixture f;
+  const std::string path = f.WriteDocument("page.cvd", 2);
+  auto ctx = f.Context();
+  ASSERT_EQ(LoadDocument(f.doc, path, ctx).outcome, LoadOutcome::Loaded);
+  DocumentBuilder(f.doc).Rule({20, 80, 100, 84});
+  ASSERT_TRUE(RemoveFile(path));
+  f.prompter.ClearRequests();
+  f.prompter.defaultYesNo = Answer::Yes;
+  EXPECT_EQ(shell::RunRevert(f.doc, ctx).outcome, LoadOutcome::Nothing);
+  EXPECT_EQ(f.doc.AreaCount(), 3);
+  EXPECT_TRUE(f.doc.DocumentChanged());
+  ASSERT_EQ(f.prompter.Requests().size(), 1u);
+  EXPECT_EQ(f.prompter.Requests()[0].kind, MessageKind::Warning);
+  EXPECT_EQ(f.prompter.Requests()[0].text, path + std::string(shell::kRevertVanished));
+}
+
 }  // namespace

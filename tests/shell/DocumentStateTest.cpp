@@ -177,13 +177,13 @@ TEST(DocumentFile, PreviewFollowsThePageGenerateWritesForNamesWithSeveralDots) {
   DocumentBuilder(source).Rule({20, 30, 200, 40});
   const std::string path = env.dir.File("my.page.cvd");
   ASSERT_TRUE(SaveDocument(source, path, env.ctx));
-  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
+  std::ofstream(env.dir.File("my.htm")) << "<html>";
   Document doc;
   corvina::design::DesignState surface{doc};
   corvina::shell::WindowState window{doc};
   ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
-  EXPECT_FALSE(window.Commands().Preview) << "Generate writes my.htm, not my.page.htm";
-  std::ofstream(env.dir.File("my.htm")) << "<html>";
+  EXPECT_FALSE(window.Commands().Preview) << "Generate writes my.page.htm; my.htm is the page of my.cvd";
+  std::ofstream(env.dir.File("my.page.htm")) << "<html>";
   ASSERT_EQ(LoadDocument(doc, path, env.ctx).outcome, LoadOutcome::Loaded);
   EXPECT_TRUE(window.Commands().Preview);
 }

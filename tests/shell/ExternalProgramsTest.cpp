@@ -31,7 +31,7 @@ std::vector<std::string> Words(std::string_view text) {
 
 TEST(Preview, TheFileIsThePageGenerateWrites) {
   EXPECT_EQ(shell::PreviewFileFor("/site/home.cvd", "/x"), "/site/home.htm");
-  EXPECT_EQ(shell::PreviewFileFor("/site/my.home.cvd", "/x"), "/site/my.htm") << "cut at the first dot, as Generate does";
+  EXPECT_EQ(shell::PreviewFileFor("/site/my.home.cvd", "/x"), "/site/my.home.htm") << "the extension replaced, as Generate does";
   EXPECT_EQ(shell::PreviewFileFor("", "/work"), "/work/untitled.htm") << "untitled: in the current folder";
   EXPECT_EQ(shell::PreviewFileFor("pages/a.cvd", "/work"), "/work/pages/a.htm");
 }

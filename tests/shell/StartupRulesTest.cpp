@@ -75,3 +75,30 @@ TEST(FirstRun, StepsAreDueUntilTheirKeysAreWritten) {
 }
 
 }  // namespace
+
+TEST(SplashTiming, TheAboutNoticeScrollsPausesAndScrollsAgain) {
+  const int height = 10;
+  const int64_t step = shell::kNoticeStepMs;
+  const struct {
+    const char* name;
+    int64_t elapsed;
+    shell::NoticePosition at;
+  } cases[] = {
+      {"just opened", 0, {0, false}},
+      {"within the first step", step - 1, {0, false}},
+      {"after three steps", 3 * step, {3, false}},
+      {"the last pixel", 10 * step - 1, {9, false}},
+      {"gone by: in place, pausing", 10 * step, {0, true}},
+      {"end of the pause", 10 * step + shell::kNoticePauseMs - 1, {0, true}},
+      {"scrolling again", 10 * step + shell::kNoticePauseMs + 2 * step, {2, false}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell::NoticePositionAt(c.elapsed, height), c.at) << c.name;
+  EXPECT_EQ(shell::NoticePositionAt(5000, 0), (shell::NoticePosition{0, false})) << "nothing to scroll";
+}
+
+TEST(SplashTiming, TheSplashClosesSevenSecondsAfterItOpened) {
+  EXPECT_EQ(shell::SplashRemainingMs(1000, 1000), 7000);
+  EXPECT_EQ(shell::SplashRemainingMs(1000, 7999), 1);
+  EXPECT_EQ(shell::SplashRemainingMs(1000, 8000), 0);
+  EXPECT_EQ(shell::SplashRemainingMs(1000, 90000), 0);
+}

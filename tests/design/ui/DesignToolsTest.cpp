@@ -286,6 +286,53 @@ class DesignToolsTest : public QObject {
     QCOMPARE(f.doc.Area(n).Payload, std::string("area|notes|Hello|"));
   }
 
+  // A click puts the caret into a field that shows its default label; typing there must
+  // give only what was typed, not the label with the typing appended.
+  void typedValueNeverIncludesTheLabel_data() {
+    QTest::addColumn<int>("subKind");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("entry field") << int{core::FormEntry} << QString("text|");
+    QTest::newRow("multi-line area") << int{core::FormMultiLine} << QString("area|");
+  }
+
+  void typedValueNeverIncludesTheLabel() {
+    QFETCH(int, subKind);
+    QFETCH(QString, prefix);
+    CanvasFixture f;
+    const int n = f.b.Form(static_cast<uint8_t>(subKind), {20, 20, 200, 100}, "|field||");
+    f.b.Text({300, 20, 400, 80});
+    QWidget* control = f.canvas->Control(n);
+    QVERIFY(control);
+    f.area.activateWindow();
+    f.Hover({40, 20}, control);
+    f.Press({40, 20}, {}, Qt::LeftButton, control);
+    f.Release({40, 20}, {}, Qt::LeftButton, control);
+    QTRY_VERIFY(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_End);
+    QTest::keyClicks(control, "hello");
+    f.Click({350, 50});
+    QCOMPARE(f.doc.Area(n).Payload, prefix.toStdString() + "field|hello|");
+  }
+
+  // Opened for typing and left untouched, a field shows its label again and keeps no value.
+  void anOpenedFieldLeftUntouchedShowsItsLabelAgain() {
+    CanvasFixture f;
+    const int n = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "|field||");
+    f.b.Text({300, 20, 400, 80});
+    auto* edit = qobject_cast<QLineEdit*>(f.canvas->Control(n));
+    QVERIFY(edit);
+    f.area.activateWindow();
+    f.Hover({40, 10}, edit);
+    f.Press({40, 10}, {}, Qt::LeftButton, edit);
+    f.Release({40, 10}, {}, Qt::LeftButton, edit);
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), QString());  // typing starts from an empty field
+    f.Click({350, 50});
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), QString("1[Entry] default value"));
+    QCOMPARE(f.doc.Area(n).Payload, std::string("|field||"));
+  }
+
   void anUntouchedEntryFieldKeepsItsEmptyValue() {
     CanvasFixture f;
     const int entry = f.b.Form(core::FormEntry, {20, 20, 200, 45}, "|name||");

@@ -53,6 +53,7 @@ class CardsTest : public QObject {
   void aDismissedCardStaysAwayButTheForcedOneShowsItChecked();
   void theGlobalSwitchSilencesEveryCardButForcedOnes();
   void closeAndEscapeCloseTheCard();
+  void theShortcutsWorkAgainOnceACardIsClosed();
   void enableAllCardsBringsThemBack();
   void aNumberWithoutTextShowsAnEmptyCard();
   void cardsAppearAtTheirMoments();
@@ -150,6 +151,40 @@ void CardsTest::closeAndEscapeCloseTheCard() {
   f.cards.ShowCardForced(4);
   QTest::mouseClick(f.Card()->CloseButton(), Qt::LeftButton);
   QVERIFY(!f.Card()->isVisible());
+}
+
+// After a card window closed, the keyboard shortcuts did nothing until the main window was
+// clicked: the card had the focus and nobody took it back.
+void CardsTest::theShortcutsWorkAgainOnceACardIsClosed() {
+  CardsFixture f;
+  DocumentBuilder(f.doc).Rule({20, 20, 300, 24});
+  DocumentBuilder(f.doc).Rule({20, 60, 300, 64});
+  // The card comes up while another window of the program has the keyboard (a dialog left
+  // open, the help window); closing the card must hand the keyboard to the main window.
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  for (const bool byEscape : {false, true}) {
+    f.surface.SelectNone();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.cards.ShowCardForced(3);
+    f.Card()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.Card()));
+    if (byEscape)
+      QTest::keyClick(f.Card(), Qt::Key_Escape);
+    else
+      QTest::mouseClick(f.Card()->CloseButton(), Qt::LeftButton);
+    QVERIFY(!f.Card()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f.window.get()));
+    // The keys go where the keyboard is: the focus widget of the active window.
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QVERIFY(keys);
+    QCOMPARE(keys->window(), static_cast<QWidget*>(f.window.get()));
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.surface.SelectedCount(), 2);
+  }
 }
 
 void CardsTest::enableAllCardsBringsThemBack() {

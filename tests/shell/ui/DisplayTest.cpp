@@ -65,13 +65,26 @@ void DisplayTest::aboutScrollsItsNoticeWithoutClosingByItself() {
   QVERIFY(about);
   QTRY_VERIFY(about->isVisible());
   QCOMPARE(about->RemainingMs(), -1);
-  QTRY_VERIFY(about->NoticeOffset() >= 3);
-  QVERIFY(about->NoticeHeight() > 0);
+  // The window reads the shell's clock: the test moves it on instead of waiting 10 seconds.
+  const int step = shell::ui::SplashWindow::kNoticeStepMs;
+  const int height = about->NoticeHeight();
+  QVERIFY(height > 3);
+  f.clock.Advance(3 * step);
+  QTRY_COMPARE(about->NoticeOffset(), 3);
+  QVERIFY(!about->NoticePaused());
   // Gone by: back in its place, pausing.
-  QTRY_VERIFY_WITH_TIMEOUT(about->NoticePaused(), (about->NoticeHeight() + 10) * shell::ui::SplashWindow::kNoticeStepMs * 2);
+  f.clock.Advance(int64_t{height - 3} * step);
+  QTRY_VERIFY(about->NoticePaused());
   QCOMPARE(about->NoticeOffset(), 0);
-  QTest::qWait(200);
+  f.clock.Advance(shell::ui::SplashWindow::kNoticePauseMs - 10);
+  QTest::qWait(3 * shell::ui::SplashWindow::kPollMs);
+  QVERIFY(about->NoticePaused());
   QCOMPARE(about->NoticeOffset(), 0);
+  // The pause over, it scrolls again; it never closes by itself.
+  f.clock.Advance(10 + 2 * step);
+  QTRY_COMPARE(about->NoticeOffset(), 2);
+  f.clock.Advance(60000);
+  QTest::qWait(3 * shell::ui::SplashWindow::kPollMs);
   QVERIFY(about->isVisible());
   QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(about->width() / 2, 60));
   QVERIFY(!about->isVisible());

@@ -49,6 +49,8 @@ class DocumentFlowTest : public QObject {
   void newPageStopsWhenTheWantedSaveWasCancelled();
   void openLoadsTheChosenDocument();
   void openedTemplateStaysUntitledAndSaveAsksForAName();
+  void openingAFileThatIsNoDocumentSaysSoNamingIt();
+  void openingADamagedDocumentWarnsAndKeepsItUntitled();
   void saveAsWithTheTemplateFilterWritesACvt();
   void revertGoesBackToTheSavedFile();
   void exitAsksAndFollowsTheAnswer_data();
@@ -168,6 +170,62 @@ void DocumentFlowTest::openLoadsTheChosenDocument() {
   QCOMPARE(f.window->windowTitle(), QString("Corvina - page.cvd"));
   QVERIFY(f.window->Command("Save")->isEnabled());
   QVERIFY(!f.doc.DocumentChanged());
+}
+
+// Random bytes opened from the Open dialog did nothing, without a word; and the path of a
+// folder with accents and CJK characters was shown as cp1252 ("Ã©", "æ—¥æœ¬").
+void DocumentFlowTest::openingAFileThatIsNoDocumentSaysSoNamingIt() {
+  ShellFixture f;
+  DocumentBuilder(f.doc).Rule({20, 20, 300, 24});
+  f.doc.ClearChanged();
+  const std::string folder = f.Work("sp ace \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+  QVERIFY(core::CreateDirectories(folder));
+  const std::string path = folder + "/p\xC3\xA0ge 1.cvd";
+  QVERIFY(core::WriteFileAtomic(path, std::string(5000, '\x9C')));
+  const QString expected = QString::fromUtf8(path) + " is not a Corvina document.";
+  QString shown;
+  f.answers.Push(DialogAnswerer::ChooseFile(path));
+  f.answers.Push([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    QVERIFY(box);
+    shown = box->text();
+    DialogAnswerer::Click(QMessageBox::Ok)(w);
+  });
+  QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier);
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(shown, expected);
+  QCOMPARE(f.doc.AreaCount(), 1);  // the current document stays
+  QVERIFY(f.doc.DocumentFileName().empty());
+}
+
+// A truncated document opened under its own name, and Save replaced it with less.
+void DocumentFlowTest::openingADamagedDocumentWarnsAndKeepsItUntitled() {
+  ShellFixture f;
+  const std::string path = f.WriteDocument("page.cvd", 3);
+  const std::string bytes = core::ReadFile(path).value_or("");
+  const std::string cut = bytes.substr(0, bytes.size() - 10);
+  QVERIFY(core::WriteFileAtomic(path, cut));
+  QString warning;
+  f.answers.Push(DialogAnswerer::ChooseFile(path));
+  f.answers.Push([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    QVERIFY(box);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    warning = box->text();
+    DialogAnswerer::Click(QMessageBox::Ok)(w);
+  });
+  Trigger(*f.window, "Open");
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_COMPARE(f.doc.AreaCount(), 2);
+  QVERIFY2(warning.contains("only 2 of 3 areas could be read"), qPrintable(warning));
+  QCOMPARE(f.window->windowTitle(), QString("Corvina - [untitled.cvd]"));
+  // Save asks for a name; cancelled, the damaged file is as it was.
+  f.answers.Push(DialogAnswerer::Cancel());
+  f.window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+  QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(core::ReadFile(path).value_or(""), cut);
 }
 
 void DocumentFlowTest::openedTemplateStaysUntitledAndSaveAsksForAName() {

@@ -34,6 +34,7 @@ class MainWindowTest : public QObject {
   void statusLineHoldsPanelButtonProgressAndMarks();
   void captionFollowsTheDocument();
   void hintsGoToTheFirstVisibleToolWindowElseTheStatusLine();
+  void statusLineHintsAreNotCut();
   void pageKeysScrollTheDesignArea();
   void deleteKeyDeletesTheSelectionAfterTheQuestion();
   void keysTypedIntoAFieldOnThePageStayInTheField();
@@ -213,6 +214,32 @@ void MainWindowTest::statusLineHoldsPanelButtonProgressAndMarks() {
   QVERIFY(!line->Progress()->isVisible());
   line->Sink().SetStatus(" Loaded 3 areas.");
   QCOMPARE(line->Text(), QString(" Loaded 3 areas."));
+}
+
+// The panel was 420 pixels wide and cut the canvas's own hints ("... or right-click for more").
+void MainWindowTest::statusLineHintsAreNotCut() {
+  ShellFixture f;
+  shell::ui::StatusLine* line = f.window->Status();
+  const QStringList hints = {
+      "Clone this area by dragging it to empty space, or right-click for more options",
+      "Move this area around by dragging it, or right-click for more options",
+      "Click this entry-field and edit the value, or double-click for properties.",
+      "Click, and enter new value for this text area, or double-click for details.",
+      "Press to add more space at the bottom of the page. ( can keep pressed !)",
+  };
+  const QFontMetrics metrics(line->Panel()->font());
+  for (const QString& hint : hints) {
+    line->ShowHint(hint);
+    QVERIFY2(line->Panel()->contentsRect().width() >= metrics.horizontalAdvance(hint), qPrintable(hint));
+  }
+  // Nothing of the line covers another part of it.
+  QList<QWidget*> parts = {line->Panel(), line->AddSpaceButton(), line->Progress()};
+  for (int x : {640, 800, 1024}) parts << line->findChild<QLabel*>(QString("Mark%1").arg(x));
+  for (qsizetype i = 0; i < parts.size(); ++i)
+    for (qsizetype j = i + 1; j < parts.size(); ++j)
+      QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+               qPrintable(parts[i]->objectName() + " overlaps " + parts[j]->objectName()));
+  QVERIFY(line->AddSpaceButton()->width() >= line->AddSpaceButton()->sizeHint().width());
 }
 
 void MainWindowTest::captionFollowsTheDocument() {

@@ -7,8 +7,13 @@
 
 #include "core/ScriptedPrompter.h"
 #include "core/StatusSink.h"
+#include "core/Strings.h"
 #include "shell/ui/PageView.h"
 #include "tests/shell/ui/ShellTestSupport.h"
+#ifdef CORVINA_WITH_DESIGN
+#include "design/ui/Canvas.h"
+#include "shell/ui/DesignSurface.h"
+#endif
 
 using namespace corvina;
 using namespace corvina::testing;
@@ -19,6 +24,7 @@ class SampleSiteTest : public QObject {
   void shippedSampleIsWhatTheGeneratorWrites();
   void welcomePageShowsEveryKindOfArea();
   void sampleOpensInTheMainWindow();
+  void theTemplatesPictureShowsWhereverItIsOpenedFrom();
 };
 
 void SampleSiteTest::shippedSampleIsWhatTheGeneratorWrites() {
@@ -80,6 +86,30 @@ void SampleSiteTest::sampleOpensInTheMainWindow() {
   QCOMPARE(f.window->windowTitle(), QString("Corvina - welcome.cvd"));
   QCOMPARE(f.window->Design()->widget()->height(), f.doc.Page().PageHeight);
   QVERIFY(f.answers.Seen().empty());
+}
+
+// The template opened untitled from another folder showed " Can't Load Image": its picture
+// is named relative to the template's folder.
+void SampleSiteTest::theTemplatesPictureShowsWhereverItIsOpenedFrom() {
+#ifndef CORVINA_WITH_DESIGN
+  QSKIP("the design canvas is not part of this build");
+#else
+  ShellFixture f;
+  design::ui::Canvas* canvas = shell::ui::InstallDesignSurface(*f.window, f.services);
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(f.dir.Path())));
+  const std::string starter = std::string(CORVINA_SOURCE_DATA_DIR) + "/samples/starter.cvt";
+  QCOMPARE(f.window->LoadFile(starter).outcome, core::LoadOutcome::Loaded);
+  QVERIFY(f.doc.DocumentFileName().empty());
+  int image = 0;
+  for (int n = 1; n <= f.doc.AreaCount(); ++n)
+    if (f.doc.Area(n).Kind == core::KindImage) image = n;
+  QVERIFY(image > 0);
+  QCOMPARE(core::BarField(f.doc.Area(image).Payload, 1), std::string("logo.gif"));
+  const bool shown = canvas->PictureSize(image).has_value();
+  QDir::setCurrent(before);
+  QVERIFY2(shown, "the template's picture was not found");
+#endif
 }
 
 QTEST_MAIN(SampleSiteTest)

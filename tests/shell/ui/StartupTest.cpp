@@ -93,11 +93,13 @@ class StartupTest : public QObject {
   void splashClosesOnAClickAndItsSpotTogglesArea51();
   void firstRunDetectsTheBrowserWritesEveryKeyAndOpensTheSample();
   void laterRunsSkipTheFirstRunSteps();
+  void theSplashClosesByItselfAfterSevenSecondsOfTheClock();
   void theFirstArgumentIsOpenedInsteadOfTheSample();
   void autoLoadOpensTheHistoryEntryClampedToTheList();
   void killedAfterAutoSaveTheNextStartRecoversTheWork();
   void declinedRecoveryDeletesTheCopyAndOpensTheArgument();
   void missingEntityFileIsReportedAndStartupGoesOn();
+  void unreadableSettingsAreReportedAtStart();
   void fileTypesAreRegisteredUnderTheDataHome();
 };
 
@@ -164,6 +166,24 @@ void StartupTest::laterRunsSkipTheFirstRunSteps() {
   QCOMPARE(s.doc.AreaCount(), 0);
   QVERIFY(!s.CardShown(7));
   QCOMPARE(s.cards.shown, std::vector<int>{23});
+}
+
+void StartupTest::theSplashClosesByItselfAfterSevenSecondsOfTheClock() {
+  TempDir home;
+  Session s(home);
+  MarkFirstRunDone(s.settings);
+  QSignalSpy ready(s.startup.get(), &shell::ui::Startup::Ready);
+  s.startup->Begin();
+  shell::ui::SplashWindow* splash = s.startup->Splash();
+  QCOMPARE(splash->RemainingMs(), shell::ui::SplashWindow::kTimeoutMs);
+  s.clock.Advance(shell::ui::SplashWindow::kTimeoutMs - 1);
+  QTest::qWait(3 * shell::ui::SplashWindow::kPollMs);
+  QVERIFY(splash->isVisible());
+  QCOMPARE(splash->RemainingMs(), 1);
+  QCOMPARE(ready.count(), 0);
+  s.clock.Advance(1);
+  QTRY_COMPARE(ready.count(), 1);
+  QVERIFY(!splash->isVisible());
 }
 
 void StartupTest::theFirstArgumentIsOpenedInsteadOfTheSample() {
@@ -248,6 +268,22 @@ void StartupTest::missingEntityFileIsReportedAndStartupGoesOn() {
   s.StartAndCloseSplash();
   QCOMPARE(s.answers.Seen().size(), size_t{1});
   QVERIFY(s.answers.Seen()[0].text.contains("intlchar.dat"));
+  QVERIFY(s.window->isVisible());
+}
+
+// A settings file that could not be read (a folder in its place) left every option at its
+// default without a word.
+void StartupTest::unreadableSettingsAreReportedAtStart() {
+  TempDir home;
+  QVERIFY(core::CreateDirectories(home.File("corvina.ini")));
+  Session s(home);
+  s.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+  s.startup->Begin();
+  QTRY_VERIFY(s.answers.Done());
+  QCOMPARE(s.answers.Seen().size(), size_t{1});
+  const QString text = s.answers.Seen()[0].text;
+  QVERIFY2(text.startsWith("Cannot create key: " + QString::fromStdString(home.File("corvina.ini"))), qPrintable(text));
+  QVERIFY2(text.contains("is a folder"), qPrintable(text));
   QVERIFY(s.window->isVisible());
 }
 
