@@ -14,8 +14,13 @@ PACKAGES=(
   # run
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
-  bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr nodejs npm
+  bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr
 )
+# The browser checks drive the browsers from Node.js; a machine whose Node.js came with its own
+# npm (not Debian's packages) keeps it, since Debian's npm would conflict with it.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
 # Word import (.doc, .docx, .odt) converts through LibreOffice when it is installed; the
 # program and its tests work without it (the import then says it cannot read the document).
 if [[ "${CORVINA_WITH_LIBREOFFICE:-}" == 1 ]]; then

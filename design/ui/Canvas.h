@@ -158,6 +158,10 @@ class Canvas final : public QWidget,
   void OpenContextMenu(design::Point p) override;
   void OpenEditor(int n, design::EditorKind kind, bool fromProgram) override;
   std::optional<std::string> AskFormDetails(std::string_view record) override;
+  /// The page's background picture as the canvas tiles it (null when there is none).
+  QImage BackgroundTile();
+  /// True when a form details dialog is wired to the canvas.
+  bool HasFormDetails() const { return static_cast<bool>(m_hooks.formDetails); }
   void PressSelectTool() override;
 
  protected:

@@ -296,6 +296,11 @@ bool Canvas::RenderText(int n, TextCompanion& t) {
   return true;
 }
 
+QImage Canvas::BackgroundTile() {
+  const QPixmap* tile = BackgroundPicture();
+  return tile && !tile->isNull() ? tile->toImage() : QImage();
+}
+
 void Canvas::DiscardTransparent(int n) {
   Companions& c = Slot(n);
   if (c.text) c.text->transparent = QPixmap();

@@ -7,6 +7,9 @@
 #include "design/PlacementRules.h"
 #include "design/ui/AreaDialogs.h"
 #include "design/ui/Canvas.h"
+#include "design/ui/ContextMenu.h"
+#include "util/ui/ColorSelector.h"
+#include "shell/ui/AreaSourceView.h"
 #include "design/ui/DialogServices.h"
 #include "design/ui/FormDialogs.h"
 #include "shell/ui/RunEditor.h"
@@ -50,7 +53,22 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
     if (!fields) return std::nullopt;
     return design::FormDetailsRecord(*fields);
   };
+  auto* menu = new design::ui::ContextMenu(*canvas, services.design, services.settings, services.prompter);
+  hooks.contextMenu = [menu](QPoint p) { menu->Open(p); };
   canvas->SetHooks(std::move(hooks));
+  design::ui::ContextMenuHooks menuHooks;
+  menuHooks.pageCommand = [w](const char* name) {
+    if (QAction* command = w->Command(name)) command->trigger();
+  };
+  Services* s = &services;
+  menuHooks.pickColour = [s, canvas](core::Color current) -> std::optional<core::Color> {
+    return util::ui::PickColour(canvas, current,
+                                util::ui::DocumentColourContext(s->doc, &s->settings, s->design.EditingArea(),
+                                                                s->design.SelectedAreas()));
+  };
+  menuHooks.viewSource = [w, s](int n) { ShowAreaSource(*w, *s, n); };
+  menuHooks.forcedCard = [cards](int n) { cards->ShowCardForced(n); };
+  menu->SetHooks(std::move(menuHooks));
   // The credit line: the "Add author name area." button and "&Made in Corvina !!!" (which
   // presses the button).
   if (QAction* author = window.Command("AuthorArea")) {

@@ -17,6 +17,8 @@
 #include "core/Settings.h"
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
+#include "design/Arrangement.h"
+#include "platform/QtColors.h"
 #include "util/ui/ColorSelector.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/ConfigDialog.h"
@@ -61,8 +63,14 @@ void MainWindow::ConnectCommands() {
   on("ActiveLinkColor",
      [this] { ChooseColor(&core::Document::SetActiveLinkColor, m_s.doc.Page().ActiveLinkColor, nullptr); });
   on("BackgroundColor", [this] {
-    ChooseColor(&core::Document::SetBackgroundColor, m_s.doc.Page().BackgroundColor,
-                "Undo Document Background Color Change");
+    const auto chosen = util::ui::PickColour(this, m_s.doc.Page().BackgroundColor,
+                                             util::ui::DocumentColourContext(m_s.doc, &m_s.settings, m_s.design.EditingArea(),
+                                                                             m_s.design.SelectedAreas()));
+    if (!chosen || *chosen == m_s.doc.Page().BackgroundColor) return;
+    const bool all = m_s.doc.AreaCount() > 0 &&
+                     m_s.prompter.AskYesNo(design::kApplyToAllQuestion, core::kAppTitle) == core::Answer::Yes;
+    design::SetPageColour(m_s.doc, *chosen, platform::FromQColor(palette().color(QPalette::Button)), all);
+    m_design->widget()->update();
   });
   on("BackgroundLoadImage", &MainWindow::LoadBackgroundImage);
   on("BackgroundClearImage", [this] { m_s.doc.SetBackgroundImage(""); });
