@@ -51,9 +51,18 @@ project::Project SiteOf500() {
   return p;
 }
 
+// One worker's measurer and emitter: Qt's metrics, or fixed widths to show the work without
+// Qt's font layer.
 struct Worker {
-  platform::QtTextMeasurer measurer;
-  generate::TextEmitter emitter{measurer, text::CharacterEntities()};
+  explicit Worker(bool fixed) {
+    if (fixed)
+      measurer = std::make_unique<core::FixedWidthMeasurer>(7);
+    else
+      measurer = std::make_unique<platform::QtTextMeasurer>();
+    emitter = std::make_unique<generate::TextEmitter>(*measurer, text::CharacterEntities());
+  }
+  std::unique_ptr<core::TextMeasurer> measurer;
+  std::unique_ptr<generate::TextEmitter> emitter;
 };
 
 std::atomic<size_t> g_bytes{0};
@@ -67,25 +76,25 @@ core::Result<std::string> Generate(const std::string& path, Worker& w) {
   doc.SetDocumentFileName(path);
   for (int n = 1; n <= doc.AreaCount(); ++n) doc.Runtime(n).FormatStale = true;
   generate::PageOptions options;
-  options.Measurer = &w.measurer;
+  options.Measurer = w.measurer.get();
   options.Paths.DocumentFileName = path;
   options.Paths.CurrentFolder = "/in-memory";
   core::NullStatusSink status;
   generate::GenerationState state;
-  generate::AnalyseTextAreas(doc, &w.emitter, status, state);
+  generate::AnalyseTextAreas(doc, w.emitter.get(), status, state);
   const generate::LayoutGrid grid = generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
-  const std::string html = generate::WritePageHTML(doc, grid, options, &w.emitter);
+  const std::string html = generate::WritePageHTML(doc, grid, options, w.emitter.get());
   g_bytes += html.size();
   return path;
 }
 
-std::map<int, double> g_seconds;
+std::map<int, double> g_seconds[2];
 
-void BM_Site500(benchmark::State& state) {
+void BM_Site500(benchmark::State& state, bool fixed) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
   const project::Project site = SiteOf500();
   std::vector<std::unique_ptr<Worker>> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>());
+  for (unsigned i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>(fixed));
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -98,10 +107,13 @@ void BM_Site500(benchmark::State& state) {
     for (const auto& o : outcomes)
       if (!o.ok()) state.SkipWithError(o.error.c_str());
   }
-  g_seconds[static_cast<int>(threads)] = total / std::max(1, runs);
+  g_seconds[fixed][static_cast<int>(threads)] = total / std::max(1, runs);
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * runs, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Site500)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_Site500_QtMetrics(benchmark::State& state) { BM_Site500(state, false); }
+void BM_Site500_FixedWidths(benchmark::State& state) { BM_Site500(state, true); }
+BENCHMARK(BM_Site500_QtMetrics)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Site500_FixedWidths)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
@@ -112,11 +124,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_seconds.count(1)) {
-    std::printf("\n%d pages in memory, %u cores:\n", kPages, project::HardwareThreads());
-    for (const auto& [threads, seconds] : g_seconds)
+  for (const bool fixed : {false, true}) {
+    auto& times = g_seconds[fixed];
+    if (!times.count(1)) continue;
+    std::printf("\n%d pages in memory, %u cores, %s:\n", kPages, project::HardwareThreads(),
+                fixed ? "fixed-width metrics (no Qt font layer)" : "Qt font metrics");
+    for (const auto& [threads, seconds] : times)
       std::printf("  %d worker(s): %8.1f ms  speedup %5.2f x  (%.2f x per worker)\n", threads, seconds * 1e3,
-                  g_seconds[1] / seconds, g_seconds[1] / seconds / threads);
+                  times[1] / seconds, times[1] / seconds / threads);
   }
   return 0;
 }
