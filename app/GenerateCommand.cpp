@@ -1,7 +1,9 @@
-// corvina generate FILE...: the page of each document, written beside it exactly as the
-// Generate command writes it, with the options of the settings store.
+// corvina generate [--threads N] FILE...: the page of each document, written beside it exactly
+// as the Generate command writes it, with the options of the settings store.  A project file
+// stands for all its members, which are generated in parallel (every core unless --threads).
 
 #include <cstdio>
+#include <memory>
 
 #include "app/Commands.h"
 #include "app/GenerateCommand.h"
@@ -18,6 +20,9 @@
 #include "generate/PageWriter.h"
 #include "generate/TextEmitter.h"
 #include "platform/QtTextMeasurer.h"
+#include "project/Project.h"
+#include "project/SiteBuild.h"
+#include "project/ThreadPool.h"
 #include "text/EntityTable.h"
 
 namespace corvina::app {
@@ -54,38 +59,84 @@ std::string Load(core::Document& doc, const std::string& path, core::FileContext
   return {};
 }
 
-int GenerateOne(const std::string& argument, core::Settings& settings, const core::TextMeasurer& measurer) {
+// Generates one document with its own prompter and status; the settings and the measurer are
+// the caller's (one of each per thread).
+core::Result<std::string> GenerateDocument(const std::string& argument, core::Settings& settings,
+                                           const core::TextMeasurer& measurer) {
   const std::string path = core::LocalAbsolutePath(argument, core::CurrentFolder());
   core::ScriptedPrompter prompter;  // no questions without windows: every one is answered No
   core::NullStatusSink status;
   core::FileContext ctx{prompter, status, settings};
   core::Document doc;
-  if (const std::string failure = Load(doc, path, ctx); !failure.empty()) {
-    PrintError(kName, failure);
-    return 1;
-  }
+  if (const std::string failure = Load(doc, path, ctx); !failure.empty())
+    return core::MakeError(core::ErrorCode::BadFormat, {}, failure);
   const generate::PageOptions options =
       generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
   // Text areas are written by the rich-text library, characters through the entity table.
   generate::TextEmitter emitter(measurer, text::CharacterEntities(), settings.DefaultTextSize());
   generate::GenerationState state;
-  const auto written = generate::GeneratePage(doc, options, &emitter, status, state);
-  if (!written) {
-    PrintError(kName, written.error().Message());
-    return 1;
-  }
-  std::printf("%s\n", written->c_str());
+  auto written = generate::GeneratePage(doc, options, &emitter, status, state);
+  if (!written) return written.error();
   // Text that does not fit its area is cut from the page: say which areas lose lines.
   for (int n = 1; n <= doc.AreaCount(); ++n)
     if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
       PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
-  return 0;
+  return *written;
+}
+
+// What each worker of a project build keeps for itself: the settings store reads its file
+// again when it changed and the measurer keeps the metrics of the fonts it was asked for, so
+// neither is shared between threads.
+struct Worker {
+  core::SettingsStore store{core::SettingsStore::DefaultPath()};
+  core::Settings settings{store};
+  platform::QtTextMeasurer measurer;
+};
+
+int GenerateProject(const std::string& path, unsigned threads) {
+  auto opened = project::OpenProjectFile(core::ExpandFileName(path, core::CurrentFolder()));
+  if (!opened) {
+    PrintError(kName, opened.error().Message());
+    return 1;
+  }
+  if (!core::DirectoryExists(opened->Folder)) {
+    PrintError(kName, opened->Folder + ": the project folder does not exist");
+    return 1;
+  }
+  const unsigned count = threads == 0 ? project::HardwareThreads() : threads;
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (unsigned i = 0; i < count; ++i) workers.push_back(std::make_unique<Worker>());
+  const auto outcomes = project::GenerateSite(*opened, count, [&](const std::string& doc, unsigned worker) {
+    Worker& w = *workers[worker];
+    return GenerateDocument(doc, w.settings, w.measurer);
+  });
+  int status = 0;
+  for (const auto& o : outcomes) {
+    if (o.ok()) {
+      std::printf("%s\n", o.page.c_str());
+      continue;
+    }
+    PrintError(kName, o.error);
+    status = 1;
+  }
+  return status;
 }
 
 int RunGenerate(const std::vector<std::string>& arguments) {
-  const std::vector<std::string> args = Operands(arguments);
+  std::vector<std::string> args = arguments;
+  unsigned threads = 0;
+  if (args.size() >= 2 && args[0] == "--threads") {
+    const auto n = core::ParseInt32(args[1]);
+    if (!n || *n < 1 || *n > 256) {
+      PrintError(kName, "--threads wants a number from 1 to 256");
+      return 2;
+    }
+    threads = static_cast<unsigned>(*n);
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  args = Operands(args);
   if (args.empty()) {
-    PrintError(kName, "usage: corvina generate FILE...");
+    PrintError(kName, "usage: corvina generate FILE... (--threads N first: the workers of a project build)");
     return 2;
   }
   core::SettingsStore store(core::SettingsStore::DefaultPath());
@@ -98,8 +149,19 @@ int RunGenerate(const std::vector<std::string>& arguments) {
   const platform::QtTextMeasurer measurer;
   if (const auto entities = text::BuildCharacterEntityTable(); !entities) PrintError(kName, entities.error().Message());
   int status = 0;
-  for (const auto& path : args)
-    if (GenerateOne(path, settings, measurer) != 0) status = 1;
+  for (const auto& path : args) {
+    if (core::EqualsIgnoreCase(core::ExtractFileExt(path), project::kProjectExtension)) {
+      if (GenerateProject(path, threads) != 0) status = 1;
+      continue;
+    }
+    auto page = GenerateDocument(path, settings, measurer);
+    if (page) {
+      std::printf("%s\n", page->c_str());
+      continue;
+    }
+    PrintError(kName, page.error().Message());
+    status = 1;
+  }
   return status;
 }
 

@@ -4,7 +4,7 @@
 
 namespace corvina::app {
 
-inline constexpr const char* kGenerateUsage = "FILE...";
-inline constexpr const char* kGenerateSummary = "write the HTML page of each document beside it";
+inline constexpr const char* kGenerateUsage = "[--threads N] FILE...";
+inline constexpr const char* kGenerateSummary = "write the HTML page of each document (or project) beside it";
 
 }  // namespace corvina::app

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "shell/ui/DesignSurface.h"
+#include "project/ui/ProjectManager.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
 #include "shell/ui/InformationCards.h"
@@ -70,6 +71,7 @@ int RunGui(int argc, char** argv) {
   shell::ui::MainWindow window(services);
   shell::ui::InstallDesignSurface(window, services);
   shell::ui::InstallShellServices(window, services);
+  project::ui::InstallProjectManager(window, services);
   cards.SetAnchor(&window);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,

@@ -28,6 +28,7 @@
 #include "images/Gif.h"
 #include "images/Image.h"
 #include "images/Jpeg.h"
+#include "project/ProjectFile.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
 #include "core/Product.h"
@@ -35,6 +36,8 @@
 namespace corvina::app {
 
 namespace {
+
+constexpr const char* kSampleProjectFile = "sample project.cvp";
 
 using core::Color;
 using core::RGB;
@@ -427,6 +430,16 @@ core::Status WriteBytes(const std::string& folder, const char* name, const core:
   return core::WriteFileAtomic(core::JoinPath(folder, name), *bytes);
 }
 
+// The sample as a project.  Its folder line is left empty: the project file's own folder is the
+// project folder, so the sample works wherever it is copied.
+core::Status SampleProject(const Site& site) {
+  project::ProjectFile file;
+  file.Header.Name = "Sample Site";
+  file.Header.Folder = "";
+  file.Members = {{"welcome.cvd", "OK"}, {"about.cvd", "OK"}};
+  return project::WriteProjectFile(core::JoinPath(site.folder, kSampleProjectFile), file);
+}
+
 int RunMakeSample(const std::vector<std::string>& arguments) {
   const std::vector<std::string> args = Operands(arguments);
   if (args.size() != 1) {
@@ -443,13 +456,14 @@ int RunMakeSample(const std::vector<std::string>& arguments) {
       [&] { return Welcome(site); },
       [&] { return About(site); },
       [&] { return Starter(site); },
+      [&] { return SampleProject(site); },
   };
   for (const auto& step : steps)
     if (auto done = step(); !done) {
       PrintError("make-sample", done.error().Message());
       return 1;
     }
-  std::printf("%s: welcome.cvd about.cvd starter.cvt logo.gif photo.jpg chime.wav\n", site.folder.c_str());
+  std::printf("%s: welcome.cvd about.cvd starter.cvt logo.gif photo.jpg chime.wav, %s\n", site.folder.c_str(), kSampleProjectFile);
   return 0;
 }
 

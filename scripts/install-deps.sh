@@ -14,7 +14,7 @@ PACKAGES=(
   # run
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
-  xvfb xauth clang libclang-rt-14-dev chromium firefox-esr
+  bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr
 )
 # The browser checks drive the browsers from Node.js; a machine whose Node.js came with its own
 # npm (not Debian's packages) keeps it, since Debian's npm would conflict with it.

@@ -24,7 +24,8 @@ namespace corvina::shell {
 
 inline constexpr std::string_view kOpenTitle = "Open Corvina document or template";
 inline constexpr std::string_view kOpenFilter =
-    "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt";
+    "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt|"
+    "Corvina Project (*.cvp)|*.cvp";
 /// The filter of kSaveAsFilter that saves a template.
 inline constexpr int kTemplateFilter = 1;
 inline constexpr std::string_view kRevertQuestion =

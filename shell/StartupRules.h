@@ -17,6 +17,8 @@ namespace corvina::shell {
 /// The sample document opened on the first run, relative to the program folder (and to the
 /// read-only data folder, where it ships).
 inline constexpr std::string_view kSampleDocument = "samples/welcome.cvd";
+/// The sample site as a project, opened on the first run.
+inline constexpr std::string_view kSampleProject = "samples/sample project.cvp";
 
 /// The entries of History/"List": lines separated by CR LF (a lone LF is accepted too);
 /// empty lines are dropped.

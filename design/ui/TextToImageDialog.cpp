@@ -136,6 +136,9 @@ TextToImageDialog::TextToImageDialog(images::Image rendered, images::Image hardE
   shadowLayout->addWidget(m_xtrablur, 4, 2);
   m_auto = Check(shadowBox, "Auto apply", "apreview", false);
   shadowLayout->addWidget(m_auto, 5, 0, 1, 3);
+  m_sample = new ShadowSample(shadowBox);
+  m_sample->setObjectName("ShadowSample");
+  shadowLayout->addWidget(m_sample, 1, 3, 4, 1);
   side->addWidget(shadowBox);
 
   auto* buttons = new QHBoxLayout;
@@ -160,6 +163,7 @@ TextToImageDialog::TextToImageDialog(images::Image rendered, images::Image hardE
     QLabel* shown = label;
     connect(s, &QSlider::valueChanged, this, [this, shown](int v) {
       shown->setText(QString::number(v));
+      m_sample->Show(m_dx->value(), m_dy->value(), m_shadow);
       if (m_auto->isChecked()) Render();
     });
   }
@@ -168,15 +172,41 @@ TextToImageDialog::TextToImageDialog(images::Image rendered, images::Image hardE
     if (const auto c = m_ask(m_shadow)) {
       m_shadow = *c;
       PaintSwatch(m_swatch, m_shadow);
+      m_sample->Show(m_dx->value(), m_dy->value(), m_shadow);
       Render();
     }
   });
   connect(autoButton, &QPushButton::clicked, this, [this] {
     m_shadow = images::PlainColor(images::ShadeColor(m_background, -24, m_dark));
     PaintSwatch(m_swatch, m_shadow);
+    m_sample->Show(m_dx->value(), m_dy->value(), m_shadow);
     Render();
   });
   Render();
+}
+
+ShadowSample::ShadowSample(QWidget* parent) : QWidget(parent) { setFixedSize(64, 64); }
+
+void ShadowSample::Show(int dx, int dy, core::Color shadow) {
+  m_dx = dx;
+  m_dy = dy;
+  m_shadow = shadow;
+  update();
+}
+
+void ShadowSample::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  QFont font("Times New Roman");
+  font.setPixelSize(36);
+  font.setBold(true);
+  p.setFont(font);
+  const QRect letter = rect().adjusted(0, 0, -6, -6);
+  // The shadow letter first, moved by the offset, so the sample letter stays on top of it.
+  p.setPen(platform::ToQColor(m_shadow));
+  p.drawText(letter.translated(m_dx, m_dy), Qt::AlignCenter, "T");
+  p.setPen(Qt::black);
+  p.drawText(letter, Qt::AlignCenter, "T");
 }
 
 images::TextEffects TextToImageDialog::Effects() const {

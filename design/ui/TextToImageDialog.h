@@ -29,6 +29,24 @@ namespace corvina::design::ui {
 
 class Canvas;
 
+/// The sample letter "T" with its shadow letter moved by the shadow offset, in the shadow colour.
+class ShadowSample final : public QWidget {
+ public:
+  explicit ShadowSample(QWidget* parent = nullptr);
+  void Show(int dx, int dy, core::Color shadow);
+  int Dx() const { return m_dx; }
+  int Dy() const { return m_dy; }
+  core::Color Shadow() const { return m_shadow; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int m_dx = 3;
+  int m_dy = 3;
+  core::Color m_shadow = 13684944;
+};
+
 class TextToImageDialog final : public QDialog {
   Q_OBJECT
  public:
@@ -62,6 +80,7 @@ class TextToImageDialog final : public QDialog {
   QSlider *m_dx, *m_dy;
   QLabel *m_dxLabel, *m_dyLabel, *m_preview;
   QPushButton* m_swatch;
+  ShadowSample* m_sample;
 };
 
 /// "Convert to Image." for text area n: asks for the picture file, renders the text with the

@@ -41,6 +41,13 @@ std::string Startup::SampleDocumentPath() {
   return core::ShareFile(shell::kSampleDocument);
 }
 
+std::string Startup::SampleProjectPath() {
+  // The project opens its first page; without a project manager the page opens by itself.
+  const std::string own = core::ProgramFile(shell::kSampleProject);
+  const std::string project = core::FileExists(own) ? own : core::ShareFile(shell::kSampleProject);
+  return core::FileExists(project) && m_window.Hooks().openProject ? project : SampleDocumentPath();
+}
+
 void Startup::Begin() {
   // Settings that cannot be read would leave every option at its default without a word.
   if (auto readable = m_s.settings.Store().CheckReadable(); !readable)
@@ -133,7 +140,7 @@ bool Startup::OpenStartupDocument() {
 void Startup::FirstRunSteps(bool somethingOpened) {
   if (!shell::PendingFirstRunSteps(m_s.settings).openSample) return;
   // The sample opens on the very first run, unless the user asked for a document of their own.
-  if (!somethingOpened) m_window.LoadFile(SampleDocumentPath());
+  if (!somethingOpened) m_window.LoadFile(SampleProjectPath());
   (void)m_s.settings.SetRunOne("No");
 }
 

@@ -37,6 +37,8 @@ class Startup final : public QObject {
   SplashWindow* Splash() const { return m_splash; }
   /// The sample document of the first run: the per-user copy, else the shipped one.
   static std::string SampleDocumentPath();
+  /// The sample project when a project manager can open it, otherwise the sample page.
+  std::string SampleProjectPath();
 
   /// How long the welcome card of the first run stays before the cards after it.
   static constexpr int kWelcomeCardMs = 1000;

@@ -124,13 +124,14 @@ class CommandLine : public ::testing::Test {
 
 }  // namespace
 
-// `corvina check site.cvp` started the designer with "check" as a file.
+// A word that names no command (`corvina verify site.cvp`) started the designer with the word
+// as a file.
 TEST_F(CommandLine, AnUnknownCommandExitsWithTheCommandList) {
   const struct {
     const char* name;
     std::vector<std::string> args;
   } cases[] = {
-      {"a word and a file", {"check", "site.cvp"}},
+      {"a word and a file", {"verify", "site.cvp"}},
       {"an unknown option", {"--frobnicate"}},
   };
   for (const auto& c : cases) {

@@ -67,7 +67,8 @@ TEST(Open, AsksToSaveThenLoadsTheChosenFile) {
   EXPECT_EQ(f.prompter.Requests()[1].type, RT::OpenFile);
   EXPECT_EQ(f.prompter.Requests()[1].text, "Open Corvina document or template");
   EXPECT_EQ(f.prompter.Requests()[1].caption,
-            "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt");
+            "Corvina Hypertext Document (*.cvd)|*.cvd|Corvina HyperText Template (*.cvt)|*.cvt|"
+            "Corvina Project (*.cvp)|*.cvp");
   EXPECT_EQ(f.doc.AreaCount(), 2);
   EXPECT_EQ(f.doc.DocumentFileName(), path);
   EXPECT_FALSE(f.doc.DocumentChanged());

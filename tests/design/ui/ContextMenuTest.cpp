@@ -14,6 +14,7 @@
 #include "design/Arrangement.h"
 #include "design/ui/ContextMenu.h"
 #include "design/ui/TextToImageDialog.h"
+#include "platform/QtColors.h"
 #include "core/FileIO.h"
 #include "images/Gif.h"
 #include "images/TextToImage.h"
@@ -496,6 +497,17 @@ class ContextMenuTest : public QObject {
       dy->setFocus();
       for (int i = 0; i < 3; ++i) QTest::keyClick(dy, Qt::Key_Left);
       QCOMPARE(dialog->findChild<QLabel*>("sw")->text(), QString("-2"));
+      // The sample shadow letter follows the sliders at once, in the shadow colour.
+      auto* sample = dialog->findChild<design::ui::ShadowSample*>("ShadowSample");
+      QVERIFY(sample);
+      QCOMPARE(sample->Dx(), -2);
+      QCOMPARE(sample->Dy(), 0);
+      const QImage shown = sample->grab().toImage();
+      bool shadowSeen = false;
+      for (int y = 0; y < shown.height() && !shadowSeen; ++y)
+        for (int x = 0; x < shown.width() && !shadowSeen; ++x)
+          shadowSeen = platform::FromQColor(shown.pixelColor(x, y)) == core::Color{13684944};
+      QVERIFY2(shadowSeen, "the shadow letter is drawn in the shadow colour");
       QTest::mouseClick(dialog->findChild<QPushButton*>("ApplyButt"), Qt::LeftButton);
       thick = dialog->Picture();
       QTest::mouseClick(dialog->findChild<QPushButton*>("SaveButt"), Qt::LeftButton);

@@ -159,7 +159,7 @@ void DocumentFlowTest::openLoadsTheChosenDocument() {
     QVERIFY(files);
     QCOMPARE(files->windowTitle(), QString("Open Corvina document or template"));
     QCOMPARE(files->nameFilters(),
-             (QStringList{"Corvina Hypertext Document (*.cvd)", "Corvina HyperText Template (*.cvt)"}));
+             (QStringList{"Corvina Hypertext Document (*.cvd)", "Corvina HyperText Template (*.cvt)", "Corvina Project (*.cvp)"}));
     QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
     DialogAnswerer::ChooseFile(path)(w);
   });

@@ -36,7 +36,8 @@ void SampleSiteTest::shippedSampleIsWhatTheGeneratorWrites() {
   const QString shipped = QString(CORVINA_SOURCE_DATA_DIR) + "/samples";
   const QStringList files = QDir(QString::fromStdString(dir.File("out"))).entryList(QDir::Files, QDir::Name);
   QCOMPARE(files, QDir(shipped).entryList(QDir::Files, QDir::Name));
-  QCOMPARE(files, (QStringList{"about.cvd", "chime.wav", "logo.gif", "photo.jpg", "starter.cvt", "welcome.cvd"}));
+  QCOMPARE(files, (QStringList{"about.cvd", "chime.wav", "logo.gif", "photo.jpg", "sample project.cvp", "starter.cvt",
+                                "welcome.cvd"}));
   for (const QString& name : files) {
     auto made = core::ReadFile(dir.File("out/" + name.toStdString()));
     auto ship = core::ReadFile((shipped + "/" + name).toStdString());

@@ -1,0 +1,426 @@
+// The project manager in the main window, driven with the mouse and keyboard: making a project
+// of three pages, adding and removing documents, opening a project from the main window,
+// the question after a save, the structure and the reports, renaming with references and
+// generating every page.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/DocumentFile.h"
+#include "core/FileIO.h"
+#include "project/Project.h"
+#include "project/Structure.h"
+#include "project/ui/ProjectManager.h"
+#include "project/ui/ProjectWindows.h"
+#include "tests/project/SiteFixture.h"
+#include "tests/shell/ui/ServicesTestSupport.h"
+#include "shell/ui/AreaEditors.h"
+#include "shell/ui/SplashWindow.h"
+#include "shell/ui/Startup.h"
+#include "text/RichText.h"
+#include "text/Rtf.h"
+#include "text/ui/TextDialog.h"
+
+using namespace corvina;
+using corvina::testing::DialogAnswerer;
+
+namespace {
+
+// A check box as wide as its window takes clicks on its box and label only.
+void ClickCheckBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+struct ManagerFixture : corvina::testing::ServicesFixture {
+  project::ui::ProjectManager* manager = project::ui::InstallProjectManager(*window, services);
+
+  QListWidget* Members() const { return manager->findChild<QListWidget*>("MemberList"); }
+  QListWidget* Others() const { return manager->findChild<QListWidget*>("NonMemberList"); }
+  QStringList Items(QListWidget* list) const {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  }
+  void ClickItem(QListWidget* list, int row, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(row)).center());
+  }
+  void DoubleClickItem(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+  void Click(const char* button) {
+    auto* b = manager->findChild<QPushButton*>(button);
+    QVERIFY2(b && b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // A project file naming the documents in `folder`.
+  std::string WriteProject(const std::string& path, const std::string& folder, const std::vector<std::string>& members) {
+    project::ProjectFile file;
+    file.Header.Name = "Three Pages";
+    file.Header.Folder = folder + "/";
+    for (const auto& m : members) file.Members.push_back({m, "OK"});
+    (void)project::WriteProjectFile(path, file);
+    return path;
+  }
+  std::vector<std::string> LinksOf(const std::string& path) {
+    auto data = core::DecodeDocument(*core::ReadFile(path));
+    std::vector<std::string> links;
+    for (const auto& l : data->Contents.Links) links.push_back(l.Text);
+    return links;
+  }
+};
+
+class ProjectManagerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void makeAProjectOfThreePagesAddAndRemove();
+  void openingAProjectFromTheMainWindowLoadsItsFirstPage();
+  void savingADocumentOfTheFolderOffersToAddIt();
+  void structureAndFileReports();
+  void renameFollowsEveryLink();
+  void generateAllWritesEveryPage();
+  void projectIndexGoesIntoTheTextEditor();
+  void aSecondStartAndADropOpenTheProjectToo();
+  void copyDeleteAndDoneAskFirst();
+  void theFirstRunOpensTheSampleAsAProject();
+};
+
+void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  f.WriteDocument("c.cvd", 1, "Gamma");
+  corvina::testing::ClickMenu(*f.window, {"&Project", "&New..."});
+  QTRY_VERIFY(f.manager->isVisible());
+  QCOMPARE(f.manager->windowTitle(), QString("Project Manager - Untitled.cvp [Untitled Project]"));
+
+  // The folder typed into "Project Dir :" becomes the project's; the project is saved at once.
+  const std::string cvp = f.Work("site.cvp");
+  f.answers.Push(DialogAnswerer::ChooseFile(cvp));
+  auto* folder = f.manager->findChild<QLineEdit*>("ProjectDir");
+  QTest::mouseDClick(folder, Qt::LeftButton);
+  folder->selectAll();
+  QTest::keyClicks(folder, QString::fromStdString(f.dir.File("work")));
+  QTest::keyClick(folder, Qt::Key_Return);
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(core::FileExists(cvp));
+  QCOMPARE(f.manager->windowTitle(), QString("Project Manager - site.cvp [Untitled Project]"));
+  QCOMPARE(f.Items(f.Others()), (QStringList{"Alpha.......................... [ a.cvd ]",
+                                             "Beta........................... [ b.cvd ]",
+                                             "Gamma.......................... [ c.cvd ]"}));
+  QVERIFY(!f.manager->findChild<QPushButton*>("RemoveButt")->isEnabled());
+
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Alpha"}));
+  f.DoubleClickItem(f.Others(), 1);  // Gamma, now second of the two left
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Alpha", "Gamma"}));
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Alpha", "Gamma", "Beta"}));
+  QVERIFY(!f.manager->findChild<QPushButton*>("AddButt")->isEnabled());
+
+  f.ClickItem(f.Members(), 1);
+  f.Click("RemoveButt");
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Alpha", "Beta"}));
+  QCOMPARE(f.Items(f.Others()), (QStringList{"Gamma.......................... [ c.cvd ]"}));
+  QTest::mouseClick(f.manager->findChild<QCheckBox*>("ShowFileNames"), Qt::LeftButton);
+  QCOMPARE(f.Items(f.Members()), (QStringList{"a.cvd", "b.cvd"}));
+
+  if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty()) f.manager->grab().save(shots + "/manager.png");
+  f.manager->Command("ProjectSave")->trigger();
+  QCOMPARE(*core::ReadFile(cvp), "Corvina Project File v1.4 (do not edit manually)\r\nUntitled Project\r\n" +
+                                     f.dir.File("work") + "/\r\na.cvd\r\nOK\r\nb.cvd\r\nOK\r\n");
+  QVERIFY(!f.manager->Current().Changed);
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::openingAProjectFromTheMainWindowLoadsItsFirstPage() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 2, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  const std::string cvp = f.WriteProject(f.Work("three.cvp"), f.dir.File("work"), {"b.cvd", "a.cvd", "gone.cvd"});
+  // File > Open with the project filter, as a user picks a project.
+  f.answers.Push(DialogAnswerer::ChooseFile(cvp, 2));
+  corvina::testing::Trigger(*f.window, "Open");
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(f.manager->isVisible());
+  QCOMPARE(f.manager->windowTitle(), QString("Project Manager - three.cvp [Three Pages]"));
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Beta", "Alpha", "* file not available *"}));
+  QCOMPARE(f.doc.DocumentFileName(), f.Work("b.cvd"));
+  QCOMPARE(f.doc.AreaCount(), 1);
+  // The project joins the history, so Reopen offers it.
+  QVERIFY(f.store.Get("History", "List").find(cvp) != std::string::npos);
+  // Double-clicking a member loads it.
+  f.DoubleClickItem(f.Members(), 1);
+  QTRY_COMPARE(f.doc.DocumentFileName(), f.Work("a.cvd"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::savingADocumentOfTheFolderOffersToAddIt() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("new.cvd", 1, "Newcomer");
+  const std::string cvp = f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd"});
+  QVERIFY(f.manager->OpenProject(cvp));
+  f.window->LoadFile(f.Work("new.cvd"));
+  f.doc.SetTitle("Newcomer");
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  corvina::testing::Trigger(*f.window, "Save");
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text,
+           QString("This file is not a part of the current project.\r\nDo you want to add this file to the project?"));
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Alpha", "Newcomer"}));
+  QVERIFY(f.manager->Current().Changed);
+  // A member saved again is not asked about.
+  f.answers.Clear();
+  f.doc.SetTitle("Newcomer again");
+  corvina::testing::Trigger(*f.window, "Save");
+  QTest::qWait(100);
+  QVERIFY(f.answers.Seen().empty());
+}
+
+void ProjectManagerTest::structureAndFileReports() {
+  ManagerFixture f;
+  corvina::testing::SiteFixture site;
+  QVERIFY(project::SaveProjectFile(site.project));
+  QVERIFY(f.manager->OpenProject(site.project.FilePath));
+  f.Click("InspectButt");
+  auto* tree = f.manager->Structure()->Tree();
+  QTRY_VERIFY(f.manager->Structure()->isVisible());
+  QCOMPARE(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  QCOMPARE(root->text(0), QString("  Test Site"));
+  QCOMPARE(root->childCount(), 2);
+  QTreeWidgetItem* home = root->child(0);
+  QCOMPARE(home->text(0), QString("  Home ( index.htm )   [ index.cvd ]  : 2000 bytes."));
+  QTreeWidgetItem* missing = home->child(home->childCount() - 1);
+  QCOMPARE(missing->data(0, Qt::UserRole).toInt(), int(project::IconImageMissing));
+  // Selecting a node shows its size and download times.
+  QTreeWidgetItem* logo = home->child(home->childCount() - 2);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(logo).center());
+  QTRY_VERIFY(f.manager->Structure()->findChildren<QLabel*>().size() > 0);
+  bool shown = false;
+  for (auto* label : f.manager->Structure()->findChildren<QLabel*>())
+    if (label->text() == "Size (bytes) : 1000") shown = true;
+  QVERIFY(shown);
+  if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty())
+    f.manager->Structure()->grab().save(shots + "/structure.png");
+  QTest::mouseClick(f.manager->Structure()->findChild<QPushButton*>("CloseButt"), Qt::LeftButton);
+  QTRY_VERIFY(!f.manager->Structure()->isVisible());
+  // Double-clicking a document of the tree makes it the current document.
+  f.Click("InspectButt");
+  QTreeWidgetItem* about = f.manager->Structure()->Tree()->topLevelItem(0)->child(1);
+  const QPoint at = f.manager->Structure()->Tree()->visualItemRect(about).center();
+  QTest::mouseClick(f.manager->Structure()->Tree()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(f.manager->Structure()->Tree()->viewport(), Qt::LeftButton, {}, at);
+  QTRY_COMPARE(f.doc.DocumentFileName(), site.Path("about.cvd"));
+
+  f.manager->Command("ListUnused")->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(f.manager->Unused()));
+  QVERIFY(f.manager->Unused()->Text().contains("  orphan.gif\n"));
+  QVERIFY(!f.manager->Unused()->Text().contains("index.bak"));
+  auto* backups = f.manager->Unused()->findChild<QCheckBox*>("FirstOption");
+  ClickCheckBox(backups);
+  QVERIFY(!backups->isChecked());
+  QVERIFY2(f.manager->Unused()->Text().contains("  index.bak\n"), qPrintable(f.manager->Unused()->Text()));
+
+  f.manager->Command("FindMissing")->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(f.manager->Missing()));
+  QVERIFY(f.manager->Missing()->Text().contains("\nmissing.gif\n"));
+  QVERIFY(f.manager->Missing()->Text().contains("about.htm  ** generate from about.cvd **"));
+  ClickCheckBox(f.manager->Missing()->findChild<QCheckBox*>("SecondOption"));
+  QVERIFY(!f.manager->Missing()->Text().contains("generate from"));
+
+  // Printing goes to a PDF here, titled after the project.
+  QCOMPARE(f.manager->Missing()->PrintTitle(), QString("Test Site - Missing files / external references"));
+  QCOMPARE(f.manager->Unused()->PrintTitle(), QString("Test Site - Unused files in project directory"));
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(site.Path("missing.pdf")));
+  f.manager->Missing()->PrintTo(printer);
+  QVERIFY(core::FileSize(site.Path("missing.pdf")) > 500);
+}
+
+void ProjectManagerTest::renameFollowsEveryLink() {
+  ManagerFixture f;
+  corvina::testing::SiteFixture site;
+  QVERIFY(project::SaveProjectFile(site.project));
+  QVERIFY(f.manager->OpenProject(site.project.FilePath));
+  f.ClickItem(f.Members(), 0);
+  f.answers.Push([](QWidget* dialog) {
+    QCOMPARE(dialog->windowTitle(), QString("Rename file & references."));
+    auto* newName = dialog->findChild<QLineEdit*>("NewName");
+    QCOMPARE(dialog->findChild<QLineEdit*>("OldName")->text(), QString("index.cvd"));
+    QVERIFY(!newName->isEnabled());
+    QTest::mouseClick(dialog->findChild<QCheckBox*>("RenameFile"), Qt::LeftButton);
+    QVERIFY(newName->isEnabled());
+    newName->selectAll();
+    QTest::keyClicks(newName, "home.cvd");
+    QTest::mouseClick(dialog->findChild<QRadioButton*>("ScopeEntire"), Qt::LeftButton);
+    corvina::testing::PressDialogOk(dialog);
+  });
+  f.manager->Command("DocRename")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(core::FileExists(site.Path("home.cvd")));
+  QVERIFY(core::FileExists(site.Path("home.htm")));
+  QVERIFY(!core::FileExists(site.Path("index.cvd")));
+  QCOMPARE(f.LinksOf(site.Path("about.cvd")), (std::vector<std::string>{"home.htm"}));
+  QCOMPARE(f.manager->Current().Members[0].FileName, std::string("home.cvd"));
+  QVERIFY(f.doc.DocumentFileName().empty());  // the open copy of the renamed page was put away
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::generateAllWritesEveryPage() {
+  ManagerFixture f;
+  corvina::testing::SiteFixture site;
+  (void)core::RemoveFile(site.Path("index.htm"));
+  QVERIFY(project::SaveProjectFile(site.project));
+  QVERIFY(f.manager->OpenProject(site.project.FilePath));
+  f.manager->Command("GenerateAll")->trigger();
+  QTRY_VERIFY(core::FileExists(site.Path("index.htm")));
+  QTRY_VERIFY(core::FileExists(site.Path("about.htm")));
+  QVERIFY(core::ReadFile(site.Path("about.htm"))->find("back home") != std::string::npos);
+  // Update regenerates nothing now: every page is newer than its document.
+  QVERIFY(project::MembersToUpdate(f.manager->Current()).empty());
+}
+
+void ProjectManagerTest::projectIndexGoesIntoTheTextEditor() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  f.WriteDocument("c.cvd", 1, "Gamma");
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  corvina::testing::DocumentBuilder build(f.doc);
+  const int n = build.Text({20, 60, 400, 260}, text::WriteRtf(text::PlainRichText("Menu")));
+  QString shown;
+  f.answers.Push([&shown](QWidget* w) {
+    auto* editor = qobject_cast<text::ui::TextDialog*>(w);
+    QVERIFY2(editor, "the text editor was expected");
+    QAction* index = editor->Action("Indexer");
+    QVERIFY(index->isVisible() && index->isEnabled());
+    editor->SelectModel({4, 0});
+    index->trigger();  // the index dialog is answered below
+    shown = editor->TextInput()->toPlainText();
+    QTest::mouseClick(editor->findChild<QPushButton*>("OkButt"), Qt::LeftButton);
+  });
+  f.answers.Push([](QWidget* dialog) {
+    QCOMPARE(dialog->windowTitle(), QString("Index Generator"));
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(1)->text(), QString("Beta"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CreateIndex"), Qt::LeftButton);
+  });
+  shell::ui::OpenAreaEditor(*f.window, f.services, n, design::EditorKind::Text, false);
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY2(shown.contains("[ Alpha | Beta | Gamma ]"), qPrintable(shown));
+  std::vector<std::string> links;
+  for (int i = 1; i <= f.doc.LinkCount(); ++i)
+    if (f.doc.Link(i).Area == n) links.push_back(f.doc.Link(i).Text);
+  QCOMPARE(links, (std::vector<std::string>{"a.htm||", "b.htm||", "c.htm||"}));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::aSecondStartAndADropOpenTheProjectToo() {
+  struct Route {
+    const char* name;
+    std::function<void(ManagerFixture&, const std::string&)> open;
+  };
+  const Route routes[] = {
+      {"second start", [](ManagerFixture& f, const std::string& cvp) { f.window->ReceiveHandOff(cvp); }},
+      {"drop", [](ManagerFixture& f, const std::string& cvp) { f.window->DropFiles({QString::fromStdString(cvp)}, {50, 50}); }},
+  };
+  for (const auto& route : routes) {
+    ManagerFixture f;
+    f.WriteDocument("a.cvd", 2, "Alpha");
+    const std::string cvp = f.WriteProject(f.Work("r.cvp"), f.dir.File("work"), {"a.cvd"});
+    route.open(f, cvp);
+    QTRY_VERIFY2(f.manager->isVisible(), route.name);
+    QCOMPARE(f.manager->Current().FilePath, cvp);
+    QCOMPARE(f.doc.DocumentFileName(), f.Work("a.cvd"));
+  }
+}
+
+void ProjectManagerTest::copyDeleteAndDoneAskFirst() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("spare.cvd", 1, "Spare");
+  const std::string cvp = f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd"});
+  QVERIFY(f.manager->OpenProject(cvp));
+  // Copy a document from elsewhere, then again over the copy: the second time asks first.
+  corvina::testing::TempDir elsewhere;
+  core::Document other;
+  other.SetTitle("Visitor");
+  (void)core::WriteFileAtomic(elsewhere.File("visitor.cvd"), core::EncodeDocument(other.Contents()));
+  f.answers.Push(DialogAnswerer::ChooseFile(elsewhere.File("visitor.cvd")));
+  f.manager->Command("DocCopy")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(core::FileExists(f.Work("visitor.cvd")));
+  QVERIFY(f.Items(f.Others()).contains("Visitor........................ [ visitor.cvd ]"));
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::ChooseFile(elsewhere.File("visitor.cvd")));
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  f.manager->Command("DocCopy")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("A file by that name already exists.\n\rDo you want to overwrite that file?"));
+
+  // Deleting other documents asks; No keeps them, Yes removes them from the disk.
+  f.ClickItem(f.Others(), 0);  // "Spare..." sorts before "Visitor..."
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  f.manager->Command("DocDelete")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("This will actually (physically) delete files from your disk. Continue ?"));
+  QVERIFY(core::FileExists(f.Work("spare.cvd")));
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.manager->Command("DocDelete")->trigger();
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(!core::FileExists(f.Work("spare.cvd")));
+  QCOMPARE(f.Items(f.Others()), (QStringList{"Visitor........................ [ visitor.cvd ]"}));
+
+  // A changed project is offered for saving when the manager is closed.
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  f.answers.Clear();
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.Click("DoneButt");
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().back().text, QString("Project has changed.\n\rDo you want to save changes?"));
+  QVERIFY(!f.manager->isVisible());
+  QVERIFY(core::ReadFile(cvp)->find("visitor.cvd\r\nOK") != std::string::npos);
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::theFirstRunOpensTheSampleAsAProject() {
+  ManagerFixture f;
+  QVERIFY(f.settings.SetSetupStatus("Ok"));  // the browser was found on an earlier run
+  std::filesystem::copy(std::string(CORVINA_SOURCE_DATA_DIR) + "/samples", f.Home("samples"));
+  std::filesystem::copy(std::string(CORVINA_SOURCE_DATA_DIR) + "/intlchar.dat", f.Home("intlchar.dat"));
+  shell::ui::StartupOptions options;
+  options.registerFileTypes = false;
+  options.detectBrowser = [] { return std::string("firefox %1"); };
+  shell::ui::Startup startup(*f.window, f.services, options);
+  QSignalSpy ready(&startup, &shell::ui::Startup::Ready);
+  startup.Begin();
+  QTest::mouseClick(startup.Splash(), Qt::LeftButton, {}, QPoint(200, 100));
+  QTRY_COMPARE(ready.count(), 1);
+  QCOMPARE(f.manager->Current().Name, std::string("Sample Site"));
+  QCOMPARE(f.manager->Current().Folder, f.Home("samples/"));
+  QCOMPARE(f.Items(f.Members()), (QStringList{"Welcome to Corvina", "About this sample"}));
+  QCOMPARE(f.doc.DocumentFileName(), f.Home("samples/welcome.cvd"));
+  QCOMPARE(f.store.Get("Setup", "RunOne"), std::string("No"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+}  // namespace
+
+QTEST_MAIN(ProjectManagerTest)
+#include "ProjectManagerTest.moc"
