@@ -157,3 +157,58 @@ std::string PreformattedTable(const TableCells& cells, const TableOptions& o, st
 }
 
 }  // namespace corvina::text
+
+namespace corvina::text {
+
+TableCells EmptyTable(int rows, int columns) {
+  return TableCells(static_cast<size_t>(std::max(rows, 0)), std::vector<std::string>(static_cast<size_t>(std::max(columns, 0))));
+}
+
+TableCells SquareTable(std::vector<std::vector<std::string>> rows) {
+  size_t width = 0;
+  for (const auto& r : rows) width = std::max(width, r.size());
+  for (auto& r : rows) r.resize(width);
+  return rows;
+}
+
+void ClearTable(TableCells& cells) {
+  for (auto& row : cells)
+    for (auto& cell : row) cell.clear();
+}
+
+void AddTableRow(TableCells& cells, int at) {
+  const size_t columns = Columns(cells);
+  const auto pos = static_cast<size_t>(std::clamp(at, 0, static_cast<int>(cells.size())));
+  cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(pos), std::vector<std::string>(columns));
+}
+
+void AddTableColumn(TableCells& cells, int at) {
+  const auto pos = static_cast<size_t>(std::clamp(at, 0, static_cast<int>(Columns(cells))));
+  for (auto& row : cells) row.insert(row.begin() + static_cast<std::ptrdiff_t>(pos), std::string());
+}
+
+bool DeleteTableRows(TableCells& cells, int first, int last) {
+  const int n = static_cast<int>(cells.size());
+  first = std::max(first, 0);
+  last = std::min(last, n - 1);
+  if (first > last || last - first + 1 >= n) return false;
+  cells.erase(cells.begin() + first, cells.begin() + last + 1);
+  return true;
+}
+
+bool DeleteTableColumns(TableCells& cells, int first, int last) {
+  const int n = static_cast<int>(Columns(cells));
+  first = std::max(first, 0);
+  last = std::min(last, n - 1);
+  if (first > last || last - first + 1 >= n) return false;
+  for (auto& row : cells) row.erase(row.begin() + first, row.begin() + last + 1);
+  return true;
+}
+
+void ExchangeTableColumns(TableCells& cells, int from, int to) {
+  const int n = static_cast<int>(Columns(cells));
+  if (from < 0 || to < 0 || from >= n || to >= n) return;
+  for (auto& row : cells) std::swap(row[static_cast<size_t>(from)], row[static_cast<size_t>(to)]);
+}
+
+}  // namespace corvina::text

@@ -45,3 +45,25 @@ std::string HtmlTable(const TableCells& cells, const TableOptions& options, std:
 std::string PreformattedTable(const TableCells& cells, const TableOptions& options, std::string_view lineBreak);
 
 }  // namespace corvina::text
+
+namespace corvina::text {
+
+// ---- the table editor's grid: rows of cells, every row as long as the others ----------------
+
+/// A grid of rows × columns empty cells.
+TableCells EmptyTable(int rows, int columns);
+/// Rows of differing length padded to the longest with empty cells.
+TableCells SquareTable(std::vector<std::vector<std::string>> rows);
+/// "New Table": every cell emptied, the size kept.
+void ClearTable(TableCells& cells);
+/// "Add Row" / "Add Column": an empty row (column) at `at`; the ones from there move on.
+void AddTableRow(TableCells& cells, int at);
+void AddTableColumn(TableCells& cells, int at);
+/// "Delete Row" / "Delete Column": removes [first, last]; refused (false, nothing changed)
+/// when no row (column) would be left.
+bool DeleteTableRows(TableCells& cells, int first, int last);
+bool DeleteTableColumns(TableCells& cells, int first, int last);
+/// A column dragged from `from` to `to`: the two columns' contents are exchanged.
+void ExchangeTableColumns(TableCells& cells, int from, int to);
+
+}  // namespace corvina::text

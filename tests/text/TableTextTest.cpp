@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Strings.h"
 #include "text/EntityTable.h"
 
@@ -126,4 +128,48 @@ TEST(TableText, PreformattedTable) {
 TEST(TableText, PreformattedEnvelopeUsesPageLineBreak) {
   const std::string s = PreformattedTable({{"x"}}, With(0, GridLines::All), "\n");
   EXPECT_EQ(s, "\n<PRE>\n  x    \r\n\r\n</PRE>");
+}
+
+namespace {
+
+std::string Shape(const TableCells& cells) {
+  std::string out;
+  for (const auto& row : cells) {
+    for (size_t c = 0; c < row.size(); ++c) out += (c ? "," : "") + (row[c].empty() ? std::string("_") : row[c]);
+    out += "/";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(TableGrid, Editing) {
+  const TableCells start = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
+  struct Case {
+    const char* name;
+    std::function<bool(TableCells&)> edit;
+    bool done;
+    std::string shape;
+  };
+  const std::vector<Case> cases = {
+      {"add row at the selection", [](TableCells& t) { AddTableRow(t, 1); return true; }, true, "a,b/_,_/c,d/e,f/"},
+      {"add row after the last", [](TableCells& t) { AddTableRow(t, 3); return true; }, true, "a,b/c,d/e,f/_,_/"},
+      {"add column at the selection", [](TableCells& t) { AddTableColumn(t, 0); return true; }, true,
+       "_,a,b/_,c,d/_,e,f/"},
+      {"delete two rows", [](TableCells& t) { return DeleteTableRows(t, 0, 1); }, true, "e,f/"},
+      {"deleting every row is refused", [](TableCells& t) { return DeleteTableRows(t, 0, 2); }, false, "a,b/c,d/e,f/"},
+      {"delete a column", [](TableCells& t) { return DeleteTableColumns(t, 1, 1); }, true, "a/c/e/"},
+      {"deleting the last column is refused",
+       [](TableCells& t) { return DeleteTableColumns(t, 1, 1) && DeleteTableColumns(t, 0, 0); }, false, "a/c/e/"},
+      {"new table keeps the size", [](TableCells& t) { ClearTable(t); return true; }, true, "_,_/_,_/_,_/"},
+      {"dragged column exchanges", [](TableCells& t) { ExchangeTableColumns(t, 0, 1); return true; }, true,
+       "b,a/d,c/f,e/"},
+  };
+  for (const Case& c : cases) {
+    TableCells t = start;
+    EXPECT_EQ(c.edit(t), c.done) << c.name;
+    EXPECT_EQ(Shape(t), c.shape) << c.name;
+  }
+  EXPECT_EQ(Shape(SquareTable({{"x"}, {"y", "z"}})), "x,_/y,z/");
+  EXPECT_EQ(Shape(EmptyTable(4, 4)), "_,_,_,_/_,_,_,_/_,_,_,_/_,_,_,_/");
 }
