@@ -1,4 +1,5 @@
 #include "text/ui/TextDialog.h"
+#include "text/ui/TableDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +130,7 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   m_waiting = {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
                "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"};
   HideLaterCommands();
+  ConnectTableCommand(*this, m_settings, m_prompter, m_measurer, TableDialogHooks{m_hooks.pickColour});
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
   m_fitTimer->setInterval(kFitDelayMs);
