@@ -1,4 +1,5 @@
 #include "text/ui/TextDialog.h"
+#include "text/ui/ImportTextDialog.h"
 #include "text/ui/TableDialog.h"
 
 #include <QAction>
@@ -114,6 +115,11 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   };
   if (!m_hooks.pickFont) m_hooks.pickFont = DefaultPickFont;
   if (!m_hooks.htmlOptions) m_hooks.htmlOptions = [](QWidget* p) { return AskHtmlImportOptions(p); };
+  if (!m_hooks.textImportOptions) m_hooks.textImportOptions = [this](QWidget*, const std::string& fontName) {
+    auto* filter = findChild<ImportTextDialog*>();
+    if (!filter) filter = new ImportTextDialog(fontName, ImportTextHooks{m_hooks.pickColour, {}}, this);
+    return filter->Ask();
+  };
   if (!m_hooks.askPrint) m_hooks.askPrint = [](QWidget* p, QPrinter& printer) {
     QPrintDialog dialog(&printer, p);
     return dialog.exec() == QDialog::Accepted;
@@ -1045,6 +1051,8 @@ bool TextDialog::ImportIntoEditor(const std::string& path) {
     DropDetachedRecords(m_doc);
     return true;
   }
+  if (kind == ImportKind::Text)
+    if (const auto styles = m_hooks.textImportOptions(this, defaults.FontName)) ApplyTextImportFormat(imported, *styles);
   std::optional<HtmlImport> html;
   if (kind == ImportKind::Html) {
     if (const auto options = m_hooks.htmlOptions(this)) {
