@@ -1,4 +1,5 @@
 #include "text/ui/TextDialog.h"
+#include "text/ui/CustomStylesDialog.h"
 #include "text/ui/ImportTextDialog.h"
 #include "text/ui/TableDialog.h"
 
@@ -137,6 +138,7 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
                "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"};
   HideLaterCommands();
   ConnectTableCommand(*this, m_settings, m_prompter, m_measurer, TableDialogHooks{m_hooks.pickColour});
+  ConnectStyleCommands(*this, m_doc, m_settings, m_prompter, CustomStylesHooks{m_hooks.pickColour, {}, {}});
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
   m_fitTimer->setInterval(kFitDelayMs);
