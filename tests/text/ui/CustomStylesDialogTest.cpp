@@ -25,6 +25,12 @@ using text::ui::TextDialog;
 
 namespace {
 
+// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
+void Shot(QWidget* w, const char* name) {
+  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
+  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
 void ClickOn(QWidget* parent, const char* name) {
   auto* w = parent->findChild<QWidget*>(QString::fromLatin1(name));
   QVERIFY2(w && w->isVisible(), name);
@@ -150,6 +156,7 @@ class CustomStylesDialogTest : public QObject {
         auto* sample = s->findChild<QLabel*>("Sample");
         sampleBefore = sample->text();
         sampleSize = sample->font().pointSize();
+        Shot(s, "custom-styles");
         ClickOn(s, "NewButt");
         newDisabled = !s->findChild<QWidget*>("NewButt")->isEnabled();
         doneDisabled = !s->findChild<QWidget*>("DoneButt")->isEnabled();

@@ -17,6 +17,12 @@ using text::ui::TextDialog;
 
 namespace {
 
+// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
+void Shot(QWidget* w, const char* name) {
+  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
+  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
 void ClickOn(QWidget* parent, const char* name) {
   auto* w = parent->findChild<QWidget*>(QString::fromLatin1(name));
   QVERIFY2(w && w->isVisible(), name);
@@ -56,6 +62,7 @@ class ImportTextDialogTest : public QObject {
         QVERIFY(filter);
         QVERIFY(QTest::qWaitForWindowExposed(filter));
         caption = filter->windowTitle();
+        Shot(filter, "import-text");
         h2Default = filter->findChild<QRadioButton*>("H2")->isChecked();
         titleFont = filter->findChild<QLineEdit*>("fFont")->text();
         ClickOn(filter, "H1");

@@ -27,6 +27,12 @@ using text::ui::TextDialog;
 
 namespace {
 
+// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
+void Shot(QWidget* w, const char* name) {
+  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
+  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
 template <class W = QWidget>
 W* Child(QWidget* parent, const char* name) {
   return parent->findChild<W*>(QString::fromLatin1(name));
@@ -121,6 +127,7 @@ class TableDialogTest : public QObject {
         TypeCell(Grid(&t), 1, 0, "Nut & bolt");
         TypeCell(Grid(&t), 1, 1, "12.50");
         ClickOn(&t, "areTits");
+        Shot(&t, "table-editor");
         shape = Shape(t.Cells());
         ClickOn(&t, "HtmlButt");
       });
@@ -222,6 +229,7 @@ class TableDialogTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&t));
       WhenUp<DbfDialog>(&t, [&](DbfDialog& d) {
         caption = d.windowTitle();
+        Shot(&d, "dbf-import");
         importAtFirst = Child(&d, "ImportButt")->isEnabled();
         ClickOn(&d, "BrowseButt");
         importAfter = Child(&d, "ImportButt")->isEnabled();
