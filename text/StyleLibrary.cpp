@@ -114,4 +114,24 @@ void ApplyCustomStyle(RichText& text, core::Document& doc, int n, int from, int 
   SetAlignment(text, from, to, style.Alignment);
 }
 
+TagEdit CustomStyleTags(std::string_view text, Selection selection, const CustomStyle& style) {
+  TagEdit edit{std::string(text), selection};
+  const auto wrap = [&](const TagPair& tags) { edit = InsertTags(edit.Text, edit.Selected, tags); };
+  wrap(FontFaceTags(StyleFontName(style)));
+  wrap(ColourTags(style.Color));
+  wrap(SizeTags(7 - std::clamp(style.Size, 1, 7)));
+  wrap(AlignmentTags(style.Alignment));
+  for (const StyleBit bit : {StyleBold, StyleItalic, StyleUnderline, StyleStrikeOut})
+    if (style.Style & bit) wrap(StyleTags(bit));
+  if (!style.ToSelection) return edit;
+  // The blank lines go round the tagged block, outside its tags.
+  const size_t blockEnd = static_cast<size_t>(selection.End()) + (edit.Text.size() - text.size());
+  if (style.BlankBelow) edit.Text.insert(blockEnd, "\r\n");
+  if (style.BlankAbove) {
+    edit.Text.insert(static_cast<size_t>(selection.Start), "\r\n");
+    edit.Selected.Start += 2;
+  }
+  return edit;
+}
+
 }  // namespace corvina::text

@@ -9,6 +9,7 @@
 
 #include "core/Area.h"
 #include "core/Result.h"
+#include "text/EditorRules.h"
 #include "text/RichText.h"
 
 namespace corvina::core {
@@ -60,5 +61,11 @@ bool HasStyleLibraryExtension(std::string_view path);
 /// Formats [from, to) of area n's text with the style: font and style bits (as the font
 /// command), colour, the size of HTML size n, and the alignment of its paragraphs.
 void ApplyCustomStyle(RichText& text, core::Document& doc, int n, int from, int to, const CustomStyle& style);
+
+/// The same style in a custom HTML area: the selection of `text` (the HTML source) wrapped in
+/// the font face, colour, size and alignment tags and those of each style bit the style sets;
+/// a selection style's blank lines go in as line breaks before and after.  The text and the
+/// selection of the same characters again.
+TagEdit CustomStyleTags(std::string_view text, Selection selection, const CustomStyle& style);
 
 }  // namespace corvina::text

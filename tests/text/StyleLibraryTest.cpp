@@ -134,3 +134,25 @@ TEST(StyleLibrary, ApplyingFormatsTheRange) {
   EXPECT_EQ(t.Format(4).PointSize, 7);
   EXPECT_EQ(t.Format(4).Style, 0);
 }
+
+TEST(StyleLibrary, TagsInCustomHtml) {
+  CustomStyle s = Heading();
+  s.ToSelection = true;
+  s.BlankBelow = true;
+  const TagEdit edit = CustomStyleTags("a word b", {2, 4}, s);
+  const TagPair face = FontFaceTags("Arial"), colour = ColourTags(s.Color), size = SizeTags(0),
+                centre = AlignmentTags(AlignCenter), bold = StyleTags(StyleBold), italic = StyleTags(StyleItalic);
+  const std::string inner = italic.Open + "word" + italic.Close;
+  const std::string wrapped =
+      face.Open + colour.Open + size.Open + centre.Open + bold.Open + inner + bold.Close + centre.Close + size.Close +
+      colour.Close + face.Close;
+  EXPECT_EQ(edit.Text, "a \r\n" + wrapped + "\r\n b");
+  EXPECT_EQ(edit.Text.substr(static_cast<size_t>(edit.Selected.Start), static_cast<size_t>(edit.Selected.Length)), "word")
+      << "the same text is selected again";
+  s.ToSelection = false;
+  s.Style = 0;
+  const TagEdit whole = CustomStyleTags("x", {0, 1}, s);
+  EXPECT_EQ(whole.Text, face.Open + colour.Open + size.Open + centre.Open + "x" + centre.Close + size.Close + colour.Close +
+                            face.Close)
+      << "no blank lines for the whole area";
+}

@@ -24,6 +24,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/Strings.h"
 #include "platform/Cp1252.h"
 #include "platform/QtColors.h"
 #include "text/SizeTable.h"
@@ -399,9 +400,48 @@ void CustomStylesDialog::SaveLibAsClicked() {
   setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(m_path));
 }
 
+namespace {
+
+// In a custom HTML area the style goes in as tags round the selection (or the whole source).
+void ApplyStyleAsTags(TextDialog& editor, core::Prompter& prompter, const CustomStyle& style) {
+  QTextEdit* input = editor.TextInput();
+  QChar bad;
+  const auto source = platform::ToCp1252(input->toPlainText(), &bad);
+  if (!source) {
+    prompter.Tell(platform::Cp1252RefusalMessage(bad).toStdString(), core::kAppTitle, core::MessageKind::Warning);
+    return;
+  }
+  const QTextCursor c = input->textCursor();
+  Selection sel{c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+  if (!style.ToSelection) {
+    if (prompter.AskYesNo(kWholeAreaStyleQuestion, core::kAppTitle, core::MessageKind::Confirmation) != core::Answer::Yes)
+      return;
+    sel = {0, static_cast<int>(source->size())};
+  }
+  // The plain-text control counts a line break as one character, the source as its bytes.
+  const std::string plain = core::ReplaceAll(*source, "\r\n", "\n");
+  TagEdit edit = CustomStyleTags(plain, sel, style);
+  const auto shift = [&edit](int at) {
+    int count = 0;
+    for (int i = 0; i < at && i < static_cast<int>(edit.Text.size()); ++i) count += edit.Text[static_cast<size_t>(i)] == '\r' ? 0 : 1;
+    return count;
+  };
+  const int start = shift(edit.Selected.Start), end = shift(edit.Selected.End());
+  QTextCursor all(input->document());
+  all.select(QTextCursor::Document);
+  all.insertText(Q(core::ReplaceAll(edit.Text, "\r\n", "\n")));
+  QTextCursor select(input->document());
+  select.setPosition(start);
+  select.setPosition(end, QTextCursor::KeepAnchor);
+  input->setTextCursor(select);
+}
+
+}  // namespace
+
 void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter& prompter, const CustomStyle& style) {
   const int n = editor.EditingArea();
-  if (n < 1 || n > doc.AreaCount() || doc.Area(n).IsCustomHTML()) return;
+  if (n < 1 || n > doc.AreaCount()) return;
+  if (doc.Area(n).IsCustomHTML()) return ApplyStyleAsTags(editor, prompter, style);
   auto content = editor.Content();
   if (!content) return core::TellError(prompter, content.error(), core::MessageKind::Warning);
   Selection sel = editor.ModelSelection();

@@ -111,7 +111,8 @@ inline constexpr const char* kWholeAreaStyleQuestion =
     "Do you want to apply the style?";
 
 /// Applies a style in the text editor: the whole text after confirmation for an entire-area
-/// style, else the selection, with the blank lines a selection style asks for.
+/// style, else the selection, with the blank lines a selection style asks for; in a custom
+/// HTML area as the corresponding tags.
 void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter& prompter, const CustomStyle& style);
 
 /// Gives the editor its "Custom Style..." command and the "Select style" drop-down, over the

@@ -121,6 +121,23 @@ class CustomStylesDialogTest : public QObject {
     QCOMPARE(t.Format(0).Style, uint8_t{0});
   }
 
+  void customHtmlGetsTags() {
+    StyleFixture f;
+    const int n = f.b.Add(core::KindText, core::SubCustomHTML, {10, 10, 400, 200}, "a word b");
+    QString selected;
+    f.Run(n, [&](TextDialog& d) {
+      EditorFixture::Key(d, Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < 2; ++i) EditorFixture::Key(d, Qt::Key_Right);
+      for (int i = 0; i < 4; ++i) EditorFixture::Key(d, Qt::Key_Right, Qt::ShiftModifier);
+      ChooseStyle(d, "Big");
+      selected = d.TextInput()->textCursor().selectedText();
+      EditorFixture::Click(d, "OkButt");
+    });
+    QCOMPARE(selected, QString("word"));
+    QCOMPARE(QString::fromStdString(f.doc.Area(n).Payload),
+             QString("a \r\n<FONT FACE=\"Arial\"><FONT COLOR=\"#C00000\"><FONT SIZE=\"7\"><DIV ALIGN=LEFT><B>word</B></DIV></FONT></FONT></FONT>\r\n b"));
+  }
+
   void wholeAreaStyleAsksFirst() {
     for (const core::Answer answer : {core::Answer::No, core::Answer::Yes}) {
       StyleFixture f;
