@@ -31,8 +31,8 @@ core::Result<int> RunClient(std::string_view client, std::string_view folder, st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string scriptPath(script), logPath(log), folderPath(folder), program(client);
-  posix_spawn_file_actions_addopen(&actions, 0, scriptPath.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 0, scriptPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, folderPath.c_str());
   std::vector<std::string> args{program, "-n", "-v"};

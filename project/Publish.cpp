@@ -287,6 +287,8 @@ bool IsReply(std::string_view line, char first) {
          std::isdigit(static_cast<unsigned char>(line[2])) && (line[3] == ' ' || line[3] == '-');
 }
 bool IsRefusal(std::string_view line) { return IsReply(line, '4') || IsReply(line, '5'); }
+// The client's own complaints carry its program name ("ftp: Can't open ...").
+bool IsClientError(std::string_view line) { return core::StartsWith(line, "ftp: ") || core::StartsWith(line, "tnftp: "); }
 }  // namespace
 
 ClientOutcome ReadClientLog(std::string_view log) {
@@ -312,9 +314,9 @@ ClientOutcome ReadClientLog(std::string_view log) {
     if (sending && (core::StartsWith(line, "226") || core::StartsWith(line, "250"))) {
       outcome.sent.push_back(current);
       sending = false;
-    } else if (sending && (IsRefusal(line) || core::StartsWith(line, "ftp: "))) {
+    } else if (sending && (IsRefusal(line) || IsClientError(line))) {
       fail(line);
-    } else if (!outcome.loggedIn && (core::StartsWith(line, "530") || core::StartsWith(line, "ftp: ")) &&
+    } else if (!outcome.loggedIn && (core::StartsWith(line, "530") || IsClientError(line)) &&
                outcome.refusal.empty()) {
       outcome.refusal = line;
     }

@@ -323,6 +323,8 @@ TEST(ClientLog, WhatTheOutputSays) {
        "Connected to h.\n220 ready.\n331 send password.\n530 Authentication failed.\nLogin failed.\n"
        "local: a.gif remote: a.gif\n530 Log in with USER and PASS first.\n",
        true, false, {}, {"a.gif"}},
+      {"refused connection, named by the client", "tnftp: Can't connect to `127.0.0.1:1': Connection refused\n",
+       false, false, {}, {}},
       {"refused connection", "ftp: Can't connect to `127.0.0.1:1': Connection refused\nNot connected.\n", false, false,
        {}, {}},
   };
@@ -345,6 +347,9 @@ TEST(ClientLog, SuccessOnlyWhenEveryFileWent) {
   EXPECT_NE(failed.error().Message().find("552 full"), std::string::npos);
   EXPECT_FALSE(CheckOutcome(ReadClientLog("220 r\n530 Login incorrect.\n"), {"a"}));
   EXPECT_FALSE(CheckOutcome(ReadClientLog(""), {}));
+  auto refused = CheckOutcome(ReadClientLog("tnftp: Can't connect to `h:1': Connection refused\n"), {"a"});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().Message().find("Connection refused"), std::string::npos);
 }
 
 }  // namespace
