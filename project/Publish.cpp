@@ -146,13 +146,17 @@ core::Result<std::string> ClientScriptText(const std::vector<std::string>& lines
     if (HasLineBreak(file)) return core::MakeError(core::ErrorCode::InvalidArgument, core::Trim(file), "the name holds a line break");
   std::string text = "open " + core::Trim(options.host) + "\n";
   text += "user " + Quoted(options.user) + " " + Quoted(options.password) + "\n";
+  // Remote names carry the base directory instead of a "cd" into it: when the folder is
+  // missing every "send" is refused and reported, instead of landing in the login folder.
+  const bool unix = options.type == HostType::Unix;
   const std::string base = BaseDirectory(options);
-  if (!base.empty() && options.createBaseDirectory) text += "mkdir " + Quoted(base) + "\n";
-  if (!base.empty()) text += "cd " + Quoted(base) + "\n";
+  const std::string prefix = base.empty() ? std::string() : base + (unix ? "/" : "\\");
+  if (!base.empty() && options.createBaseDirectory)
+    for (const auto& folder : FoldersOf({" " + base + "/x"}, unix)) text += "mkdir " + Quoted(folder) + "\n";
   text += "bin\n";
-  for (const auto& folder : FoldersOf(files, options.type == HostType::Unix)) text += "mkdir " + Quoted(folder) + "\n";
+  for (const auto& folder : FoldersOf(files, unix)) text += "mkdir " + Quoted(prefix + folder) + "\n";
   for (const auto& file : files)
-    text += "send " + Quoted(core::Trim(file)) + " " + Quoted(core::Trim(RemoteName(file, options))) + "\n";
+    text += "send " + Quoted(core::Trim(file)) + " " + Quoted(prefix + core::Trim(RemoteName(file, options))) + "\n";
   return text + "quit\n";
 }
 

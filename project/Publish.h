@@ -53,8 +53,9 @@ bool CanCreateScript(std::string_view host, std::string_view user);
 std::string ScriptFileName(const Project& project);
 
 /// The script in the form the system's command-line client (started with "-n") reads: the
-/// same commands in the same order, logging in with one "user NAME PASSWORD" command, names
-/// quoted where they hold blanks, lines ending in LF.  A field or file name holding a line
+/// same commands in the same order, logging in with one "user NAME PASSWORD" command, the base
+/// directory (and, when it is to be created, each of its parents) written into the remote
+/// names, names quoted where they hold blanks, lines ending in LF.  A field or file name holding a line
 /// break is refused, since it would add commands of its own.
 core::Result<std::string> ClientScriptText(const std::vector<std::string>& lines, const UploadOptions& options);
 

@@ -150,12 +150,19 @@ TEST(Script, ClientFormQuotesNamesAndLogsInInOneCommand) {
   EXPECT_EQ(*text,
             "open ftp.example.com\n"
             "user webmaster \"pa ss\\\"w\\\\d\"\n"
-            "cd \"my site\"\n"
             "bin\n"
-            "mkdir img\n"
-            "send \"my page.htm\" \"my page.html\"\n"
-            "send img/a.gif img/a.gif\n"
+            "mkdir \"my site/img\"\n"
+            "send \"my page.htm\" \"my site/my page.html\"\n"
+            "send img/a.gif \"my site/img/a.gif\"\n"
             "quit\n");
+}
+
+TEST(Script, ClientFormCreatesEachParentOfTheBaseDirectory) {
+  UploadOptions o = Unix("www\\site\\");
+  o.createBaseDirectory = true;
+  auto text = ClientScriptText({" a.gif"}, o);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "open ftp.example.com\nuser webmaster s3cret\nmkdir www\nmkdir www/site\nbin\nsend a.gif www/site/a.gif\nquit\n");
 }
 
 TEST(Script, LineBreaksCannotAddCommands) {
