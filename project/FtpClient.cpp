@@ -39,8 +39,13 @@ core::Result<int> RunClient(std::string_view client, std::string_view folder, st
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The client inherits the environment without the password a script may have handed us.
+  std::vector<char*> env;
+  for (char** e = environ; e && *e; ++e)
+    if (!core::StartsWith(*e, "CORVINA_FTP_PASSWORD=")) env.push_back(*e);
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return core::MakeError(core::ErrorCode::NotFound, program, "could not start: " + core::ErrnoText(started));
   int status = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ std::string Drain(int fd) {
 }
 
 // Runs the program without a shell, its input from /dev/null (no terminal to ask on).
-ProcessRun Corvina(const std::vector<std::string>& args, const std::string& home, const char* password) {
+ProcessRun Corvina(const std::vector<std::string>& args, const std::string& home, const char* password,
+                   const std::string& pathFirst = {}) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t pid = ::fork();
@@ -55,6 +57,7 @@ ProcessRun Corvina(const std::vector<std::string>& args, const std::string& home
     ::close(err[0]);
     ::setenv("CORVINA_CONFIG", (home + "/corvina.ini").c_str(), 1);
     ::setenv("CORVINA_HOME", home.c_str(), 1);
+    if (!pathFirst.empty()) ::setenv("PATH", (pathFirst + ":" + std::getenv("PATH")).c_str(), 1);
     if (password)
       ::setenv("CORVINA_FTP_PASSWORD", password, 1);
     else
@@ -240,6 +243,22 @@ TEST(PublishCommand, AFileTheServerRefusesIsNamedAndSentNextTime) {
   const ProcessRun again = s.Upload(server, kPassword);
   ASSERT_EQ(again.status, 0) << again.err;
   s.ExpectOnServer(kSiteFiles);
+}
+
+TEST(PublishCommand, TheClientSeesNoPasswordInItsArgumentsOrEnvironment) {
+  Sample s;
+  // A stand-in client first on the PATH records what it was started with.
+  const std::string bin = s.dir.File("bin"), seen = s.dir.File("seen.txt");
+  fs::create_directories(bin);
+  (void)core::WriteFileAtomic(bin + "/tnftp", "#!/bin/sh\n{ echo \"$0 $*\"; env; } > '" + seen + "'\ncat > /dev/null\n");
+  fs::permissions(bin + "/tnftp", fs::perms::owner_all);
+  const ProcessRun run = Corvina({"publish", s.cvp, "--ftp", "127.0.0.1:21", "--user", "web"}, s.home, kPassword, bin);
+  EXPECT_EQ(run.status, 1);  // it said nothing, so nothing counts as sent
+  const auto recorded = core::ReadFile(seen);
+  ASSERT_TRUE(recorded);
+  EXPECT_NE(recorded->find(bin + "/tnftp -n -v"), std::string::npos) << *recorded;
+  EXPECT_EQ(recorded->find(kPassword), std::string::npos) << *recorded;
+  s.ExpectNoSecretLeft();
 }
 
 TEST(PublishCommand, UsageErrors) {
