@@ -39,6 +39,7 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QD
   m_user = field("User", "Username :");
   m_password = field("Password", "Password :");
   m_password->setEchoMode(QLineEdit::Password);
+  m_password->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");  // shown as "*"
   m_type = new QComboBox;
   m_type->setObjectName("Type");
   m_type->addItems({"Unix", "Other"});
