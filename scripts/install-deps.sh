@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-liberation2 shared-mime-info desktop-file-utils xdg-utils
   # tests: a real X server for screenshots, sanitizers and fuzzing
   bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr
+  # site upload: the command-line FTP clients, and the FTP server the upload tests start
+  ftp lftp python3-pyftpdlib
 )
 # The browser checks drive the browsers from Node.js; a machine whose Node.js came with its own
 # npm (not Debian's packages) keeps it, since Debian's npm would conflict with it.

@@ -1,4 +1,5 @@
 #include "project/ui/ProjectManager.h"
+#include "project/ui/SiteUpload.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,7 +177,7 @@ void ProjectManager::BuildMenus() {
   project->addSeparator();
   Add(project, "GenerateAll", "Generate (all docs)", &ProjectManager::GenerateAll);
   Add(project, "Update", "Update", &ProjectManager::Update);
-  Add(project, "Upload", "&Upload...", nullptr)->setVisible(false);  // comes with publishing
+  Add(project, "Upload", "&Upload...", &ProjectManager::ShowUpload);
   QMenu* document = menuBar()->addMenu("Document");
   Add(document, "DocNew", "&New", &ProjectManager::NewDocument);
   Add(document, "DocLoad", "Loa&d", &ProjectManager::LoadSelected);
@@ -411,6 +412,12 @@ void ProjectManager::OpenFromStructure(const QString& name) {
 }
 
 void ProjectManager::ShowStructure() { m_structure->Show(m_project); }
+
+void ProjectManager::ShowUpload() {
+  auto* upload = new SiteUploadWindow(m_project, this);
+  upload->setAttribute(Qt::WA_DeleteOnClose);
+  upload->open();
+}
 void ProjectManager::ShowMissingFiles() { m_missing->Show(m_project); }
 void ProjectManager::ShowUnusedFiles() { m_unused->Show(m_project); }
 

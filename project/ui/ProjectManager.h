@@ -60,6 +60,8 @@ class ProjectManager final : public QMainWindow {
   void ShowStructure();
   void ShowMissingFiles();
   void ShowUnusedFiles();
+  /// "Upload...": the "Site Upload (FTP)" window over the project's files.
+  void ShowUpload();
   /// Shows the window as "Manager..." does.
   void ShowManager();
   /// "Done": asks to save a changed project; false when the user's save was cancelled.
