@@ -182,3 +182,24 @@ core::Status DeleteTheme(std::string_view folder, std::string_view name) {
 }
 
 }  // namespace corvina::wizard
+
+namespace corvina::wizard {
+
+int InstallShippedThemes(std::string_view shippedFolder, std::string_view userFolder) {
+  const std::string marker = core::JoinPath(userFolder, kShippedThemesMarker);
+  if (core::FileExists(marker)) return 0;
+  const std::vector<std::string> shipped = ThemeNames(shippedFolder);
+  if (shipped.empty()) return 0;
+  if (!core::CreateDirectories(userFolder)) return 0;
+  int copied = 0;
+  for (const auto& name : shipped) {
+    const std::string target = ThemeFilePath(userFolder, name);
+    if (core::FileExists(target)) continue;
+    auto text = core::ReadFile(ThemeFilePath(shippedFolder, name), kMaxThemeBytes);
+    if (text && core::WriteFileAtomic(target, *text)) ++copied;
+  }
+  (void)core::WriteFileAtomic(marker, "");
+  return copied;
+}
+
+}  // namespace corvina::wizard

@@ -59,3 +59,14 @@ core::Status SaveTheme(std::string_view folder, std::string_view name, const The
 core::Status DeleteTheme(std::string_view folder, std::string_view name);
 
 }  // namespace corvina::wizard
+
+namespace corvina::wizard {
+
+/// Copies the themes that come with the program (the "*.cve" files of `shippedFolder`) into
+/// the user's theme folder once: a marker file records it, so a shipped theme the user has
+/// deleted stays deleted and one the user has changed is kept.  Returns how many were copied.
+int InstallShippedThemes(std::string_view shippedFolder, std::string_view userFolder);
+
+inline constexpr std::string_view kShippedThemesMarker = "themes.installed";
+
+}  // namespace corvina::wizard

@@ -167,3 +167,35 @@ TEST_F(ThemeFolderTest, RefusesNamesThatLeaveTheFolder) {
 
 }  // namespace
 }  // namespace corvina::wizard
+
+namespace corvina::wizard {
+namespace {
+
+TEST(InstallShippedThemes, CopiesOnceKeepingTheUsersChoices) {
+  testing::TempDir shipped;
+  testing::TempDir user;
+  std::ofstream(shipped.File("Ocean.cve")) << "BGCOL=EAF4FB\r\n";
+  std::ofstream(shipped.File("Paper.cve")) << "FONT=Georgia\r\n";
+  std::ofstream(user.File("Paper.cve")) << "FONT=Mine\r\n";
+  EXPECT_EQ(InstallShippedThemes(shipped.Path(), user.Path()), 1);
+  EXPECT_EQ(*core::ReadFile(user.File("Paper.cve")), "FONT=Mine\r\n");
+  EXPECT_EQ(*core::ReadFile(user.File("Ocean.cve")), "BGCOL=EAF4FB\r\n");
+  ASSERT_TRUE(DeleteTheme(user.Path(), "Ocean"));
+  EXPECT_EQ(InstallShippedThemes(shipped.Path(), user.Path()), 0);
+  EXPECT_EQ(ThemeNames(user.Path()), std::vector<std::string>{"Paper"});
+}
+
+TEST(InstallShippedThemes, TheProgramsThemesAllRead) {
+  const std::string folder = std::string(CORVINA_SOURCE_DATA_DIR) + "/themes";
+  const auto names = ThemeNames(folder);
+  ASSERT_GE(names.size(), 3u);
+  for (const auto& name : names) {
+    auto theme = LoadTheme(folder, name);
+    ASSERT_TRUE(theme) << name;
+    EXPECT_TRUE(theme->BackgroundColor && theme->TextColor && theme->LinkColor && theme->Font) << name;
+    EXPECT_EQ(SerialiseTheme(*theme), *core::ReadFile(ThemeFilePath(folder, name))) << name << " is in canonical form";
+  }
+}
+
+}  // namespace
+}  // namespace corvina::wizard
