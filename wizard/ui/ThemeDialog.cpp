@@ -104,7 +104,7 @@ ThemeDialog::ThemeDialog(std::string themeFolder, core::Prompter& prompter, Them
 
   auto* schemes = new QHBoxLayout;
   layout->addLayout(schemes);
-  schemes->addWidget(new QLabel("Schemes : "));
+  schemes->addWidget(new QLabel("Schemes : "), 0, Qt::AlignTop);
   m_list = new QListWidget;
   m_list->setObjectName("Schemes");
   m_list->setMaximumHeight(110);

@@ -289,6 +289,8 @@ void ThemeDialogTest::projectChangeReportsTheFileThatCannotBeWritten() {
   QTest::mouseClick(members->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                     members->visualItemRect(members->item(2)).center());
   QCOMPARE(f.manager->SelectedDocumentPaths().size(), size_t{3});
+  // The first page is open: it is read again after its file changed.
+  QVERIFY(f.window->LoadFile(f.Work("a.cvd"), false).outcome == core::LoadOutcome::Loaded);
 
   QSignalSpy progress(f.window->Status()->Progress(), &QProgressBar::valueChanged);
   f.answers.Push([](QWidget* dialog) {
@@ -313,6 +315,9 @@ void ThemeDialogTest::projectChangeReportsTheFileThatCannotBeWritten() {
     QCOMPARE(data->Contents.Page.BackgroundColor, *paper->BackgroundColor);
     QCOMPARE(text::LoadRichText(data->Contents.Areas[0].Payload).Format(0).FontName, *paper->Font);
   }
+  QCOMPARE(f.doc.DocumentFileName(), f.Work("a.cvd"));
+  QCOMPARE(f.doc.Page().BackgroundColor, *paper->BackgroundColor);
+  QVERIFY(!f.doc.DocumentChanged());
   const auto untouched = core::DecodeDocument(*core::ReadFile(f.Work(locked)));
   QVERIFY(untouched.ok());
   QVERIFY(untouched->Contents.Page.BackgroundColor != *paper->BackgroundColor);
