@@ -5,7 +5,9 @@
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Services.h"
+#include "design/ui/DialogServices.h"
 #include "text/ui/TextDialog.h"
+#include "text/ui/TextTools.h"
 
 namespace corvina::shell::ui {
 
@@ -21,7 +23,11 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   hooks.designCaption = [doc] { return doc->Page().Title; };
   MainWindow* w = &window;
   hooks.help = [w](int context) { w->ShowHelp(context); };
-  return *new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
+  auto* editor = new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
+  design::ui::DialogServices dialogs{services.doc, services.settings, services.prompter};
+  dialogs.card = [cards](int n) { cards->ShowCard(n); };
+  text::ui::InstallTextTools(*editor, dialogs);
+  return *editor;
 }
 
 }  // namespace

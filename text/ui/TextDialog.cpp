@@ -1,4 +1,7 @@
 #include "text/ui/TextDialog.h"
+#include "text/ui/CustomStylesDialog.h"
+#include "text/ui/ImportTextDialog.h"
+#include "text/ui/TableDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +116,11 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   };
   if (!m_hooks.pickFont) m_hooks.pickFont = DefaultPickFont;
   if (!m_hooks.htmlOptions) m_hooks.htmlOptions = [](QWidget* p) { return AskHtmlImportOptions(p); };
+  if (!m_hooks.textImportOptions) m_hooks.textImportOptions = [this](QWidget*, const std::string& fontName) {
+    auto* filter = findChild<ImportTextDialog*>();
+    if (!filter) filter = new ImportTextDialog(fontName, ImportTextHooks{m_hooks.pickColour, {}}, this);
+    return filter->Ask();
+  };
   if (!m_hooks.askPrint) m_hooks.askPrint = [](QWidget* p, QPrinter& printer) {
     QPrintDialog dialog(&printer, p);
     return dialog.exec() == QDialog::Accepted;
@@ -129,6 +137,8 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   m_waiting = {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
                "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"};
   HideLaterCommands();
+  ConnectTableCommand(*this, m_settings, m_prompter, m_measurer, TableDialogHooks{m_hooks.pickColour});
+  ConnectStyleCommands(*this, m_doc, m_settings, m_prompter, CustomStylesHooks{m_hooks.pickColour, {}, {}});
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
   m_fitTimer->setInterval(kFitDelayMs);
@@ -1043,6 +1053,8 @@ bool TextDialog::ImportIntoEditor(const std::string& path) {
     DropDetachedRecords(m_doc);
     return true;
   }
+  if (kind == ImportKind::Text)
+    if (const auto styles = m_hooks.textImportOptions(this, defaults.FontName)) ApplyTextImportFormat(imported, *styles);
   std::optional<HtmlImport> html;
   if (kind == ImportKind::Html) {
     if (const auto options = m_hooks.htmlOptions(this)) {

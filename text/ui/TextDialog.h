@@ -19,6 +19,7 @@
 #include "text/EditorSession.h"
 #include "text/HtmlImporter.h"
 #include "text/RichText.h"
+#include "text/TextImportFilter.h"
 
 class QAction;
 class QCheckBox;
@@ -61,6 +62,9 @@ struct TextDialogHooks {
   std::function<std::optional<std::string>(QWidget*, const std::string&)> pickCharacters;
   /// The "Import HTML" options: the chosen options, or nothing for "Import as tags.".
   std::function<std::optional<HtmlImportOptions>(QWidget*)> htmlOptions;
+  /// The "Import Text File" filter after a plain-text import, preset with the editor's font:
+  /// the styles after "Apply this format", nothing for "Import file as it is.".
+  std::function<std::optional<TextImportOptions>(QWidget*, const std::string&)> textImportOptions;
   /// The print dialog on the printer; false when cancelled.
   std::function<bool(QWidget*, QPrinter&)> askPrint;
   /// The printer setup of the main window on the same printer.

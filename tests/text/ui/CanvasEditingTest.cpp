@@ -105,6 +105,27 @@ class CanvasEditingTest : public QObject {
     QVERIFY2(shown->toPlainText().contains("Typed on the page"), qPrintable(shown->toPlainText()));
   }
 
+  void splitInTheEditorPutsTheNewAreaOnThePage() {
+    Page page;
+    const int n = page.b.Text({40, 40, 400, 240}, text::WriteRtf(text::PlainRichText("Top half. Bottom half.")));
+    QVERIFY(page.EditAt({100, 100}, [&](text::ui::TextDialog& d) {
+      QTest::keyClick(d.TextInput(), Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < 10; ++i) QTest::keyClick(d.TextInput(), Qt::Key_Right);
+      auto* split = d.findChild<QWidget*>("t_sc");
+      QVERIFY(split && split->isVisible());
+      QTest::mouseClick(split, Qt::LeftButton);
+      QTest::mouseClick(d.findChild<QWidget*>("OkButt"), Qt::LeftButton);
+    }));
+    QCOMPARE(page.doc.AreaCount(), 2);
+    QCOMPARE(page.doc.Area(n).Bottom, 140);
+    QCOMPARE(page.doc.Area(2).Top, 140);
+    QTextDocument* below = page.canvas->RichEdit(2);
+    QVERIFY(below);
+    QCOMPARE(below->toPlainText(), QString("Bottom half."));
+    QVERIFY(page.canvas->RichEdit(n)->toPlainText().startsWith("Top half."));
+    QVERIFY(!page.canvas->RichEdit(n)->toPlainText().contains("Bottom"));
+  }
+
   void aTextThePageCutsShowsARedCorner() {
     Page page;
     const int fits = page.b.Text({40, 40, 300, 300}, text::WriteRtf(text::PlainRichText("one line")));

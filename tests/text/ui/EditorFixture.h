@@ -84,7 +84,10 @@ struct EditorFixture {
   core::Document doc;
   DocumentBuilder b{doc};
   platform::QtTextMeasurer measurer;
-  text::ui::TextDialogHooks hooks;
+  /// Plain-text imports are taken as they are unless a test asks for the filter.
+  text::ui::TextDialogHooks hooks{.textImportOptions = [](QWidget*, const std::string&) {
+    return std::optional<text::TextImportOptions>();
+  }};
   std::unique_ptr<text::ui::TextDialog> dialog;
 
   text::ui::TextDialog& Dialog() {

@@ -660,17 +660,19 @@ class TextDialogTest : public QObject {
     QStringList visible, missing;
     f.Run(n, [&](TextDialog& d) {
       for (const char* name : {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
-                               "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"}) {
+                               "AppletButt", "HRButt", "Indexer"}) {
         QAction* a = d.Action(name);
         if (!a) missing << name;
         else if (a->isVisible()) visible << name;
       }
-      for (const char* name : {"linkbutt", "t_LT", "t_S", "t_sc", "ins_I", "ins_M", "ins_T", "ins_J", "ins_H", "ins_Index",
-                               "SelectStyle"}) {
+      for (const char* name : {"linkbutt", "t_LT", "t_S", "t_sc", "ins_I", "ins_M", "ins_J", "ins_H", "ins_Index"}) {
         QWidget* w = EditorFixture::Control(d, name);
         if (!w) missing << name;
         else if (w->isVisible()) visible << name;
       }
+      // The table and custom style commands come with the editor itself.
+      for (const char* name : {"tabButt", "CSMenu", "SelectStyleAction"})
+        if (!d.Action(name) || !d.Action(name)->isVisible()) missing << name;
       for (const char* name : {"Bold", "Italic", "UnderLine", "StrikeOut", "Left", "Center", "Right", "ColorChange",
                                "FontChange", "Size", "Bullet", "RIndent", "LIndent", "CutButt", "CopyButt", "PasteButt",
                                "s_SA", "s_SN", "t_TC", "t_LC", "IntlButt", "act_I", "act_X", "act_P", "XparBG", "editback"})

@@ -16,9 +16,16 @@ inline void TypeColourIntoSelector(QWidget* selector, core::Color colour) {
   QVERIFY2(selector && selector->windowTitle() == "Color Selector", "the colour selector was expected");
   auto* hex = selector->findChild<QLineEdit*>("hexcolor");
   QVERIFY(hex);
+  // On a loaded machine the selector may not be active yet when it is answered; keys typed
+  // before it is would go elsewhere, so the answer waits for the field to have the focus.
+  selector->activateWindow();
   QTest::mouseClick(hex, Qt::LeftButton);
+  if (!hex->hasFocus()) hex->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(hex->hasFocus());
   QTest::keyClick(hex, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(hex, QString::fromStdString(util::HexText(colour)));
+  const QString typed = QString::fromStdString(util::HexText(colour));
+  QTest::keyClicks(hex, typed);
+  QTRY_COMPARE(hex->text().toUpper(), typed.toUpper());
 }
 
 inline void ClickSelectorButton(QWidget* selector, const char* name) {
