@@ -16,6 +16,7 @@
 #include "core/SettingsStore.h"
 #include "shell/ui/DesignSurface.h"
 #include "project/ui/ProjectManager.h"
+#include "wizard/ui/ThemeCommands.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
 #include "shell/ui/InformationCards.h"
@@ -71,7 +72,8 @@ int RunGui(int argc, char** argv) {
   shell::ui::MainWindow window(services);
   shell::ui::InstallDesignSurface(window, services);
   shell::ui::InstallShellServices(window, services);
-  project::ui::InstallProjectManager(window, services);
+  auto* manager = project::ui::InstallProjectManager(window, services);
+  wizard::ui::InstallThemes(window, services, manager);
   cards.SetAnchor(&window);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,

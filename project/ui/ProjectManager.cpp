@@ -189,7 +189,7 @@ void ProjectManager::BuildMenus() {
   Add(document, "DocGenerate", "&Generate selected", &ProjectManager::GenerateSelected);
   Add(document, "DocSpell", "Spell-check selected", nullptr)->setVisible(false);  // comes with the editor's speller
   Add(document, "DocRename", "Rename", &ProjectManager::Rename);
-  Add(document, "DocTheme", "Change Theme of selected docs.", nullptr)->setVisible(false);  // comes with themes
+  Add(document, "DocTheme", "Change Theme of selected docs.", nullptr)->setVisible(false);  // shown by the themes
   QMenu* structure = menuBar()->addMenu("Structure");
   Add(structure, "Inspect", "&Inspect visually ", &ProjectManager::ShowStructure);
   Add(structure, "FindMissing", "Find missing files...", &ProjectManager::ShowMissingFiles);
@@ -216,6 +216,14 @@ void ProjectManager::Refresh() {
   for (const auto& n : ListNonMembers(m_project)) m_others->addItem(Text(n.Entry));
   m_add->setEnabled(m_others->count() > 0);
   m_remove->setEnabled(m_members->count() > 0);
+}
+
+std::vector<std::string> ProjectManager::SelectedDocumentPaths() const {
+  std::vector<std::string> paths;
+  for (int row : SelectedMembers())
+    if (row < static_cast<int>(m_project.Members.size()))
+      paths.push_back(m_project.PathOf(m_project.Members[static_cast<size_t>(row)].FileName));
+  return paths;
 }
 
 std::vector<int> ProjectManager::SelectedMembers() const {

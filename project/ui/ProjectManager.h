@@ -38,6 +38,8 @@ class ProjectManager final : public QMainWindow {
   const Project& Current() const { return m_project; }
   /// A command by name ("ProjectSave", "DocAdd", ...), for the menus and tests.
   QAction* Command(const QString& name) const;
+  /// The full paths of the members selected in the list.
+  std::vector<std::string> SelectedDocumentPaths() const;
 
   // ---- project commands ----
   void NewProject();
