@@ -69,6 +69,15 @@ std::vector<std::string> PageMapNames(const core::Document& doc) {
   return names;
 }
 
+std::vector<std::string> PageLinkUrls(const core::Document& doc) {
+  std::vector<std::string> urls;
+  for (int i = 1; i <= doc.LinkCount(); ++i) {
+    std::string url = core::BarField(doc.Link(i).Text, 1);
+    if (!url.empty()) urls.push_back(std::move(url));
+  }
+  return urls;
+}
+
 void MapEditorState::SetTool(MapTool tool) {
   if (!m_asksUrl) m_tool = tool;
 }
@@ -131,6 +140,11 @@ void MapEditorState::Replace(std::vector<MapLine> lines) {
 std::string ImageMapReference(std::string_view mapName) {
   if (!mapName.empty() && mapName.front() == '#') return std::string(mapName);
   return "#" + std::string(mapName);
+}
+
+std::string BareMapName(std::string_view mapName) {
+  if (!mapName.empty() && mapName.front() == '#') mapName.remove_prefix(1);
+  return core::Trim(mapName);
 }
 
 }  // namespace corvina::images

@@ -35,6 +35,8 @@ std::vector<MapPicture> PagePictures(const core::Document& doc);
 /// The map names the page's images use, without their "#"; a bare "#" (a server-side map)
 /// and blank names are left out, and each name is listed once.
 std::vector<std::string> PageMapNames(const core::Document& doc);
+/// The URL part of every link record of the page, in record order.
+std::vector<std::string> PageLinkUrls(const core::Document& doc);
 
 class MapEditorState {
  public:
@@ -80,5 +82,7 @@ inline constexpr std::string_view kMapNameMissing = "Please specify Map-name fir
 inline constexpr std::string_view kMapErrorTitle = "Image-map error!";
 /// A map name as the image dialog stores it: "#" in front.
 std::string ImageMapReference(std::string_view mapName);
+/// The name the MAP element carries: without the image's "#".
+std::string BareMapName(std::string_view mapName);
 
 }  // namespace corvina::images

@@ -84,6 +84,9 @@ TEST(MapEditorDrawing, DeleteHitsTheTopmostArea) {
 TEST(MapEditorNames, ImageReferenceHasOneHash) {
   EXPECT_EQ(ImageMapReference("map1"), "#map1");
   EXPECT_EQ(ImageMapReference("#map1"), "#map1");
+  EXPECT_EQ(BareMapName("#map1"), "map1");
+  EXPECT_EQ(BareMapName("map1"), "map1");
+  EXPECT_EQ(BareMapName("#"), "");
 }
 
 }  // namespace
