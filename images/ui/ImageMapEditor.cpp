@@ -163,6 +163,7 @@ QWidget* ImageMapEditor::BuildTop() {
   m_mapName->setObjectName("MapName");
   m_mapName->setEditable(true);
   m_mapName->setInsertPolicy(QComboBox::NoInsert);
+  m_mapName->setMinimumContentsLength(12);
   row->addWidget(m_mapName);
   auto* load = new QPushButton("Load Map", top);
   load->setObjectName("LoadMapButt");

@@ -1,6 +1,7 @@
 #include "shell/ui/AreaEditors.h"
 
 #include "core/Document.h"
+#include "images/ui/ImageMapEditor.h"
 #include "platform/QtTextMeasurer.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
@@ -10,6 +11,12 @@
 namespace corvina::shell::ui {
 
 namespace {
+
+// One editor for the whole run: what was drawn is there again at the next use.
+images::ui::ImageMapEditor& ImageMapEditorOf(MainWindow& window, Services& services) {
+  if (auto* existing = window.findChild<images::ui::ImageMapEditor*>()) return *existing;
+  return *new images::ui::ImageMapEditor(services.doc, services.prompter, &window);
+}
 
 text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   if (auto* existing = window.findChild<text::ui::TextDialog*>()) return *existing;
@@ -21,6 +28,14 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   hooks.designCaption = [doc] { return doc->Page().Title; };
   MainWindow* w = &window;
   hooks.help = [w](int context) { w->ShowHelp(context); };
+  Services* s = &services;
+  hooks.imageMap = [w, s](QWidget*) -> std::optional<std::string> {
+    const auto lines = ImageMapEditorOf(*w, *s).Run();
+    if (!lines) return std::nullopt;
+    std::string text;
+    for (const std::string& line : *lines) text += line + "\r\n";
+    return text;
+  };
   return *new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
 }
 

@@ -129,6 +129,7 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   m_waiting = {"IAnchor", "Link1", "LinkTxts", "FindButt", "SpellButt", "SplitButt", "ImageButt", "mapButt",
                "tabButt", "AppletButt", "HRButt", "Indexer", "CSMenu"};
   HideLaterCommands();
+  if (m_hooks.imageMap) ConnectCommand("mapButt", [this] { InsertImageMap(); });
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
   m_fitTimer->setInterval(kFitDelayMs);
@@ -965,6 +966,12 @@ void TextDialog::International() {
   const auto chosen = m_hooks.pickCharacters(this, preset);
   if (!chosen) return;
   ReplaceSelection(IsCustom() ? CharacterEntities().Convert(*chosen) : *chosen);
+}
+
+void TextDialog::InsertImageMap() {
+  if (!IsCustom()) return;
+  const auto map = m_hooks.imageMap(this);
+  if (map) ReplaceSelection(*map);
 }
 
 void TextDialog::InsertTime() {
