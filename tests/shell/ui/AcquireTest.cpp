@@ -77,6 +77,8 @@ class AcquireTest : public QObject {
     const int n = DocumentBuilder(f.doc).Image({20, 20, 220, 170}, "|[Image]  |||");
     const std::string scan = f.Work("scan.bmp");
     std::filesystem::create_directories(std::filesystem::path(scan).parent_path());
+    // The page's folder, where "Copy to page directory" puts the picture: the scan is saved there.
+    f.doc.SetDocumentFileName(f.Work("page.cvd"));
 
 #ifdef CORVINA_NO_SCANNER
     f.answers.Push([&](QWidget* dialog) {
@@ -109,6 +111,7 @@ class AcquireTest : public QObject {
     });
     OpenAreaDialog(canvas, {100, 100});
     QTRY_VERIFY_WITH_TIMEOUT(f.answers.Done() && !QApplication::activeModalWidget(), 30000);
+    for (const SeenDialog& d : f.answers.Unexpected()) qWarning("left open: %s %s %s", qPrintable(d.objectName), qPrintable(d.title), qPrintable(d.text));
     QVERIFY(f.answers.Unexpected().empty());
 
     const std::string file = core::BarField(f.doc.Area(n).Payload, 1);
