@@ -214,7 +214,7 @@ QWidget* ImageMapEditor::BuildUrlRow() {
   return box;
 }
 
-void ImageMapEditor::Prepare() {
+void ImageMapEditor::Prepare(const std::vector<std::string>& moreUrls) {
   ChooseTool(MapTool::Rectangle);
   m_loadBox->clear();
   for (const MapPicture& picture : PagePictures(m_doc)) m_loadBox->addItem(platform::FromCp1252(MapPictureEntry(picture)));
@@ -224,13 +224,14 @@ void ImageMapEditor::Prepare() {
   m_mapName->setEditText(name);
   m_linkUrl->clear();
   for (const std::string& url : PageLinkUrls(m_doc)) m_linkUrl->addItem(platform::FromCp1252(url));
+  for (const std::string& url : moreUrls) m_linkUrl->addItem(platform::FromCp1252(url));
   m_linkUrl->setEditText({});
   if (m_loadBox->count() > 0 && m_editor->size() == QSize(200, 150)) ChoosePicture(0);
   m_editor->update();
 }
 
-std::optional<std::vector<std::string>> ImageMapEditor::Run() {
-  Prepare();
+std::optional<std::vector<std::string>> ImageMapEditor::Run(const std::vector<std::string>& moreUrls) {
+  Prepare(moreUrls);
   m_pasted.clear();
   if (exec() != QDialog::Accepted) return std::nullopt;
   return m_pasted;

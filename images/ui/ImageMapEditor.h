@@ -33,10 +33,11 @@ class ImageMapEditor : public QDialog {
   ~ImageMapEditor() override;
 
   /// Refills the lists from the page and shows the editor modally; the MAP text's lines
-  /// after "Paste Map", nothing after "Cancel".
-  std::optional<std::vector<std::string>> Run();
+  /// after "Paste Map", nothing after "Cancel".  `moreUrls` follow the page's URLs in the URL
+  /// box (the remembered links, after their separator).
+  std::optional<std::vector<std::string>> Run(const std::vector<std::string>& moreUrls = {});
   /// Fills the lists from the page and resets the tool, as every showing does.
-  void Prepare();
+  void Prepare(const std::vector<std::string>& moreUrls = {});
   /// The lines "Paste Map" produced.
   const std::vector<std::string>& MapLines() const { return m_pasted; }
   const MapEditorState& State() const { return m_state; }

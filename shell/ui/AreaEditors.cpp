@@ -1,6 +1,8 @@
 #include "shell/ui/AreaEditors.h"
 
 #include "core/Document.h"
+#include "core/Settings.h"
+#include "design/AreaProperties.h"
 #include "images/ui/ImageMapEditor.h"
 #include "platform/QtTextMeasurer.h"
 #include "shell/ui/CardHost.h"
@@ -30,7 +32,9 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   hooks.help = [w](int context) { w->ShowHelp(context); };
   Services* s = &services;
   hooks.imageMap = [w, s](QWidget*) -> std::optional<std::string> {
-    const auto lines = ImageMapEditorOf(*w, *s).Run();
+    std::vector<std::string> remembered = design::GlobalLinkEntries(s->settings.HistoryLinks());
+    if (!remembered.empty()) remembered.insert(remembered.begin(), std::string(design::kGlobalSeparator));
+    const auto lines = ImageMapEditorOf(*w, *s).Run(remembered);
     if (!lines) return std::nullopt;
     std::string text;
     for (const std::string& line : *lines) text += line + "\r\n";

@@ -99,6 +99,16 @@ class ImageMapEditorTest : public QObject {
     QCOMPARE(f.picture->size(), QSize(200, 150));
   }
 
+  void urlBoxOffersThePageLinksThenTheRemembered() {
+    Fixture f;
+    testing::DocumentBuilder(f.doc).Link(1, 0, 0, "news.htm|0|_top");
+    f.editor->Prepare({"----", "http://example.org/"});
+    auto* urls = Child<QComboBox>(f.editor.get(), "LinkURL");
+    QStringList items;
+    for (int i = 0; i < urls->count(); ++i) items << urls->itemText(i);
+    QCOMPARE(items, (QStringList{"news.htm", "----", "http://example.org/"}));
+  }
+
   void drawsRectanglesAndCirclesWithUrls() {
     Fixture f;
     f.DrawWithUrl({10, 20}, {60, 40}, "a.htm");
