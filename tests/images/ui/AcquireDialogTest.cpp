@@ -62,7 +62,7 @@ class AcquireDialogTest : public QObject {
   void initTestCase() {
     if (!TestBackendInstalled()) QSKIP("SANE's test backend is not installed");
     QVERIFY(core::WriteFileAtomic(m_config.File("dll.conf"), "test\n").ok());
-    QVERIFY(core::WriteFileAtomic(m_config.File("test.conf"), "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\n").ok());
+    QVERIFY(core::WriteFileAtomic(m_config.File("test.conf"), "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\ntest-picture \"Solid white\"\n").ok());
     setenv("SANE_CONFIG_DIR", m_config.Path().c_str(), 1);
     QVERIFY(images::ui::ScannerAvailable());
   }
@@ -79,6 +79,7 @@ class AcquireDialogTest : public QObject {
     QVERIFY(!f.B("UseButt")->isEnabled());
     QCOMPARE(f.dialog.Device(), std::string("test:0"));
     QCOMPARE(f.View()->size(), QSize(p.width, p.height));
+    if (const QByteArray keep = qgetenv("CORVINA_KEEP_SHOT"); !keep.isEmpty()) f.dialog.grab().save(QString::fromLocal8Bit(keep));
   }
 
   void zoomScalesTheView() {
@@ -132,8 +133,8 @@ class AcquireDialogTest : public QObject {
     const uint8_t* corner = p.Row(0);
     QCOMPARE(int(corner[0]) + corner[1] + corner[2], 0);  // the default frame colour, black
     const size_t inside = static_cast<size_t>(30) * p.Stride() + 30 * 3;
-    QCOMPARE(p.pixels[inside], before.pixels[inside]);
-    QCOMPARE(p.pixels[inside + 1], before.pixels[inside + 1]);
+    // The test device scans solid white; the inside keeps it.
+    QCOMPARE(int(p.pixels[inside]) + p.pixels[inside + 1] + p.pixels[inside + 2], 3 * 255);
     f.Click("UndoButt");
     QVERIFY(f.dialog.Picture().pixels == before.pixels);
   }

@@ -67,7 +67,7 @@ class AcquireTest : public QObject {
 #else
     QVERIFY(core::WriteFileAtomic(m_config.File("dll.conf"), "test\n").ok());
 #endif
-    QVERIFY(core::WriteFileAtomic(m_config.File("test.conf"), "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\n").ok());
+    QVERIFY(core::WriteFileAtomic(m_config.File("test.conf"), "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\ntest-picture \"Solid white\"\n").ok());
     setenv("SANE_CONFIG_DIR", m_config.Path().c_str(), 1);
   }
 
@@ -123,6 +123,8 @@ class AcquireTest : public QObject {
     // The frame's black band runs along the left and top edge, the scan shows inside it.
     const uint8_t* corner = picture->Row(0);
     QCOMPARE(int(corner[0]) + corner[1] + corner[2], 0);
+    const uint8_t* inside = picture->Row(10) + 3 * 10;  // the test device scans solid white
+    QCOMPARE(int(inside[0]) + inside[1] + inside[2], 3 * 255);
     QVERIFY(f.doc.DocumentChanged());
 #endif
   }
