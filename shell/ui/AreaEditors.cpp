@@ -1,6 +1,9 @@
 #include "shell/ui/AreaEditors.h"
 
 #include "core/Document.h"
+#include "core/Settings.h"
+#include "design/AreaProperties.h"
+#include "images/ui/ImageMapEditor.h"
 #include "platform/QtTextMeasurer.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
@@ -13,6 +16,12 @@ namespace corvina::shell::ui {
 
 namespace {
 
+// One editor for the whole run: what was drawn is there again at the next use.
+images::ui::ImageMapEditor& ImageMapEditorOf(MainWindow& window, Services& services) {
+  if (auto* existing = window.findChild<images::ui::ImageMapEditor*>()) return *existing;
+  return *new images::ui::ImageMapEditor(services.doc, services.prompter, &window);
+}
+
 text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   if (auto* existing = window.findChild<text::ui::TextDialog*>()) return *existing;
   static const platform::QtTextMeasurer measurer;
@@ -23,6 +32,16 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   hooks.designCaption = [doc] { return doc->Page().Title; };
   MainWindow* w = &window;
   hooks.help = [w](int context) { w->ShowHelp(context); };
+  Services* s = &services;
+  hooks.imageMap = [w, s](QWidget*) -> std::optional<std::string> {
+    std::vector<std::string> remembered = design::GlobalLinkEntries(s->settings.HistoryLinks());
+    if (!remembered.empty()) remembered.insert(remembered.begin(), std::string(design::kGlobalSeparator));
+    const auto lines = ImageMapEditorOf(*w, *s).Run(remembered);
+    if (!lines) return std::nullopt;
+    std::string text;
+    for (const std::string& line : *lines) text += line + "\r\n";
+    return text;
+  };
   auto* editor = new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
   design::ui::DialogServices dialogs{services.doc, services.settings, services.prompter};
   dialogs.card = [cards](int n) { cards->ShowCard(n); };

@@ -11,6 +11,9 @@
 #include "util/ui/ColorSelector.h"
 #include "shell/ui/AreaSourceView.h"
 #include "design/ui/DialogServices.h"
+#include "images/ui/AcquireDialog.h"
+#include "core/Prompter.h"
+#include "design/AreaProperties.h"
 #include "design/ui/FormDialogs.h"
 #include "shell/ui/RunEditor.h"
 #include "shell/ui/AreaEditors.h"
@@ -39,6 +42,13 @@ design::ui::Canvas* InstallDesignSurface(MainWindow& window, Services& services)
   dialogs->card = hooks.card;
   Services* shared = &services;
   dialogs->runEditor = [shared, canvas](const std::string& file) { RunEditor(*shared, file, canvas); };
+  dialogs->acquire = [shared](QWidget* parent) -> std::optional<std::string> {
+    if (!images::ui::ScannerAvailable()) {
+      shared->prompter.Tell(design::kNoTwain, core::kAppTitle, core::MessageKind::Error);
+      return std::nullopt;
+    }
+    return images::ui::AcquireWithScanner(parent, shared->prompter);
+  };
   hooks.openEditor = [canvas, dialogs, shared, w](int n, design::EditorKind kind, bool fromProgram) {
     // An image shrunk well below its picture is offered to the optimizer at its new size.
     if (fromProgram && kind == design::EditorKind::Image) {

@@ -139,6 +139,7 @@ TextDialog::TextDialog(core::Document& doc, core::Settings& settings, core::Prom
   HideLaterCommands();
   ConnectTableCommand(*this, m_settings, m_prompter, m_measurer, TableDialogHooks{m_hooks.pickColour});
   ConnectStyleCommands(*this, m_doc, m_settings, m_prompter, CustomStylesHooks{m_hooks.pickColour, {}, {}});
+  if (m_hooks.imageMap) ConnectCommand("mapButt", [this] { InsertImageMap(); });
   m_fitTimer = new QTimer(this);
   m_fitTimer->setSingleShot(true);
   m_fitTimer->setInterval(kFitDelayMs);
@@ -975,6 +976,12 @@ void TextDialog::International() {
   const auto chosen = m_hooks.pickCharacters(this, preset);
   if (!chosen) return;
   ReplaceSelection(IsCustom() ? CharacterEntities().Convert(*chosen) : *chosen);
+}
+
+void TextDialog::InsertImageMap() {
+  if (!IsCustom()) return;
+  const auto map = m_hooks.imageMap(this);
+  if (map) ReplaceSelection(*map);
 }
 
 void TextDialog::InsertTime() {

@@ -75,6 +75,9 @@ struct TextDialogHooks {
   std::function<void(int)> card;
   /// Help by context number.
   std::function<void(int)> help;
+  /// "Image &Map...": the image map editor; the MAP text to insert at the caret of a custom
+  /// HTML area, or nothing when cancelled.  Without it the command stays hidden.
+  std::function<std::optional<std::string>(QWidget*)> imageMap;
 };
 
 class TextDialog final : public QDialog {
@@ -183,6 +186,7 @@ class TextDialog final : public QDialog {
   void ExportText();
   void Print();
   void PrinterSetup();
+  void InsertImageMap();
   void InsertTime();
   void InsertDate();
   void InsertFileName();

@@ -80,6 +80,30 @@ class TextDialogTest : public QObject {
     QVERIFY(f.doc.Area(custom).Payload.find("a  b") != std::string::npos);
   }
 
+  void imageMapIsInsertedIntoCustomHtml() {
+    EditorFixture f;
+    int asked = 0;
+    f.hooks.imageMap = [&](QWidget*) -> std::optional<std::string> {
+      ++asked;
+      return std::string("<MAP NAME=\"m\">\r\n<AREA SHAPE=\"RECT\" COORDS=\"1,2,3,4\" HREF=\"a.htm\">\r\n</MAP>\r\n");
+    };
+    const int custom = f.b.Add(core::KindText, core::SubCustomHTML, {10, 300, 300, 400}, "<P>");
+    const int rich = f.b.Text({10, 10, 300, 200});
+    f.Run(custom, [](TextDialog& d) {
+      EditorFixture::Key(d, Qt::Key_End, Qt::ControlModifier);
+      EditorFixture::Click(d, "ins_M");
+      EditorFixture::Click(d, "OkButt");
+    });
+    QCOMPARE(asked, 1);
+    const std::string& html = f.doc.Area(custom).Payload;
+    QVERIFY2(html.find("<P><MAP NAME=\"m\">") != std::string::npos, html.c_str());
+    QVERIFY2(html.find("HREF=\"a.htm\">") != std::string::npos, html.c_str());
+    QVERIFY2(html.find("</MAP>") != std::string::npos, html.c_str());
+    // Rich text has no place for a map.
+    f.Run(rich, [](TextDialog& d) { QVERIFY(!EditorFixture::Control<QWidget>(d, "ins_M")->isEnabled()); });
+    QCOMPARE(asked, 1);
+  }
+
   void styleKeysAndButtonsFormatTheSelection() {
     EditorFixture f;
     const int n = f.b.Text({10, 10, 400, 200}, text::WriteRtf(Words("bold italic plain")));

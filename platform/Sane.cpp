@@ -1,0 +1,130 @@
+#include "platform/Sane.h"
+
+#include <sane/sane.h>
+
+#include <vector>
+
+#include "images/ScanFrame.h"
+
+namespace corvina::platform {
+namespace {
+
+// SANE is started once for the run: some backends do not come back sound from an exit and a
+// second start in the same process.  Devices are listed afresh on every request.
+class SaneSession {
+ public:
+  SaneSession() { m_ok = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+  ~SaneSession() {
+    if (m_ok) sane_exit();
+  }
+  SaneSession(const SaneSession&) = delete;
+  SaneSession& operator=(const SaneSession&) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  bool m_ok = false;
+};
+
+class OpenDevice {
+ public:
+  explicit OpenDevice(const std::string& name) { m_status = sane_open(name.c_str(), &m_handle); }
+  ~OpenDevice() {
+    if (m_status == SANE_STATUS_GOOD) sane_close(m_handle);
+  }
+  OpenDevice(const OpenDevice&) = delete;
+  OpenDevice& operator=(const OpenDevice&) = delete;
+  SANE_Status status() const { return m_status; }
+  SANE_Handle handle() const { return m_handle; }
+
+ private:
+  SANE_Handle m_handle = nullptr;
+  SANE_Status m_status = SANE_STATUS_INVAL;
+};
+
+bool g_started = false;
+
+const SaneSession& Session() {
+  static const SaneSession session;
+  g_started = true;
+  return session;
+}
+
+std::string Text(const char* s) { return s ? s : ""; }
+
+core::Error Failure(const std::string& device, SANE_Status status) {
+  const auto code = status == SANE_STATUS_CANCELLED ? core::ErrorCode::Cancelled : core::ErrorCode::ReadFailed;
+  return core::Error{code, device, sane_strstatus(status)};
+}
+
+images::ScanChannel ChannelOf(SANE_Frame frame) {
+  switch (frame) {
+    case SANE_FRAME_RGB: return images::ScanChannel::Rgb;
+    case SANE_FRAME_RED: return images::ScanChannel::Red;
+    case SANE_FRAME_GREEN: return images::ScanChannel::Green;
+    case SANE_FRAME_BLUE: return images::ScanChannel::Blue;
+    default: return images::ScanChannel::Gray;
+  }
+}
+
+// Reads one frame's bytes; the progress is the share of the expected bytes read so far.
+core::Result<std::vector<uint8_t>> ReadFrame(SANE_Handle h, const std::string& device, const SANE_Parameters& p,
+                                             const ScanProgress& progress) {
+  std::vector<uint8_t> bytes;
+  const int64_t expected = p.lines > 0 ? int64_t{p.lines} * p.bytes_per_line : -1;
+  std::vector<SANE_Byte> block(64 * 1024);
+  for (;;) {
+    if (progress && !progress(expected > 0 ? static_cast<int>(bytes.size() * 100 / expected) : -1)) {
+      sane_cancel(h);
+      return core::Error{core::ErrorCode::Cancelled, device, "the scan was cancelled"};
+    }
+    SANE_Int got = 0;
+    const SANE_Status status = sane_read(h, block.data(), static_cast<SANE_Int>(block.size()), &got);
+    if (status == SANE_STATUS_EOF) break;
+    if (status != SANE_STATUS_GOOD) return Failure(device, status);
+    bytes.insert(bytes.end(), block.begin(), block.begin() + got);
+    if (static_cast<int64_t>(bytes.size()) > images::MaxDecodedPixels * 6)
+      return core::Error{core::ErrorCode::ReadFailed, device, "the scan is larger than any picture the program holds"};
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool ScannerInterfaceStarted() { return g_started; }
+
+std::string DeviceTitle(const ScannerDevice& d) { return d.vendor + " " + d.model + " (" + d.name + ")"; }
+
+std::vector<ScannerDevice> ListScanners() {
+  if (!Session().ok()) return {};
+  const SANE_Device** list = nullptr;
+  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return {};
+  std::vector<ScannerDevice> devices;
+  for (int i = 0; list[i]; ++i)
+    devices.push_back({Text(list[i]->name), Text(list[i]->vendor), Text(list[i]->model), Text(list[i]->type)});
+  return devices;
+}
+
+core::Result<images::Image> AcquireImage(const std::string& deviceName, const ScanProgress& progress) {
+  if (!Session().ok()) return core::Error{core::ErrorCode::NotFound, deviceName, "the scanner interface could not start"};
+  OpenDevice device(deviceName);
+  if (device.status() != SANE_STATUS_GOOD) return Failure(deviceName, device.status());
+  images::Image picture;
+  for (;;) {
+    SANE_Status status = sane_start(device.handle());
+    if (status != SANE_STATUS_GOOD) return Failure(deviceName, status);
+    SANE_Parameters p{};
+    status = sane_get_parameters(device.handle(), &p);
+    if (status != SANE_STATUS_GOOD) return Failure(deviceName, status);
+    auto bytes = ReadFrame(device.handle(), deviceName, p, progress);
+    if (!bytes) return bytes.error();
+    const images::ScanFrameFormat format{ChannelOf(p.format), p.depth, p.pixels_per_line, p.bytes_per_line};
+    if (auto stored = images::StoreScanFrame(format, *bytes, picture); !stored)
+      return core::Error{stored.error().code, deviceName, stored.error().detail};
+    if (p.last_frame) break;
+  }
+  sane_cancel(device.handle());
+  if (progress) progress(100);
+  return picture;
+}
+
+}  // namespace corvina::platform
