@@ -137,6 +137,15 @@ std::string WithEnvelope(std::string text) {
   return text;
 }
 
+std::vector<ColorRule> WorkbenchColourRules() {
+  ColorRule tags;
+  tags.ZOrder = 1;
+  tags.KeyDrawingType = DrawingType::BeginEnd;
+  tags.KeyBegEndLst = {"<;>;red"};
+  tags.KeyMaxHeight = 10;
+  return {tags};
+}
+
 std::string CaptionFor(bool modified) { return std::string(kWorkbenchCaption) + (modified ? "*" : ""); }
 
 std::string StatusFor(size_t textLength, size_t selectionLength, bool insideTag) {

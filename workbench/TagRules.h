@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Area.h"
+#include "workbench/ColorRules.h"
 
 namespace corvina::text {
 class EntityTable;
@@ -80,6 +82,12 @@ bool IsHtmlFile(std::string_view path);
 std::string PlainTextToHtml(const text::EntityTable& table, std::string_view text);
 /// The page with BODY and HTML tags put around it where they are missing.
 std::string WithEnvelope(std::string text);
+
+/// The workbench's colouring: every tag from "<" to ">" red (over up to ten lines), the rest
+/// in the editor's text colour.
+std::vector<ColorRule> WorkbenchColourRules();
+inline constexpr core::Color kTagColour = 0x0000FF;   // red
+inline constexpr core::Color kTextColour = 0xFF0000;  // blue
 
 /// The caption: "*" appended while the text differs from the reference text.
 std::string CaptionFor(bool modified);
