@@ -12,6 +12,9 @@
 namespace corvina::shell {
 
 inline constexpr std::string_view kPreviewGenerateQuestion = "Document has changed.\r\nGenerate before previewing ?";
+inline constexpr std::string_view kEditHtmlQuestion = "Document has changed.\r\nEdit HTML without re-generating ?";
+/// Preview and Edit HTML ask first when the document changed after the page was last made ready.
+inline bool PageMayBeStale(bool documentChanged, bool htmlReady) { return documentChanged && !htmlReady; }
 /// Starts the desktop's default application when no browser is configured.
 inline constexpr std::string_view kFallbackBrowser = "xdg-open";
 

@@ -24,6 +24,8 @@
 #include "shell/ui/Services.h"
 #include "shell/ui/StatusLine.h"
 #include "text/EntityTable.h"
+#include "design/ui/DialogServices.h"
+#include "workbench/ui/HtmlWorkbench.h"
 
 namespace corvina::shell::ui {
 
@@ -59,11 +61,37 @@ struct WaitCursor {
 HtmlCommands::HtmlCommands(MainWindow& window, Services& services, QObject* parent)
     : QObject(parent), m_window(window), m_s(services), m_optimizer(new generate::OptimizerDialog(&window)) {
   m_s.doc.AddObserver(this);
+  m_dialogs = std::make_unique<design::ui::DialogServices>(design::ui::DialogServices{m_s.doc, m_s.settings, m_s.prompter});
+  CardHost* cards = &m_s.cards;
+  m_dialogs->card = [cards](int n) { cards->ShowCard(n); };
+  workbench::ui::WorkbenchServices hooks{*m_dialogs, text::CharacterEntities(), [this] {
+                                              QAction* preview = m_window.Command("Preview");
+                                              if (preview && preview->isEnabled()) Preview();
+                                            },
+                                            {}};
+  m_workbench = new workbench::ui::THTMLWin(std::move(hooks), &window);
 }
 
 HtmlCommands::~HtmlCommands() { m_s.doc.RemoveObserver(this); }
 
 generate::OptimizerDialog* HtmlCommands::OptimizerDialogWindow() const { return m_optimizer.data(); }
+
+workbench::ui::THTMLWin* HtmlCommands::Workbench() const { return m_workbench.data(); }
+
+void HtmlCommands::EditHtml() {
+  QAction* command = m_window.Command("EditHTML");
+  if (m_running || m_state.Analysing || (command && !command->isEnabled())) return;
+  if (shell::PageMayBeStale(m_s.doc.DocumentChanged(), m_state.HTMLReady) &&
+      m_s.prompter.AskYesNo(shell::kEditHtmlQuestion, core::kAppTitle, core::MessageKind::Confirmation) !=
+          core::Answer::Yes)
+    return;
+  const std::string page = generate::HtmlFileNameFor(m_s.doc.DocumentFileName());
+  (void)m_workbench->EditFile(page);  // a page that cannot be read leaves the last text
+  m_window.Status()->Sink().HideProgress();
+  m_workbench->exec();
+  m_state.HTMLReady = true;
+  if (command) command->setEnabled(true);
+}
 
 void HtmlCommands::Stale() {
   // The analysis itself rewrites text areas while a page is written.

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include "core/Document.h"
@@ -13,6 +14,12 @@
 
 namespace corvina::generate {
 class OptimizerDialog;
+}
+namespace corvina::workbench::ui {
+class THTMLWin;
+}
+namespace corvina::design::ui {
+struct DialogServices;
 }
 
 namespace corvina::shell::ui {
@@ -35,6 +42,12 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   /// The browser of Preview shows a web page (the maker's page, asked for by the product
   /// information window's logo).
   void ShowWebPage(const std::string& url);
+  /// Edit HTML: the page in the HTML workbench, shown modally; the page counts as ready
+  /// afterwards.  A changed document asks first; a page that cannot be read leaves the
+  /// workbench's text as it was.
+  void EditHtml();
+  /// The workbench, created once for the run.
+  workbench::ui::THTMLWin* Workbench() const;
   /// Optimize: the "HTML Optimizer" dialog, then the layout optimizer on the document.
   void Optimize();
 
@@ -71,6 +84,8 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   platform::QtTextMeasurer m_measurer;
   generate::GenerationState m_state;
   QPointer<generate::OptimizerDialog> m_optimizer;
+  std::unique_ptr<design::ui::DialogServices> m_dialogs;
+  QPointer<workbench::ui::THTMLWin> m_workbench;
   bool m_running = false;
 };
 

@@ -45,6 +45,7 @@ ShellServices::ShellServices(MainWindow& window, Services& services)
   on("Reopen", [this] { Reopen(); });
   on("Generate", [this] { m_html->Generate(); });
   on("Preview", [this] { m_html->Preview(); });
+  on("EditHTML", [this] { m_html->EditHtml(); });
   on("Optimize", [this] { m_html->Optimize(); });
   on("About", [this] { ShowAbout(); });
   on("UpdateInfo", [this] { ShowUpdateInfo(); });

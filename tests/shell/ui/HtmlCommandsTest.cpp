@@ -18,6 +18,8 @@
 #include "shell/ui/HtmlCommands.h"
 #include "shell/ui/PageView.h"
 #include "shell/ui/StatusLine.h"
+#include "workbench/ui/ColorMemo.h"
+#include "workbench/ui/HtmlWorkbench.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
@@ -95,6 +97,8 @@ class HtmlCommandsTest : public QObject {
   void previewAsksAgainAfterAnEditFollowingAGenerate();
   void previewWithoutABrowserOpensTheBrowserFieldThenFallsBack();
   void previewOfAnUntitledDocumentShowsUntitledHtm();
+  void editHtmlWrapsAWordAndTheBrowserSeesIt();
+  void editHtmlOfAChangedDocumentAsksFirst();
   void optimizeSnapsEdgesAndHoldsItsStatusUntilTheMouseMoves();
   void optimizeWithNothingToDoLeavesUndoAlone();
   void optimizerThresholdEditKeepsItsLimits();
@@ -292,6 +296,72 @@ void HtmlCommandsTest::previewOfAnUntitledDocumentShowsUntitledHtm() {
   QTRY_VERIFY(core::FileExists(record));
   std::filesystem::current_path(was, ec);
   QCOMPARE(ReadLines(record).value(1), FileUrl(core::JoinPath(f.Work(""), "untitled.htm")));
+}
+
+void HtmlCommandsTest::editHtmlWrapsAWordAndTheBrowserSeesIt() {
+  ServicesFixture f;
+  OpenSavedPage(f, "page.cvd");
+  QAction* edit = f.window->Command("EditHTML");
+  QVERIFY(edit->isVisible());
+  QVERIFY(f.window->Toolbar(shell::ui::ToolbarId::HtmlActions)->actions().contains(edit));
+  QTest::keyClick(f.window.get(), Qt::Key_F9, Qt::ControlModifier);  // Generate
+  QVERIFY(edit->isEnabled());
+  SetRecordingBrowser(f, f.dir.File("browser.txt"));
+
+  QString shownTitle;
+  f.answers.Push([&](QWidget* dialog) {
+    auto* bench = qobject_cast<workbench::ui::THTMLWin*>(dialog);
+    QVERIFY2(bench, "the workbench was expected");
+    shownTitle = bench->windowTitle();
+    workbench::ui::ColorMemo* memo = bench->Editor();
+    const int hello = memo->toPlainText().indexOf("Hello from Corvina");
+    QVERIFY(hello > 0);
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < hello + 2; ++i) QTest::keyClick(memo, Qt::Key_Right);
+    bench->Command("Bold")->trigger();
+    QVERIFY(bench->windowTitle().endsWith('*'));
+    QTest::keyClick(memo, Qt::Key_F9);  // Preview: saves first, then the browser
+  });
+  f.answers.Push([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QVERIFY(box);
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    QTimer::singleShot(0, [&f] { f.shellServices->Html().Workbench()->close(); });
+  });
+  QTest::keyClick(f.window.get(), Qt::Key_E, Qt::ControlModifier);
+  QVERIFY(f.answers.Done());
+  QCOMPARE(shownTitle, QString("HTML Workbench"));
+  QCOMPARE(f.answers.Seen().size(), size_t(2));
+  QCOMPARE(f.answers.Seen()[1].text, QString("Save changes? \n\rWARNING : These changes WILL be overwritten on next generate."));
+  const auto page = core::ReadFile(f.Work("page.htm"));
+  QVERIFY(page);
+  QVERIFY2(page->find("<B>Hello from Corvina") != std::string::npos, page->c_str());
+  QTRY_VERIFY(core::FileExists(f.dir.File("browser.txt")));
+  QVERIFY(f.shellServices->Html().State().HTMLReady);
+  QVERIFY(edit->isEnabled());
+}
+
+void HtmlCommandsTest::editHtmlOfAChangedDocumentAsksFirst() {
+  ServicesFixture f;
+  OpenSavedPage(f, "page.cvd");
+  Trigger(*f.window, "Generate");
+  DocumentBuilder(f.doc).Rule({40, 300, 300, 304});  // the page is now out of date
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::No));
+  Trigger(*f.window, "EditHTML");
+  QVERIFY(f.answers.Done());
+  QCOMPARE(f.answers.Seen().size(), size_t(1));
+  QCOMPARE(f.answers.Seen().front().text, QString("Document has changed.\r\nEdit HTML without re-generating ?"));
+  QVERIFY(!f.shellServices->Html().Workbench()->isVisible());
+  QVERIFY(!f.shellServices->Html().State().HTMLReady);
+
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));
+  f.answers.Push([](QWidget* dialog) {
+    QVERIFY(qobject_cast<workbench::ui::THTMLWin*>(dialog));
+    static_cast<QDialog*>(dialog)->close();
+  });
+  Trigger(*f.window, "EditHTML");
+  QVERIFY(f.answers.Done());
+  QVERIFY(f.shellServices->Html().State().HTMLReady);
 }
 
 void HtmlCommandsTest::optimizeSnapsEdgesAndHoldsItsStatusUntilTheMouseMoves() {

@@ -1,0 +1,450 @@
+#include "workbench/ui/HtmlWorkbench.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/FileIO.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "design/ui/ObjectDialogs.h"
+#include "platform/Cp1252.h"
+#include "platform/QtColors.h"
+#include "text/EntityTable.h"
+#include "text/Rtf.h"
+#include "util/ui/ColorSelector.h"
+#include "util/ui/FontDialog.h"
+#include "workbench/Fragments.h"
+#include "workbench/ui/ColorMemo.h"
+
+namespace corvina::workbench::ui {
+namespace {
+
+// How far the caret's tag test looks ahead for a "<" or ">"; a longer stretch of plain text
+// counts as text.
+constexpr int kLookAhead = 65536;
+
+std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+bool IsRtf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".rtf";
+}
+
+// File text as the editor holds it: one line feed per line.
+QString EditorText(std::string_view cp1252) {
+  QString text = platform::FromCp1252(cp1252);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+}  // namespace
+
+THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent), m_s(std::move(services)) {
+  setObjectName("THTMLWin");
+  setWindowTitle(QString::fromLatin1(CaptionFor(false)));
+  resize(760, 560);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+
+  m_memo = new ColorMemo(this);
+  m_memo->setObjectName("theHTML");
+  m_memo->SetRules(WorkbenchColourRules());
+  QFont font(QStringLiteral("Courier New"), 9);
+  font.setStyleHint(QFont::Monospace);
+  m_memo->setFont(font);
+  QPalette palette = m_memo->palette();
+  palette.setColor(QPalette::Base, QColor(224, 224, 224));
+  palette.setColor(QPalette::Text, platform::ToQColor(kTextColour));
+  m_memo->setPalette(palette);
+  m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_memo->setTabChangesFocus(false);
+  m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_memo->installEventFilter(this);
+
+  BuildCommands();
+
+  auto* options = new QHBoxLayout;
+  m_xlat = new QCheckBox(QStringLiteral("Char. Translation"), this);
+  m_xlat->setObjectName("Xlat");
+  m_xlat->setToolTip(QStringLiteral("Select for on-the-fly International Character Translation."));
+  m_wrap = new QCheckBox(QStringLiteral("Word-wrap"), this);
+  m_wrap->setObjectName("Wrap");
+  m_wrap->setToolTip(QStringLiteral("Check to enable word wrap for HTML editor"));
+  m_noCheck = new QCheckBox(QStringLiteral("Disable <TAG> overlap-checking"), this);
+  m_noCheck->setObjectName("noCheck");
+  m_noCheck->setToolTip(QStringLiteral("Check to disable tag overlap/cross/nesting  checking "));
+  for (QCheckBox* box : {m_xlat, m_wrap, m_noCheck}) {
+    box->setFocusPolicy(Qt::NoFocus);
+    options->addWidget(box);
+  }
+  options->addStretch();
+  layout->addLayout(options);
+  layout->addWidget(m_memo, 1);
+  m_status = new QLabel(this);
+  m_status->setObjectName("WBStat");
+  layout->addWidget(m_status);
+
+  connect(m_wrap, &QCheckBox::toggled, this, [this](bool on) {
+    m_memo->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  });
+  connect(m_memo, &QPlainTextEdit::textChanged, this, &THTMLWin::TextChanged);
+  connect(m_memo, &QPlainTextEdit::cursorPositionChanged, this, &THTMLWin::UpdateStatus);
+  connect(m_memo, &QPlainTextEdit::selectionChanged, this, &THTMLWin::UpdateStatus);
+  TextChanged();
+}
+
+void THTMLWin::BuildCommands() {
+  auto* bar = new QMenuBar(this);
+  layout()->setMenuBar(bar);
+  auto* tools = new QToolBar(this);
+  tools->setObjectName("WBToolBar");
+  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  static_cast<QVBoxLayout*>(layout())->addWidget(tools);
+  auto add = [&](QMenu* menu, const std::string& name, const QString& caption, const QString& button,
+                 const QString& hint, auto handler) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromStdString(name));
+    action->setToolTip(hint.isEmpty() ? button : hint);
+    action->setIconText(button);
+    connect(action, &QAction::triggered, this, handler);
+    menu->addAction(action);
+    if (!button.isEmpty()) tools->addAction(action);
+    m_commands[name] = action;
+    return action;
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  add(file, "Open", QStringLiteral("&Open"), QStringLiteral("Open..."), {}, [this] { Open(); });
+  add(file, "Save", QStringLiteral("&Save"), QStringLiteral("Save"), {}, [this] { Save(); });
+  add(file, "SaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As..."), {}, [this] { SaveAs(); });
+  add(file, "Revert", QStringLiteral("&Revert"), QStringLiteral("Revert"), {}, [this] { Revert(); });
+  add(file, "Print", QStringLiteral("&Print"), QStringLiteral("Print"), {}, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) Print(printer);
+  });
+  QAction* setup = add(file, "PrintSetup", QStringLiteral("&Printer Se&tup..."), QStringLiteral("Print Setup"), {}, [this] {
+    if (m_s.printerSetup) m_s.printerSetup(this);
+  });
+  setup->setEnabled(static_cast<bool>(m_s.printerSetup));
+  add(file, "Exit", QStringLiteral("E&xit"), {}, {}, [this] { close(); });
+
+  QMenu* format = bar->addMenu(QStringLiteral("Forma&t"));
+  QMenu* heading = format->addMenu(QStringLiteral("Heading"));
+  for (int level = 1; level <= 6; ++level) {
+    const QString h = QStringLiteral("H%1").arg(level);
+    const auto f = static_cast<Format>(static_cast<int>(Format::H1) + level - 1);
+    add(heading, h.toStdString(), h, h, {}, [this, f] { Wrap(f); });
+  }
+  QMenu* style = format->addMenu(QStringLiteral("Style"));
+  const std::pair<const char*, Format> styles[] = {
+      {"Bold", Format::Bold}, {"Italic", Format::Italic}, {"Underline", Format::Underline}, {"Strikeout", Format::Strikeout}};
+  for (const auto& [name, f] : styles)
+    add(style, name, QString::fromLatin1(name), QString::fromLatin1(name), {}, [this, f = f] { Wrap(f); });
+  add(format, "Color", QStringLiteral("Color"), QStringLiteral("Select Color"), {}, [this] { WrapInColour(); });
+  add(format, "Font", QStringLiteral("Font"), QStringLiteral("Select Font"), {}, [this] { WrapInFace(); });
+  QMenu* justify = format->addMenu(QStringLiteral("Justification"));
+  add(justify, "Left", QStringLiteral("Left"), QStringLiteral("Left Justify"), {}, [this] { Wrap(Format::Left); });
+  add(justify, "Center", QStringLiteral("Center"), QStringLiteral("Center Text"), {}, [this] { Wrap(Format::Center); });
+  add(justify, "Right", QStringLiteral("Right"), QStringLiteral("Right Justify"), {}, [this] { Wrap(Format::Right); });
+
+  QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
+  add(insert, "Applet", QStringLiteral("Java Applet"), QStringLiteral("Java Applet"),
+      QStringLiteral("Insert Java Applet (only in Custom HTML Area)"), [this] { InsertApplet(); });
+  add(insert, "Link", QStringLiteral("Link..."), QStringLiteral("Link"), QStringLiteral("Put a link on the text"),
+      [this] { InsertLink(); });
+
+  QMenu* html = bar->addMenu(QStringLiteral("&HTML"));
+  add(html, "Colorize", QStringLiteral("&Colorize"), QStringLiteral("Colorize..."), {}, [this] { Colorize(); });
+  QAction* preview = add(html, "Preview", QStringLiteral("&Preview"), QStringLiteral("Preview"), {}, [this] { PreviewPage(); });
+  preview->setShortcut(QKeySequence(Qt::Key_F9));
+  preview->setEnabled(static_cast<bool>(m_s.preview));
+}
+
+QAction* THTMLWin::Command(const std::string& name) const {
+  const auto it = m_commands.find(name);
+  return it == m_commands.end() ? nullptr : it->second;
+}
+
+QString THTMLWin::StatusText() const { return m_status->text(); }
+
+bool THTMLWin::Modified() const {
+  const QTextDocument* doc = m_memo->document();
+  if (doc->characterCount() - 1 != m_reference.size()) return true;
+  return doc->toPlainText() != m_reference;
+}
+
+void THTMLWin::SetText(const QString& text) {
+  m_busy = true;
+  m_memo->setPlainText(text);
+  m_busy = false;
+  TextChanged();
+  UpdateStatus();
+}
+
+core::Status THTMLWin::EditFile(const std::string& path) {
+  auto content = core::ReadFile(path);
+  if (!content) return content.error();
+  m_fileName = path;
+  m_reference = EditorText(*content);
+  SetText(m_reference);
+  return core::Status();
+}
+
+core::Status THTMLWin::OpenFile(const std::string& path) {
+  auto content = core::ReadFile(path);
+  if (!content) return content.error();
+  std::string text = std::move(*content);
+  if (IsRtf(path)) {
+    auto rich = text::ReadRtf(text);
+    if (!rich) return rich.error();
+    text = rich->Text();
+  }
+  if (!IsHtmlFile(path)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    text = PlainTextToHtml(m_s.entities, text);
+    QApplication::restoreOverrideCursor();
+  }
+  m_fileName = path;
+  m_reference = EditorText(WithEnvelope(std::move(text)));
+  SetText(m_reference);
+  m_memo->moveCursor(QTextCursor::Start);
+  return core::Status();
+}
+
+void THTMLWin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_s.dialogs.settings.FancyHTML()) m_wrap->setChecked(false);
+  m_memo->moveCursor(QTextCursor::Start);
+  m_memo->setFocus();
+  UpdateStatus();
+}
+
+void THTMLWin::TextChanged() {
+  if (m_busy) return;
+  const bool modified = Modified();
+  m_commands.at("Save")->setEnabled(modified);
+  m_commands.at("Revert")->setEnabled(modified);
+  setWindowTitle(QString::fromLatin1(CaptionFor(modified)));
+}
+
+QString THTMLWin::Stretch(int from) const {
+  // The characters from `from` up to and including the first "<" or ">".
+  const QTextDocument* doc = m_memo->document();
+  const int end = std::min(doc->characterCount() - 1, from + kLookAhead);
+  QString out;
+  for (int i = from; i < end; ++i) {
+    const QChar c = doc->characterAt(i);
+    out += c;
+    if (c == u'<' || c == u'>') break;
+  }
+  return out;
+}
+
+void THTMLWin::UpdateStatus() {
+  if (m_busy) return;
+  const QTextCursor cursor = m_memo->textCursor();
+  const size_t selected = static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart());
+  const size_t total = static_cast<size_t>(m_memo->document()->characterCount() - 1);
+  const bool inTag = InTag(Latin1(Stretch(cursor.position())), 0);
+  m_status->setText(QString::fromLatin1(StatusFor(total, selected, inTag)));
+}
+
+bool THTMLWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_memo || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    const auto insertion = EnterInsertion(key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+    if (!insertion) return false;
+    m_memo->textCursor().insertText(QString::fromLatin1(*insertion));  // no translation: it is ASCII
+    return true;
+  }
+  if (m_xlat->isChecked() && key->text().size() == 1 && !(key->modifiers() & Qt::ControlModifier))
+    return TranslateTyped(key->text());
+  return false;
+}
+
+bool THTMLWin::TranslateTyped(const QString& typed) {
+  const auto code = platform::ToCp1252(typed);
+  if (!code || code->size() != 1) return false;
+  QTextCursor cursor = m_memo->textCursor();
+  // The character lands where the selection starts; what follows it is what follows the selection.
+  const std::string context = *code + Latin1(Stretch(cursor.selectionEnd()));
+  const auto entity = TypedTranslation(m_s.entities, context, 0);
+  if (!entity) return false;
+  cursor.insertText(platform::FromCp1252(*entity));
+  m_memo->setTextCursor(cursor);
+  return true;
+}
+
+std::optional<Range> THTMLWin::CommandRange() {
+  const QTextCursor cursor = m_memo->textCursor();
+  const std::string text = Latin1(m_memo->toPlainText());
+  auto range = WrapRange(text, static_cast<size_t>(cursor.selectionStart()), static_cast<size_t>(cursor.selectionEnd()),
+                         !m_noCheck->isChecked());
+  if (!range) m_s.dialogs.Card(kOverlapCard);
+  return range;
+}
+
+void THTMLWin::PutTags(Range range, const TagPair& tags, int caret) {
+  QTextCursor cursor(m_memo->document());
+  cursor.beginEditBlock();
+  cursor.setPosition(static_cast<int>(range.End));
+  cursor.insertText(platform::FromCp1252(tags.Close));
+  cursor.setPosition(static_cast<int>(range.Begin));
+  cursor.insertText(platform::FromCp1252(tags.Open));
+  cursor.endEditBlock();
+  cursor.setPosition(caret);
+  m_memo->setTextCursor(cursor);
+}
+
+void THTMLWin::Wrap(Format format) {
+  const int caret = m_memo->textCursor().selectionStart();
+  if (const auto range = CommandRange()) PutTags(*range, TagsFor(format), caret);
+}
+
+void THTMLWin::WrapInColour() {
+  const int caret = m_memo->textCursor().selectionStart();
+  const auto range = CommandRange();
+  if (!range) return;
+  const core::Color start = kTextColour;
+  const auto chosen = m_s.dialogs.pickColour
+                          ? m_s.dialogs.pickColour(this, start)
+                          : util::ui::PickColour(this, start, util::ui::DocumentColourContext(m_s.dialogs.doc, &m_s.dialogs.settings));
+  if (chosen) PutTags(*range, ColorTags(*chosen), caret);
+}
+
+void THTMLWin::WrapInFace() {
+  const int caret = m_memo->textCursor().selectionStart();
+  const auto range = CommandRange();
+  if (!range) return;
+  std::optional<std::string> face;
+  if (m_s.dialogs.selectFont) {
+    if (auto pick = m_s.dialogs.selectFont(this, "AaBbYyZz", {}, 0, 0xFFFFFF)) face = pick->Face;
+  } else {
+    util::FontChoice font;
+    font.sample = "AaBbYyZz";
+    if (auto chosen = util::ui::SelectFont(this, font)) face = chosen->face;
+  }
+  if (face) PutTags(*range, FaceTags(*face), caret);
+}
+
+void THTMLWin::InsertFragment(const std::string& fragment) {
+  // Blanks keep the fragment apart from the words on either side.
+  QTextCursor cursor = m_memo->textCursor();
+  cursor.insertText(QStringLiteral(" ") + platform::FromCp1252(fragment) + QStringLiteral(" "));
+  cursor.movePosition(QTextCursor::PreviousCharacter);
+  m_memo->setTextCursor(cursor);
+}
+
+void THTMLWin::InsertApplet() {
+  QTextCursor cursor = m_memo->textCursor();
+  cursor.clearSelection();
+  m_memo->setTextCursor(cursor);
+  if (!CommandRange()) return;
+  if (auto values = design::ui::RunAppletDialog(this, {}, m_s.dialogs)) InsertFragment(AppletElement(*values));
+}
+
+void THTMLWin::InsertLink() {
+  const int caret = m_memo->textCursor().selectionStart();
+  const auto range = CommandRange();
+  if (!range) return;
+  design::ui::LinkRequest request;
+  request.pageUrls = design::PageLinkUrls(m_s.dialogs.doc);
+  const auto link = design::ui::RunLinkDialog(this, request, m_s.dialogs);
+  if (link && link->action == design::ui::LinkResult::Action::Ok) PutTags(*range, LinkTags(link->value), caret);
+}
+
+void THTMLWin::Colorize() {
+  // The colours are worked out at every paint; this paints the whole view again.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_memo->SetRules(WorkbenchColourRules());
+  m_memo->viewport()->repaint();
+  QApplication::restoreOverrideCursor();
+}
+
+core::Status THTMLWin::WriteText(const std::string& path) {
+  QChar bad;
+  QString text = m_memo->toPlainText();
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  const auto bytes = platform::ToCp1252(text, &bad);
+  if (!bytes) return core::MakeError(core::ErrorCode::BadFormat, path, Latin1(platform::Cp1252RefusalMessage(bad)));
+  return core::WriteFileAtomic(path, *bytes);
+}
+
+bool THTMLWin::Save() {
+  if (!Modified()) return true;
+  if (m_s.dialogs.prompter.AskYesNo(kSaveQuestion, kWorkbenchCaption, core::MessageKind::Confirmation) !=
+      core::Answer::Yes)
+    return true;
+  if (auto written = WriteText(m_fileName); !written) {
+    core::TellError(m_s.dialogs.prompter, written.error());
+    return false;
+  }
+  m_reference = m_memo->toPlainText();
+  TextChanged();
+  return true;
+}
+
+void THTMLWin::SaveAs() {
+  core::FileRequest request;
+  request.title = "Save As";
+  request.filter = std::string(kOpenFilter);
+  request.proposedName = m_fileName;
+  request.defaultExt = ".htm";
+  const auto path = m_s.dialogs.prompter.ChooseSaveFile(request);
+  if (!path) return;
+  if (auto written = WriteText(*path); !written) {
+    core::TellError(m_s.dialogs.prompter, written.error());
+    return;
+  }
+  m_fileName = *path;
+}
+
+void THTMLWin::Revert() {
+  if (m_s.dialogs.prompter.AskYesNo(kRevertQuestion, kWorkbenchCaption, core::MessageKind::Confirmation) !=
+      core::Answer::Yes)
+    return;
+  SetText(m_reference);
+}
+
+void THTMLWin::Open() {
+  if (!Save()) return;
+  core::FileRequest request;
+  request.title = "Open";
+  request.filter = std::string(kOpenFilter);
+  const auto path = m_s.dialogs.prompter.ChooseOpenFile(request);
+  if (!path) return;
+  if (auto opened = OpenFile(*path); !opened) core::TellError(m_s.dialogs.prompter, opened.error());
+}
+
+void THTMLWin::Print(QPrinter& printer) {
+  printer.setDocName(QString::fromLatin1(kPrintTitlePrefix) + QString::fromLocal8Bit(m_fileName));
+  m_memo->document()->print(&printer);
+}
+
+void THTMLWin::PreviewPage() {
+  if (!Save() || !m_s.preview) return;
+  m_s.preview();
+}
+
+void THTMLWin::done(int result) {
+  Save();  // a failed write has been reported; the window closes all the same
+  QDialog::done(result);
+}
+
+}  // namespace corvina::workbench::ui
