@@ -1,7 +1,6 @@
 #include "images/ui/AcquireDialog.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -22,6 +21,7 @@
 #include "images/ui/QtPicture.h"
 #include "platform/Cp1252.h"
 #include "platform/Sane.h"
+#include "util/ui/ColorSelector.h"
 
 namespace corvina::images::ui {
 
@@ -292,10 +292,11 @@ void TAcquireDialog::UndoClick() {
 }
 
 void TAcquireDialog::FrameColourClick() {
-  const QColor chosen = QColorDialog::getColor(ToQColor(m_frameColour), this, "Frame colour");
-  if (!chosen.isValid()) return;
-  m_frameColour = FromQColor(chosen);
-  m_fillColor->setStyleSheet(QStringLiteral("background-color: %1;").arg(chosen.name()));
+  // The program's one colour dialog, as everywhere else.
+  const auto chosen = util::ui::PickColour(this, m_frameColour);
+  if (!chosen) return;
+  m_frameColour = *chosen;
+  m_fillColor->setStyleSheet(QStringLiteral("background-color: %1;").arg(ToQColor(m_frameColour).name()));
 }
 
 void TAcquireDialog::SaveClick() {
