@@ -9,7 +9,6 @@
 namespace corvina::core {
 
 namespace {
-bool ValidArea(int n, int count) { return n >= 1 && n <= count; }
 std::string CutLinkText(std::string_view s) { return std::string(s.substr(0, MaxLinkText)); }
 }  // namespace
 
@@ -235,7 +234,7 @@ Result<int> Document::AppendArea(const area& record) {
 }
 
 void Document::DeleteArea(int n) {
-  if (!ValidArea(n, m_areas.Count())) return;
+  if (!m_areas.InUse(n)) return;
   // Links and paragraph records of n go; those of later areas are renumbered.
   m_links.RemoveIf([n](const link_type& l) { return l.Area == n; });
   for (int i = 1; i <= m_links.Count(); ++i)
@@ -258,7 +257,7 @@ void Document::DeleteArea(int n) {
 }
 
 void Document::ModifyArea(int n, const std::function<void(area&)>& edit, unsigned what) {
-  if (!ValidArea(n, m_areas.Count())) return;
+  if (!m_areas.InUse(n)) return;
   edit(m_areas[n]);
   MarkChanged();
   NotifyAreaChanged(n, what);
@@ -277,7 +276,7 @@ void Document::NotifyAreaChanged(int n, unsigned what) {
 }
 
 void Document::SetTransparent(int n, uint8_t kind, bool value) {
-  if (!ValidArea(n, m_areas.Count()) || m_areas[n].Kind != kind) return;
+  if (!m_areas.InUse(n) || m_areas[n].Kind != kind) return;
   ModifyArea(n, [&](area& a) { a.KindFlag1 = value ? 1 : 0; }, ChangeFlags);
 }
 
@@ -331,7 +330,7 @@ void Document::RemoveLink(int i) {
 }
 
 int Document::FindLink(int areaNumber, int32_t pos) const {
-  if (!ValidArea(areaNumber, m_areas.Count())) return 0;
+  if (!m_areas.InUse(areaNumber)) return 0;
   const bool text = m_areas[areaNumber].Kind == KindText;
   for (int i = 1; i <= m_links.Count(); ++i) {
     if (m_links[i].Area != areaNumber) continue;
@@ -352,7 +351,7 @@ void Document::SetFormRecord(const link_type& record) {
 }
 
 Status Document::SetTargetName(int n, std::string_view name, Prompter& prompter) {
-  if (!ValidArea(n, m_areas.Count())) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
+  if (!m_areas.InUse(n)) return MakeError(ErrorCode::InvalidArgument, {}, "no such area");
   std::string full(name);
   if (!StartsWith(full, "#")) full = "#" + full;
   full = ToUpper(full);
@@ -467,8 +466,8 @@ void Document::ClearChanged() {
 
 void Document::SetDocumentFileName(std::string_view path) { m_fileName = std::string(path); }
 
-void Document::NotifyRead(std::string_view path, bool isTemplate) {
-  Notify([&](DocumentObserver& o) { o.DocumentRead(path, isTemplate); });
+void Document::NotifyRead(std::string_view path, bool untitled) {
+  Notify([&](DocumentObserver& o) { o.DocumentRead(path, untitled); });
 }
 
 void Document::NotifySaved(std::string_view path) {

@@ -62,8 +62,9 @@ class DocumentObserver {
   virtual void ParaInfoChanged() {}
   virtual void ChangedFlagChanged() {}
   virtual void UndoChanged() {}
-  /// The document was read from `path` (a template is read untitled).
-  virtual void DocumentRead(std::string_view /*path*/, bool /*isTemplate*/) {}
+  /// The document was read from `path`; `untitled` when it keeps no name (a template, a damaged
+  /// file).
+  virtual void DocumentRead(std::string_view /*path*/, bool /*untitled*/) {}
   /// The document was written to `path`, which is now its name.
   virtual void DocumentSaved(std::string_view /*path*/) {}
 };
@@ -254,7 +255,7 @@ class Document {
   const std::string& DocumentFileName() const { return m_fileName; }
   void SetDocumentFileName(std::string_view path);
   /// Tells the observers that the document was read from `path` / written to `path`.
-  void NotifyRead(std::string_view path, bool isTemplate);
+  void NotifyRead(std::string_view path, bool untitled);
   void NotifySaved(std::string_view path);
 
   // ---- undo -----------------------------------------------------------------------------

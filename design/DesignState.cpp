@@ -62,6 +62,23 @@ void DesignState::SetTool(uint8_t kind, uint8_t subKind) {
   Notify([](DesignObserver& o) { o.ToolChanged(); });
 }
 
+void DesignState::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
+  const bool selectTool = kind == 0 && subKind.value_or(ToolSubKind()) == 0;
+  if (selectTool) {
+    SetTool(0, 0);
+    SetCurrentArea(0);
+    SelectNone();
+    SetShowBoxes(true);
+    return;
+  }
+  const bool fromSelectOrClone = ToolKind() == 0;
+  if (fromSelectOrClone || !ShowBoxes()) {
+    SelectNone();
+    SetShowBoxes(true);
+  }
+  SetTool(kind, subKind.value_or(ToolSubKind()));
+}
+
 void DesignState::SetShowBoxes(bool on) {
   if (m_showBoxes == on) return;
   m_showBoxes = on;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/Area.h"
@@ -57,6 +58,12 @@ class DesignState final : public core::DocumentObserver {
   uint8_t ToolKind() const { return m_toolKind; }
   uint8_t ToolSubKind() const { return m_toolSubKind; }
   void SetTool(uint8_t kind, uint8_t subKind);
+  /// Chooses a drawing tool as its button does.  The select tool (0/0) clears the current area
+  /// and the selection and switches bounding boxes on; any other tool, when the current tool is
+  /// select or clone or boxes are hidden, deselects every area and switches boxes on.  A tool
+  /// whose button leaves the sub-kind as it was (image, rule, embedded object, target) passes no
+  /// sub-kind.
+  void ChooseTool(uint8_t kind, std::optional<uint8_t> subKind);
 
   // ---- view switches --------------------------------------------------------------------
   bool ShowBoxes() const { return m_showBoxes; }

@@ -8,7 +8,7 @@
 
 #include "shell/HandOff.h"
 
-using namespace corvina::core;
+using namespace corvina::shell;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

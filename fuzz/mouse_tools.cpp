@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "design/CanvasRules.h"
+#include "design/DesignState.h"
 #include "core/Document.h"
 #include "design/MouseTools.h"
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "shell/ShellRules.h"
 #include "core/TextMeasurer.h"
 
 using namespace corvina::core;
+using namespace corvina::design;
 
 namespace {
 
@@ -36,7 +37,7 @@ class Bytes {
 
 class FuzzHost final : public CanvasHost {
  public:
-  explicit FuzzHost(Document& doc) : m_doc(doc) {}
+  explicit FuzzHost(DesignState& surface) : m_surface(surface), m_doc(surface.Doc()) {}
   GridState Grid() const override { return grid; }
   int32_t CanvasWidth() const override { return width; }
   int32_t CanvasHeight() const override { return height; }
@@ -59,13 +60,14 @@ class FuzzHost final : public CanvasHost {
   }
   bool OffersThumbnail(int n, const Rect&) const override { return n % 2 == 0; }
   std::optional<std::string> AskFormDetails(std::string_view) override { return std::string(300, 'u'); }
-  void PressSelectTool() override { ChooseTool(m_doc, 0, 0); }
+  void PressSelectTool() override { m_surface.ChooseTool(0, 0); }
 
   GridState grid{false, 10};
   int32_t width = 1024;
   int32_t height = 600;
 
  private:
+  DesignState& m_surface;
   Document& m_doc;
 };
 
@@ -106,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedPrompter prompter;
   prompter.defaultYesNo = Answer::Yes;
   FixedWidthMeasurer measurer(7);
-  FuzzHost host(doc);
-  MouseTools tools(doc, settings, prompter, measurer, host);
+  DesignState surface(doc);
+  FuzzHost host(surface);
+  MouseTools tools(surface, settings, prompter, measurer, host);
 
   while (!in.Empty()) {
     const uint8_t op = in.U8();
@@ -122,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: tools.Release(MouseButton::Right, p, keys); break;
       case 6: tools.Click(); break;
       case 7: tools.DoubleClick(); break;
-      case 8: ChooseTool(doc, static_cast<uint8_t>(p.X % 7 < 0 ? 0 : p.X % 7), static_cast<uint8_t>(p.Y % 7 < 0 ? 0 : p.Y % 7)); break;
+      case 8: surface.ChooseTool(static_cast<uint8_t>(p.X % 7 < 0 ? 0 : p.X % 7), static_cast<uint8_t>(p.Y % 7 < 0 ? 0 : p.Y % 7)); break;
       case 9: host.grid = {(op & 0x40) != 0, p.X % 25}; break;
       case 10: tools.SetSuspended((op & 0x40) != 0); break;
       default: tools.EditArea(p.X % 50, (op & 0x40) != 0); break;

@@ -12,6 +12,7 @@
 #include "shell/StartupRules.h"
 
 using namespace corvina::core;
+using namespace corvina::shell;
 
 namespace {
 

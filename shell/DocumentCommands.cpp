@@ -119,7 +119,7 @@ void MarkTextAreasTransparent(core::Document& doc) {
 }
 
 void SelectAllAreas(design::DesignState& surface) {
-  ChooseTool(surface, 0, 0);
+  surface.ChooseTool(0, 0);
   surface.SelectAll();
 }
 

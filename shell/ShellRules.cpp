@@ -36,23 +36,6 @@ int32_t AddSpaceStepper::Repeat(int32_t pageHeight) {
   return grown;
 }
 
-void ChooseTool(design::DesignState& surface, uint8_t kind, std::optional<uint8_t> subKind) {
-  const bool selectTool = kind == 0 && subKind.value_or(surface.ToolSubKind()) == 0;
-  if (selectTool) {
-    surface.SetTool(0, 0);
-    surface.SetCurrentArea(0);
-    surface.SelectNone();
-    surface.SetShowBoxes(true);
-    return;
-  }
-  const bool fromSelectOrClone = surface.ToolKind() == 0;
-  if (fromSelectOrClone || !surface.ShowBoxes()) {
-    surface.SelectNone();
-    surface.SetShowBoxes(true);
-  }
-  surface.SetTool(kind, subKind.value_or(surface.ToolSubKind()));
-}
-
 std::string_view BoxesButtonHint(bool down) { return down ? "Hide bounding boxes" : "Show bounding boxes"; }
 
 std::string StoredBackgroundImage(std::string_view chosen, std::string_view documentPath,

@@ -9,14 +9,11 @@
 
 #include "core/Prompter.h"
 
-#include "design/DesignState.h"
-
 namespace corvina::core {
 class Document;
 }  // namespace corvina::core
 
 namespace corvina::shell {
-
 
 /// The application title (the caption of the program's own message boxes too).
 inline constexpr std::string_view kApplicationTitle = core::kAppTitle;
@@ -52,12 +49,6 @@ class AddSpaceStepper {
  private:
   int32_t m_step = kFirstStep;
 };
-
-/// Chooses a drawing tool.  The select tool (0/0) clears the current area and the selection
-/// and switches bounding boxes on; any other tool, when the current tool is select or clone or
-/// boxes are hidden, deselects every area and switches boxes on.  A tool whose button leaves
-/// the sub-kind as it was (image, rule, embedded object, target) passes no sub-kind.
-void ChooseTool(design::DesignState& surface, uint8_t kind, std::optional<uint8_t> subKind);
 
 /// The hint of the "Show Bounding Boxes" button.
 std::string_view BoxesButtonHint(bool down);

@@ -39,18 +39,6 @@ void WindowState::EnableSave(bool on) {
   SetCommands(s);
 }
 
-void WindowState::EnableOptimize(bool on) {
-  CommandState s = m_commands;
-  s.Optimize = on;
-  SetCommands(s);
-}
-
-void WindowState::EnableGenerate(bool on) {
-  CommandState s = m_commands;
-  s.Generate = on;
-  SetCommands(s);
-}
-
 void WindowState::EnablePreview(bool on) {
   CommandState s = m_commands;
   s.Preview = on;
@@ -66,8 +54,8 @@ void WindowState::DocumentReset() {
   });
 }
 
-void WindowState::DocumentRead(std::string_view path, bool isTemplate) {
-  SetCaption(isTemplate ? " - [untitled.cvd]" : core::DocumentCaption(path));
+void WindowState::DocumentRead(std::string_view path, bool untitled) {
+  SetCaption(untitled ? " - [untitled.cvd]" : core::DocumentCaption(path));
   CommandState commands = m_commands;
   commands.Save = true;
   commands.Generate = true;

@@ -46,13 +46,11 @@ class WindowState final : public core::DocumentObserver {
   const CommandState& Commands() const { return m_commands; }
   void SetCommands(const CommandState& state);
   void EnableSave(bool on);
-  void EnableOptimize(bool on);
-  void EnableGenerate(bool on);
   void EnablePreview(bool on);
 
   // ---- following the document -----------------------------------------------------------
   void DocumentReset() override;
-  void DocumentRead(std::string_view path, bool isTemplate) override;
+  void DocumentRead(std::string_view path, bool untitled) override;
   void DocumentSaved(std::string_view path) override;
   void AreaAdded(int n) override;
   void AreaRemoved(int n) override;

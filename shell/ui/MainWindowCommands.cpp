@@ -190,7 +190,7 @@ void MainWindow::DeleteSelection() {
 }
 
 void MainWindow::ChooseTool(uint8_t kind, std::optional<uint8_t> subKind) {
-  shell::ChooseTool(m_s.design, kind, subKind);
+  m_s.design.ChooseTool(kind, subKind);
   m_design->widget()->update();
 }
 

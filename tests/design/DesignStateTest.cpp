@@ -70,4 +70,37 @@ TEST(DesignState, SelectedAreasAreListedInTableOrderAndOnlyExistingAreasCount) {
   EXPECT_EQ(surface.CurrentArea(), 0) << "several areas: no single current one";
 }
 
+TEST(ChooseTool, SelectToolClearsTheSelectionAndShowsBoxes) {
+  core::Document doc;
+  design::DesignState surface{doc};
+  DocumentBuilder b(doc);
+  b.Rule({20, 20, 100, 24});
+  b.Rule({20, 40, 100, 44});
+  surface.ChooseTool(1, 0);
+  surface.SetSelected(1, true);
+  surface.SetCurrentArea(1);
+  surface.SetShowBoxes(false);
+  surface.ChooseTool(0, 0);
+  EXPECT_EQ(surface.ToolKind(), 0);
+  EXPECT_EQ(surface.SelectedCount(), 0);
+  EXPECT_EQ(surface.CurrentArea(), 0);
+  EXPECT_TRUE(surface.ShowBoxes());
+}
+
+TEST(ChooseTool, CreatingToolsDeselectOnlyWhenComingFromSelectOrWithBoxesHidden) {
+  core::Document doc;
+  design::DesignState surface{doc};
+  DocumentBuilder(doc).Rule({20, 20, 100, 24});
+  surface.SetSelected(1, true);
+  surface.ChooseTool(2, std::nullopt);
+  EXPECT_EQ(surface.SelectedCount(), 0) << "from the select tool";
+  surface.SetSelected(1, true);
+  surface.ChooseTool(5, 3);
+  EXPECT_EQ(surface.SelectedCount(), 1) << "from a creating tool with boxes shown";
+  EXPECT_EQ(surface.ToolSubKind(), 3);
+  surface.ChooseTool(6, std::nullopt);
+  EXPECT_EQ(surface.ToolKind(), 6);
+  EXPECT_EQ(surface.ToolSubKind(), 3) << "the target tool leaves the sub-kind as it was";
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "core/Document.h"
 #include "design/DesignState.h"
-#include "shell/ShellRules.h"
 #include "shell/WindowState.h"
 #include "tests/support/DocumentBuilder.h"
 

@@ -10,7 +10,6 @@
 #include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "shell/ShellRules.h"
 #include "core/TextMeasurer.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
@@ -65,7 +64,7 @@ class RecordingHost final : public CanvasHost {
   }
   void PressSelectTool() override {
     ++selectPressed;
-    shell::ChooseTool(m_surface, 0, 0);
+    m_surface.ChooseTool(0, 0);
   }
 
   GridState grid{false, 10};

@@ -62,39 +62,6 @@ TEST(AddSpace, NeverPassesTheLargestPage) {
   EXPECT_EQ(s.Repeat(kMaxPageExtent - 5), kMaxPageExtent);
 }
 
-TEST(ChooseTool, SelectToolClearsTheSelectionAndShowsBoxes) {
-  Document doc;
-  design::DesignState surface{doc};
-  DocumentBuilder b(doc);
-  b.Rule({20, 20, 100, 24});
-  b.Rule({20, 40, 100, 44});
-  shell::ChooseTool(surface, 1, 0);
-  surface.SetSelected(1, true);
-  surface.SetCurrentArea(1);
-  surface.SetShowBoxes(false);
-  shell::ChooseTool(surface, 0, 0);
-  EXPECT_EQ(surface.ToolKind(), 0);
-  EXPECT_EQ(surface.SelectedCount(), 0);
-  EXPECT_EQ(surface.CurrentArea(), 0);
-  EXPECT_TRUE(surface.ShowBoxes());
-}
-
-TEST(ChooseTool, CreatingToolsDeselectOnlyWhenComingFromSelectOrWithBoxesHidden) {
-  Document doc;
-  design::DesignState surface{doc};
-  DocumentBuilder(doc).Rule({20, 20, 100, 24});
-  surface.SetSelected(1, true);
-  shell::ChooseTool(surface, 2, std::nullopt);
-  EXPECT_EQ(surface.SelectedCount(), 0) << "from the select tool";
-  surface.SetSelected(1, true);
-  shell::ChooseTool(surface, 5, 3);
-  EXPECT_EQ(surface.SelectedCount(), 1) << "from a creating tool with boxes shown";
-  EXPECT_EQ(surface.ToolSubKind(), 3);
-  shell::ChooseTool(surface, 6, std::nullopt);
-  EXPECT_EQ(surface.ToolKind(), 6);
-  EXPECT_EQ(surface.ToolSubKind(), 3) << "the target tool leaves the sub-kind as it was";
-}
-
 TEST(BoxesHint, FollowsTheButton) {
   EXPECT_EQ(shell::BoxesButtonHint(true), "Hide bounding boxes");
   EXPECT_EQ(shell::BoxesButtonHint(false), "Show bounding boxes");

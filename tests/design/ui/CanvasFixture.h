@@ -47,7 +47,7 @@ struct CanvasFixture {
     hooks.card = [this](int n) { cards.push_back(n); };
     hooks.pressSelectTool = [this] {
       ++selectPressed;
-      shell::ChooseTool(design, 0, 0);
+      design.ChooseTool(0, 0);
     };
     hooks.openEditor = [this](int n, design::EditorKind k, bool p) { editors.emplace_back(n, k, p); };
     hooks.contextMenu = [this](QPoint p) { menus.push_back(p); };

@@ -61,7 +61,7 @@ struct DialogFixture : CanvasFixture {
     hooks.grid = [this] { return grid; };
     hooks.status = [this](const QString& s) { statuses << s; };
     hooks.card = [this](int n) { cards.push_back(n); };
-    hooks.pressSelectTool = [this] { shell::ChooseTool(design, 0, 0); };
+    hooks.pressSelectTool = [this] { design.ChooseTool(0, 0); };
     hooks.openEditor = [this](int n, design::EditorKind k, bool fromProgram) {
       design::ui::OpenAreaDialog(n, k, fromProgram, *canvas, services);
     };
@@ -735,7 +735,7 @@ class PropertyDialogsTest : public QObject {
 
   void firstFormElementAsksForTheFormDetails() {
     DialogFixture f;
-    shell::ChooseTool(f.design, core::KindForm, core::FormCheck);
+    f.design.ChooseTool(core::KindForm, core::FormCheck);
     WhenShown<design::ui::TFormDetailsDialog>([](design::ui::TFormDetailsDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Form Details"));
       QCOMPARE(Child<QLineEdit>(d, "FormName")->text(), QString("MyForm"));
