@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "core/Strings.h"
+#include "text/HtmlInsertions.h"
 #include "text/LinkLook.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
@@ -191,35 +192,46 @@ core::Result<std::string> PlaceOnOk(std::string name, bool isImage, const ImageV
 
 }  // namespace
 
-Status ApplyImage(core::Document& doc, int n, const ImageValues& values, const FilePlacement& p,
-                  core::Prompter& prompter) {
-  if (!IsArea(doc, n, core::KindImage)) return NotOfKind();
+core::Result<ImageValues> PlaceImageValues(const ImageValues& values, const FilePlacement& p, core::Prompter& prompter) {
+  ImageValues placed = values;
   std::string image = core::Trim(values.ImageFile);
   std::string lores = core::Trim(values.LoresFile);
   if (image.empty()) return Refused("Please enter the name of the image file.");
-  if (auto ok = CheckFileName(image); !ok) return ok;
-  if (auto ok = CheckFileName(lores); !ok) return ok;
+  if (auto ok = CheckFileName(image); !ok) return ok.error();
+  if (auto ok = CheckFileName(lores); !ok) return ok.error();
   if (HasQuote(values.ImageID) || HasQuote(values.MapName))
     return Refused("The image ID and the map name cannot contain a double quote (\").");
   if (HasQuote(values.AltText)) return Refused("The alternate text cannot contain a double quote (\").");
   if (values.ImageModified) {
-    auto placed = PlaceOnOk(image, true, values, p, prompter);
-    if (!placed) return placed.error();
-    image = *placed;
+    auto done = PlaceOnOk(image, true, values, p, prompter);
+    if (!done) return done.error();
+    image = *done;
   }
   if (values.LoresModified && !lores.empty()) {
-    auto placed = PlaceOnOk(lores, false, values, p, prompter);
-    if (!placed) return placed.error();
-    lores = *placed;
+    auto done = PlaceOnOk(lores, false, values, p, prompter);
+    if (!done) return done.error();
+    lores = *done;
   }
-  image = NameOnLeave(image, p);
-  lores = NameOnLeave(lores, p);
-  const std::string map = values.UseMap ? MapNameOnLeave(values.MapName) : std::string();
-  const std::string alt = core::ReplaceAll(values.AltText, "|", "\xA6");
-  const std::string payload = core::JoinBar({image, alt, lores, map, core::ReplaceAll(values.ImageID, "|", "\xA6")});
+  placed.ImageFile = NameOnLeave(image, p);
+  placed.LoresFile = NameOnLeave(lores, p);
+  placed.MapName = values.UseMap ? MapNameOnLeave(values.MapName) : std::string();
+  placed.AltText = core::ReplaceAll(values.AltText, "|", "\xA6");
+  placed.ImageID = core::ReplaceAll(values.ImageID, "|", "\xA6");
+  placed.ImageModified = false;
+  placed.LoresModified = false;
+  return placed;
+}
+
+Status ApplyImage(core::Document& doc, int n, const ImageValues& values, const FilePlacement& p,
+                  core::Prompter& prompter) {
+  if (!IsArea(doc, n, core::KindImage)) return NotOfKind();
+  auto placed = PlaceImageValues(values, p, prompter);
+  if (!placed) return placed.error();
+  const ImageValues& v = *placed;
+  const std::string payload = core::JoinBar({v.ImageFile, v.AltText, v.LoresFile, v.MapName, v.ImageID});
   doc.ModifyArea(n, [&](core::area& a) {
-    a.KindFlag2 = values.LimitSize ? 1 : 0;
-    a.KindFlag1 = values.StretchOrNot ? 1 : 0;
+    a.KindFlag2 = v.LimitSize ? 1 : 0;
+    a.KindFlag1 = v.StretchOrNot ? 1 : 0;
     a.Payload = payload;
   }, core::ChangePayload | core::ChangeFlags);
   return {};
@@ -333,16 +345,22 @@ RuleLength RuleLengthFromPixels(int pixels, int canvasWidth) {
   return {pct, pixels};
 }
 
+core::Result<RuleSize> RuleSizeOf(const RuleValues& values, int32_t defaultLength) {
+  const RuleSize size{core::ParseInt32(core::Trim(values.Width)).value_or(4),
+                      core::ParseInt32(core::Trim(values.LengthPixels)).value_or(defaultLength)};
+  if (size.Width < 0 || size.Length < 0) return Refused("The width and the length of a rule cannot be negative.");
+  return size;
+}
+
 Status ApplyRule(core::Document& doc, int n, const RuleValues& values) {
   if (!IsArea(doc, n, core::KindRule)) return NotOfKind();
   const core::area& a = doc.Area(n);
-  const int32_t width = core::ParseInt32(core::Trim(values.Width)).value_or(4);
-  const int32_t length = core::ParseInt32(core::Trim(values.LengthPixels)).value_or(a.Right - a.Left);
-  if (width < 0 || length < 0) return Refused("The width and the length of a rule cannot be negative.");
+  const auto size = RuleSizeOf(values, a.Right - a.Left);
+  if (!size) return size.error();
   doc.ModifyArea(n, [&](core::area& r) {
     r.KindFlag1 = values.Shade3D ? 1 : 0;
-    r.Bottom = r.Top + width;
-    r.Right = r.Left + length;
+    r.Bottom = r.Top + size->Width;
+    r.Right = r.Left + size->Length;
   }, core::ChangeGeometry | core::ChangeFlags);
   return {};
 }
@@ -413,6 +431,26 @@ Status CheckApplet(const AppletValues& v) {
   for (const std::string* s : {&v.Code, &v.Codebase, &v.Alt, &v.Name, &v.Align})
     if (HasQuote(*s)) return Refused("The applet's fields cannot contain a double quote (\").");
   return {};
+}
+
+// ---- tags made from the dialogs -------------------------------------------------------------
+
+ImageValues BlankImageValues() {
+  ImageValues v;
+  v.StretchOrNot = true;  // as for an image area without a file
+  return v;
+}
+
+std::optional<std::string> ImageInsertion(const ImageValues& v) {
+  return text::ImageTag(v.ImageFile, v.LoresFile, v.AltText, v.ImageID);
+}
+
+RuleValues RuleInsertValues(int32_t canvasWidth) { return {"4", std::to_string(canvasWidth), true}; }
+
+core::Result<std::string> RuleInsertion(const RuleValues& values, int32_t canvasWidth) {
+  const auto size = RuleSizeOf(values, canvasWidth);
+  if (!size) return size.error();
+  return text::RuleTag(size->Length, size->Width, values.Shade3D);
 }
 
 // ---- "Add Special Areas" ---------------------------------------------------------------------

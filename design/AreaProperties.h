@@ -5,6 +5,7 @@
 /// nothing; its Error's detail is the message to show.  Questions (overwrite a copy, create
 /// the images folder, a duplicate target) go through the Prompter.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +83,14 @@ std::string MapNameOnLeave(std::string_view name);
 std::string AltTextAfterBrowse(std::string_view altText, std::string_view file);
 /// Whether another image area than `n` has the ID (trimmed, without regard to case).
 bool ImageIdTaken(const core::Document& doc, int n, std::string_view id);
-/// Places the modified names (copy, case), stores payload and flags in image area n.  A blank
-/// image file name, and a double quote in any field (each is written inside quotes), are
-/// refused.
+/// What the dialog's "Ok" makes of its fields before anything is stored: the modified names
+/// placed (copy, case), both names expanded or made relative, the map name with its "#" (empty
+/// without "Use this map :"), each "|" of the alternate text and the ID written as the broken
+/// bar (0xA6).  A blank image file name, and a double quote in any field (each is written
+/// inside quotes), are refused.
+core::Result<ImageValues> PlaceImageValues(const ImageValues& values, const FilePlacement& placement,
+                                           core::Prompter& prompter);
+/// Places the names as `PlaceImageValues` does and stores payload and flags in image area n.
 core::Status ApplyImage(core::Document& doc, int n, const ImageValues& values, const FilePlacement& placement,
                         core::Prompter& prompter);
 /// The cards the confirmed dialog shows: 10 for a picture that is neither GIF nor JPEG, 17
@@ -149,8 +155,17 @@ struct RuleLength {
 RuleLength RuleLengthFromPercent(int percent, int canvasWidth);
 /// Pixels and their percentage; above 100 % both are set back to the full width.
 RuleLength RuleLengthFromPixels(int pixels, int canvasWidth);
-/// Bottom = Top + width (4 when not a number), Right = Left + pixels (the current length when
-/// not a number); a negative size is refused.
+/// The rule a confirmed dialog stands for: its thickness (4 when the box holds no number) and
+/// its length in pixels (`defaultLength` when the box holds no number); a negative size is
+/// refused.
+struct RuleSize {
+  int32_t Width = 4;
+  int32_t Length = 0;
+  bool operator==(const RuleSize&) const = default;
+};
+core::Result<RuleSize> RuleSizeOf(const RuleValues& values, int32_t defaultLength);
+/// Bottom = Top + width, Right = Left + pixels, as `RuleSizeOf` reads them with the area's
+/// current length as the default.
 core::Status ApplyRule(core::Document& doc, int n, const RuleValues& values);
 
 // ---- embedded object ("Embed-object Details") -------------------------------------------------
@@ -189,6 +204,20 @@ struct AppletValues {
 };
 /// A CODE is required; sizes and margins are whole numbers of 0 or more.
 core::Status CheckApplet(const AppletValues& values);
+
+// ---- tags made from the dialogs, for custom HTML areas and the workbench ---------------------
+
+/// The image dialog as the custom-HTML insertion opens it: every field empty.
+ImageValues BlankImageValues();
+/// "<IMG src=... lowsrc=... alt=... name=...>" from confirmed (placed) values, each attribute
+/// only when its field is not blank; nothing when neither file is given.
+std::optional<std::string> ImageInsertion(const ImageValues& values);
+/// The rule dialog as an insertion opens it: the default thickness, the full canvas width,
+/// 3-D shading on.
+RuleValues RuleInsertValues(int32_t canvasWidth);
+/// "<HR WIDTH=length SIZE=thickness[ NOSHADE]>" for confirmed values, the sizes read as
+/// `RuleSizeOf` reads them (the canvas width when the length is not a number).
+core::Result<std::string> RuleInsertion(const RuleValues& values, int32_t canvasWidth);
 
 // ---- "Add Special Areas" ----------------------------------------------------------------------
 

@@ -8,13 +8,16 @@
 
 namespace corvina::generate {
 
+std::string LineBreakOf(const core::Settings& settings) {
+  if (settings.NoCRLF()) return {};
+  return settings.LFOnly() ? "\n" : "\r\n";
+}
+
 PageOptions ReadPageOptions(const core::Settings& settings, std::string_view documentFileName,
                             std::string_view currentFolder, const core::TextMeasurer& measurer) {
   PageOptions o;
-  o.LineBreak = "\r\n";
-  if (settings.LFOnly()) o.LineBreak = "\n";
+  o.LineBreak = LineBreakOf(settings);
   const bool noCrLf = settings.NoCRLF();
-  if (noCrLf) o.LineBreak.clear();
   o.IndentUnit = !settings.FancyHTML() || noCrLf ? "" : "\t";
   o.SizeInAlt = settings.SizeInAlt();
   o.Layout = settings.Layout();

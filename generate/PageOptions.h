@@ -70,6 +70,9 @@ struct PageOptions {
 PageOptions ReadPageOptions(const core::Settings& settings, std::string_view documentFileName,
                             std::string_view currentFolder, const core::TextMeasurer& measurer);
 
+/// The page's line break as the settings choose it: CR LF, LF ("LF only") or none ("No CRLF").
+std::string LineBreakOf(const core::Settings& settings);
+
 /// The colour's 24 low bits as six upper-case hexadecimal digits, red first.
 std::string ColorHex(core::Color color);
 

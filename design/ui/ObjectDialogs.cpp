@@ -263,6 +263,20 @@ void EditObjectLink(QWidget* parent, int n, const std::string& objectFile, Dialo
 TImageDialog::TImageDialog(int n, DialogServices& services, QWidget* parent)
     : QDialog(parent), m_area(n), m_services(services),
       m_placement(FilePlacementOf(services.settings, services.doc)) {
+  Build();
+  Fill(ImageValuesOf(services.doc.Area(n)));
+}
+
+TImageDialog::TImageDialog(const ImageInsert& insert, DialogServices& services, QWidget* parent)
+    : QDialog(parent), m_area(0), m_services(services), m_placement(FilePlacementOf(services.settings, services.doc)),
+      m_valuesOnly(true), m_insertWidth(insert.width), m_insertHeight(insert.height) {
+  Build();
+  Fill(insert.values);
+  // A tag has no link record of its own: the link goes around it in the text.
+  m_link->hide();
+}
+
+void TImageDialog::Build() {
   setObjectName("TImageDialog");
   setWindowTitle(QStringLiteral("Image Details"));
   auto* layout = new QVBoxLayout(this);
@@ -333,8 +347,6 @@ TImageDialog::TImageDialog(int n, DialogServices& services, QWidget* parent)
   m_status->setObjectName("StatusLine");
   m_status->setFrameShape(QFrame::StyledPanel);
   layout->addWidget(m_status);
-
-  Fill(ImageValuesOf(services.doc.Area(n)));
 
   connect(m_image, &QLineEdit::textEdited, this, &TImageDialog::ImageEdited);
   connect(m_lores, &QLineEdit::textEdited, this, [this] {
@@ -501,16 +513,25 @@ std::optional<std::string> TImageDialog::RunImageOptimizer(const std::string& fi
     m_lores->setText(Q(f));
     m_loresModified = true;
   };
-  context.document = &m_services.doc;
-  context.area = m_area;
+  if (m_valuesOnly) {
+    context.note = "[This is the size of the custom area]";
+  } else {
+    context.document = &m_services.doc;
+    context.area = m_area;
+  }
   return images::ui::RunOptimizer(this, file, context);
 }
 
 void TImageDialog::JPGButtClick() {
   if (core::Trim(TextOf(m_image)).empty()) return;
-  const core::area& a = m_services.doc.Area(m_area);
   const std::string file = core::ExpandFileName(core::Trim(TextOf(m_image)), DocumentFolder(m_placement));
-  auto result = RunImageOptimizer(file, a.Right - a.Left + 1, a.Bottom - a.Top + 1);
+  int width = m_insertWidth, height = m_insertHeight;
+  if (!m_valuesOnly) {
+    const core::area& a = m_services.doc.Area(m_area);
+    width = a.Right - a.Left + 1;
+    height = a.Bottom - a.Top + 1;
+  }
+  auto result = RunImageOptimizer(file, width, height);
   if (!result) return;
   m_image->setText(Q(*result));
   m_imageModified = true;
@@ -524,6 +545,17 @@ void TImageDialog::OkButtClick() {
   if (!AllCp1252({m_image->text(), m_alt->text(), m_lores->text(), m_mapName->text(), m_id->text()}, m_services.prompter))
     return;
   const ImageValues v = Values();
+  if (m_valuesOnly) {
+    auto placed = PlaceImageValues(v, m_placement, m_services.prompter);
+    if (!placed) {
+      core::TellError(m_services.prompter, placed.error());
+      m_image->setFocus();
+      return;
+    }
+    m_confirmed = *placed;
+    accept();
+    return;
+  }
   if (auto applied = ApplyImage(m_services.doc, m_area, v, m_placement, m_services.prompter); !applied) {
     core::TellError(m_services.prompter, applied.error());
     m_image->setFocus();
@@ -532,11 +564,28 @@ void TImageDialog::OkButtClick() {
   accept();
 }
 
+std::optional<ImageValues> RunImageInsertDialog(QWidget* parent, const ImageInsert& insert, DialogServices& services) {
+  TImageDialog dialog(insert, services, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  // The map card belongs to an image area; a tag refers to its map in the text itself.
+  for (int card : ImageCards(dialog.Confirmed()))
+    if (card != 17) services.Card(card);
+  return dialog.Confirmed();
+}
+
 // ---- horizontal rule -------------------------------------------------------------------------
 
 TRuleDialog::TRuleDialog(int n, DialogServices& services, QWidget* parent)
     : QDialog(parent), m_area(n), m_services(services), m_canvasWidth(std::max(1, services.canvasWidth)) {
-  const RuleValues values = RuleValuesOf(services.doc.Area(n));
+  Build(RuleValuesOf(services.doc.Area(n)));
+}
+
+TRuleDialog::TRuleDialog(const RuleValues& values, DialogServices& services, QWidget* parent)
+    : QDialog(parent), m_area(0), m_services(services), m_canvasWidth(std::max(1, services.canvasWidth)) {
+  Build(values);
+}
+
+void TRuleDialog::Build(const RuleValues& values) {
   setObjectName("TRuleDialog");
   setWindowTitle(QStringLiteral("Horizontal Rule"));
   auto* layout = new QVBoxLayout(this);
@@ -589,6 +638,14 @@ void TRuleDialog::PixelsChanged() {
 void TRuleDialog::OkButtClick() {
   const RuleValues v = Values();
   if (!v.Shade3D) m_services.Card(19);
+  if (m_area == 0) {
+    if (auto checked = RuleSizeOf(v, m_canvasWidth); !checked) {
+      core::TellError(m_services.prompter, checked.error());
+      return;
+    }
+    accept();
+    return;
+  }
   if (auto applied = ApplyRule(m_services.doc, m_area, v); !applied) {
     core::TellError(m_services.prompter, applied.error());
     return;
@@ -598,6 +655,12 @@ void TRuleDialog::OkButtClick() {
 
 RuleValues TRuleDialog::Values() const {
   return {m_width->text().toStdString(), m_pix->text().toStdString(), m_shade->isChecked()};
+}
+
+std::optional<RuleValues> RunRuleInsertDialog(QWidget* parent, const RuleValues& values, DialogServices& services) {
+  TRuleDialog dialog(values, services, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Values();
 }
 
 // ---- embedded object -------------------------------------------------------------------------

@@ -74,11 +74,23 @@ void EditObjectLink(QWidget* parent, int n, const std::string& objectFile, Dialo
 
 // ---- image -----------------------------------------------------------------------------------
 
+/// What the image dialog edits when no image area stands behind it: a tag for a custom HTML
+/// area of `width` x `height`, the size the optimizer is told the picture is shown at.
+struct ImageInsert {
+  ImageValues values = BlankImageValues();
+  int width = 0;
+  int height = 0;
+};
+
 class TImageDialog final : public QDialog {
   Q_OBJECT
  public:
   TImageDialog(int n, DialogServices& services, QWidget* parent = nullptr);
+  /// Values only: "Link to..." is hidden, and "Ok" places the names without storing them.
+  TImageDialog(const ImageInsert& insert, DialogServices& services, QWidget* parent = nullptr);
   ImageValues Values() const;
+  /// The values "Ok" placed (values only).
+  const ImageValues& Confirmed() const { return m_confirmed; }
   /// Presses "Convert / Optimize Graphics ..." (the thumbnail offer does it for the user).
   void JPGButtClick();
   /// Presses "Ok": the values are stored, or the refusal is shown and the dialog stays open.
@@ -88,6 +100,7 @@ class TImageDialog final : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void Build();
   void Fill(const ImageValues& v);
   void ImageEdited();
   void UpdateButtons();
@@ -124,7 +137,14 @@ class TImageDialog final : public QDialog {
   QLabel* m_status = nullptr;
   bool m_imageModified = false;
   bool m_loresModified = false;
+  bool m_valuesOnly = false;
+  int m_insertWidth = 0;
+  int m_insertHeight = 0;
+  ImageValues m_confirmed;
 };
+/// The image dialog for an image tag: the placed values once confirmed (card 10 shown for a
+/// picture that is neither GIF nor JPEG), nothing when cancelled.
+std::optional<ImageValues> RunImageInsertDialog(QWidget* parent, const ImageInsert& insert, DialogServices& services);
 
 // ---- horizontal rule -------------------------------------------------------------------------
 
@@ -132,11 +152,14 @@ class TRuleDialog final : public QDialog {
   Q_OBJECT
  public:
   TRuleDialog(int n, DialogServices& services, QWidget* parent = nullptr);
+  /// Values only, preset with `values`: "Ok" checks them and stores nothing.
+  TRuleDialog(const RuleValues& values, DialogServices& services, QWidget* parent = nullptr);
   RuleValues Values() const;
 
  private:
+  void Build(const RuleValues& values);
   void OkButtClick();
-  int m_area;
+  int m_area = 0;
   void PercentChanged();
   void PixelsChanged();
 
@@ -148,6 +171,8 @@ class TRuleDialog final : public QDialog {
   QCheckBox* m_shade = nullptr;
   bool m_echo = false;  // one length box is following the other
 };
+/// The rule dialog for a rule tag, preset with `values`: the confirmed values, or nothing.
+std::optional<RuleValues> RunRuleInsertDialog(QWidget* parent, const RuleValues& values, DialogServices& services);
 
 // ---- embedded object -------------------------------------------------------------------------
 

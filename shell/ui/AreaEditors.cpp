@@ -33,15 +33,7 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
   MainWindow* w = &window;
   hooks.help = [w](int context) { w->ShowHelp(context); };
   Services* s = &services;
-  hooks.imageMap = [w, s](QWidget*) -> std::optional<std::string> {
-    std::vector<std::string> remembered = design::GlobalLinkEntries(s->settings.HistoryLinks());
-    if (!remembered.empty()) remembered.insert(remembered.begin(), std::string(design::kGlobalSeparator));
-    const auto lines = ImageMapEditorOf(*w, *s).Run(remembered);
-    if (!lines) return std::nullopt;
-    std::string text;
-    for (const std::string& line : *lines) text += line + "\r\n";
-    return text;
-  };
+  hooks.imageMap = [w, s](QWidget*) { return RunImageMapEditor(*w, *s); };
   auto* editor = new text::ui::TextDialog(services.doc, services.settings, services.prompter, measurer, std::move(hooks), &window);
   design::ui::DialogServices dialogs{services.doc, services.settings, services.prompter};
   dialogs.card = [cards](int n) { cards->ShowCard(n); };
@@ -50,6 +42,16 @@ text::ui::TextDialog& TextEditorOf(MainWindow& window, Services& services) {
 }
 
 }  // namespace
+
+std::optional<std::string> RunImageMapEditor(MainWindow& window, Services& services) {
+  std::vector<std::string> remembered = design::GlobalLinkEntries(services.settings.HistoryLinks());
+  if (!remembered.empty()) remembered.insert(remembered.begin(), std::string(design::kGlobalSeparator));
+  const auto lines = ImageMapEditorOf(window, services).Run(remembered);
+  if (!lines) return std::nullopt;
+  std::string text;
+  for (const std::string& line : *lines) text += line + "\r\n";
+  return text;
+}
 
 void OpenAreaEditor(MainWindow& window, Services& services, int n, design::EditorKind kind, bool /*fromProgram*/) {
   switch (kind) {

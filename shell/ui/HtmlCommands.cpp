@@ -17,6 +17,7 @@
 #include "generate/TextEmitter.h"
 #include "generate/ui/OptimizerDialog.h"
 #include "platform/Cp1252.h"
+#include "shell/ui/AreaEditors.h"
 #include "shell/ui/CardHost.h"
 #include "shell/ui/Launcher.h"
 #include "shell/ui/MainWindow.h"
@@ -68,7 +69,8 @@ HtmlCommands::HtmlCommands(MainWindow& window, Services& services, QObject* pare
                                               QAction* preview = m_window.Command("Preview");
                                               if (preview && preview->isEnabled()) Preview();
                                             },
-                                            {}};
+                                            {},
+                                            [this](QWidget*) { return RunImageMapEditor(m_window, m_s); }};
   m_workbench = new workbench::ui::THTMLWin(std::move(hooks), &window);
 }
 
@@ -85,6 +87,8 @@ void HtmlCommands::EditHtml() {
       m_s.prompter.AskYesNo(shell::kEditHtmlQuestion, core::kAppTitle, core::MessageKind::Confirmation) !=
           core::Answer::Yes)
     return;
+  // The rule insertion measures its length against the page as it is now.
+  if (QWidget* canvas = m_window.Design()->widget()) m_dialogs->canvasWidth = canvas->width();
   const std::string page = generate::HtmlFileNameFor(m_s.doc.DocumentFileName());
   (void)m_workbench->EditFile(page);  // a page that cannot be read leaves the last text
   m_window.Status()->Sink().HideProgress();

@@ -41,6 +41,8 @@ class TextTools final : public QObject {
     editor.ConnectCommand("LinkTxts", [this] { m_findLink->Open(SelectedText()); });
     editor.ConnectCommand("SplitButt", [this] { Split(); });
     editor.ConnectCommand("AppletButt", [this] { Applet(); });
+    editor.ConnectCommand("ImageButt", [this] { Image(); });
+    editor.ConnectCommand("HRButt", [this] { Rule(); });
     editor.ConnectCommand("SpellButt", [this] { Spell(); });
     if (m_spelling.dictionaries.empty() || !m_spelling.open) {
       QAction* spell = editor.Action("SpellButt");
@@ -169,6 +171,35 @@ class TextTools final : public QObject {
     cursor.insertText(platform::FromCp1252(tags.Close));
     cursor.endEditBlock();
     m_editor.TextInput()->setTextCursor(cursor);
+  }
+
+  bool InCustomHtml() { return Area() != 0 && m_doc().Area(Area()).IsCustomHTML(); }
+
+  void ReplaceSelection(const std::string& cp1252) {
+    QTextCursor cursor = m_editor.TextInput()->textCursor();
+    cursor.insertText(platform::FromCp1252(cp1252));
+    m_editor.TextInput()->setTextCursor(cursor);
+  }
+
+  void Image() {
+    if (!InCustomHtml()) return;
+    const core::area& a = m_doc().Area(Area());
+    design::ui::ImageInsert insert;
+    insert.width = a.Width();
+    insert.height = a.Height();
+    const auto values = design::ui::RunImageInsertDialog(&m_editor, insert, m_services);
+    if (!values) return;
+    if (const auto tag = design::ImageInsertion(*values)) ReplaceSelection(*tag);
+  }
+
+  void Rule() {
+    if (!InCustomHtml()) return;
+    const int32_t canvas = m_services.canvasWidth;
+    const auto values = design::ui::RunRuleInsertDialog(&m_editor, design::RuleInsertValues(canvas), m_services);
+    if (!values) return;
+    const auto tag = design::RuleInsertion(*values, canvas);
+    if (!tag) return core::TellError(m_services.prompter, tag.error());
+    ReplaceSelection(*tag);
   }
 
   void Spell() {

@@ -17,11 +17,14 @@
 #include "core/FileIO.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/Strings.h"
 #include "design/ui/ObjectDialogs.h"
+#include "generate/PageOptions.h"
 #include "platform/Cp1252.h"
 #include "platform/QtColors.h"
 #include "text/EntityTable.h"
 #include "text/Rtf.h"
+#include "text/ui/TableDialog.h"
 #include "util/ui/ColorSelector.h"
 #include "util/ui/FontDialog.h"
 #include "workbench/Fragments.h"
@@ -163,8 +166,15 @@ void THTMLWin::BuildCommands() {
   add(justify, "Right", QStringLiteral("Right"), QStringLiteral("Right Justify"), {}, [this] { Wrap(Format::Right); });
 
   QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
+  QAction* map = add(insert, "ImageMap", QStringLiteral("Image-map"), QStringLiteral("Image-map"),
+                     QStringLiteral("Insert Image-Map (only in Custom HTML Area)"), [this] { InsertImageMap(); });
+  map->setEnabled(static_cast<bool>(m_s.imageMap));
+  add(insert, "Table", QStringLiteral("Table"), QStringLiteral("Table"), QStringLiteral("Insert Table (only in Custom HTML Area)"),
+      [this] { InsertTable(); });
   add(insert, "Applet", QStringLiteral("Java Applet"), QStringLiteral("Java Applet"),
       QStringLiteral("Insert Java Applet (only in Custom HTML Area)"), [this] { InsertApplet(); });
+  add(insert, "HRule", QStringLiteral("Horiz. Rule"), QStringLiteral("Horiz. Rule"), QStringLiteral("Insert Horizontal Rule"),
+      [this] { InsertRule(); });
   add(insert, "Link", QStringLiteral("Link..."), QStringLiteral("Link"), QStringLiteral("Put a link on the text"),
       [this] { InsertLink(); });
 
@@ -357,6 +367,38 @@ void THTMLWin::InsertApplet() {
   m_memo->setTextCursor(cursor);
   if (!CommandRange()) return;
   if (auto values = design::ui::RunAppletDialog(this, {}, m_s.dialogs)) InsertFragment(AppletElement(*values));
+}
+
+// A fragment goes in at the caret, and only where a tag may stand.
+bool THTMLWin::CaretTakesFragment() {
+  QTextCursor cursor = m_memo->textCursor();
+  cursor.clearSelection();
+  m_memo->setTextCursor(cursor);
+  return CommandRange().has_value();
+}
+
+void THTMLWin::InsertImageMap() {
+  if (!m_s.imageMap || !CaretTakesFragment()) return;
+  if (auto map = m_s.imageMap(this)) InsertFragment(core::ReplaceAll(*map, "\r\n", "\n"));
+}
+
+void THTMLWin::InsertTable() {
+  if (!CaretTakesFragment()) return;
+  if (!m_table) m_table = new text::ui::TableDialog(m_s.dialogs.prompter, text::ui::TableDialogHooks{m_s.dialogs.pickColour}, this);
+  const int result = m_table->Run();
+  if (result == 1) return;
+  // The editor holds one line feed per line, whatever the page's line break.
+  InsertFragment(core::ReplaceAll(m_table->TableText(result, generate::LineBreakOf(m_s.dialogs.settings)), "\r\n", "\n"));
+}
+
+void THTMLWin::InsertRule() {
+  if (!CaretTakesFragment()) return;
+  const int32_t canvas = m_s.dialogs.canvasWidth;
+  const auto values = design::ui::RunRuleInsertDialog(this, design::RuleInsertValues(canvas), m_s.dialogs);
+  if (!values) return;
+  const auto tag = design::RuleInsertion(*values, canvas);
+  if (!tag) return core::TellError(m_s.dialogs.prompter, tag.error());
+  InsertFragment(*tag);
 }
 
 void THTMLWin::InsertLink() {

@@ -24,7 +24,10 @@ class QPrinter;
 
 namespace corvina::text {
 class EntityTable;
+namespace ui {
+class TableDialog;
 }
+}  // namespace corvina::text
 
 namespace corvina::workbench::ui {
 
@@ -32,12 +35,15 @@ class ColorMemo;
 
 /// What the workbench needs from the program: the dialogs' services (document, settings,
 /// prompter for questions and file choices, cards, colour and font pickers), the entity table,
-/// and the main window's Preview and printer setup (empty: the commands are unavailable).
+/// the main window's Preview and printer setup, and the image map editor of the run (empty:
+/// the commands are unavailable).
 struct WorkbenchServices {
   design::ui::DialogServices& dialogs;
   const text::EntityTable& entities;
   std::function<void()> preview;
   std::function<void(QWidget*)> printerSetup;
+  /// The MAP text (lines ended by CR LF) after "Paste Map", nothing after "Cancel".
+  std::function<std::optional<std::string>(QWidget*)> imageMap;
 };
 
 class THTMLWin final : public QDialog {
@@ -63,6 +69,9 @@ class THTMLWin final : public QDialog {
   void WrapInColour();
   void WrapInFace();
   void InsertApplet();
+  void InsertImageMap();
+  void InsertTable();
+  void InsertRule();
   void InsertLink();
   void Colorize();
   void PreviewPage();
@@ -87,6 +96,7 @@ class THTMLWin final : public QDialog {
   std::optional<Range> CommandRange();
   void PutTags(Range range, const TagPair& tags, int caret);
   void InsertFragment(const std::string& fragment);
+  bool CaretTakesFragment();
   core::Status WriteText(const std::string& path);
   QString Stretch(int from) const;
 
@@ -100,6 +110,7 @@ class THTMLWin final : public QDialog {
   QString m_reference;
   std::string m_fileName;
   bool m_busy = false;
+  text::ui::TableDialog* m_table = nullptr;  // made at its first use, kept with its cells
 };
 
 }  // namespace corvina::workbench::ui
