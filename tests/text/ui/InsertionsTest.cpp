@@ -49,6 +49,11 @@ void WhenShown(const char* name, std::function<void(QDialog*)> act, bool* shown)
     timer->stop();
     timer->deleteLater();
     *shown = true;
+    // Keys and focus changes reach a window once it is active; the closing menu may have
+    // handed the activation back to the window under it.
+    QTest::qWait(20);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     act(dialog);
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);
   });
@@ -214,10 +219,11 @@ class InsertionsTest : public QObject {
     Inserts f;
     images::Image picture = images::Image::Create(80, 60);
     QVERIFY(images::WriteImageFile(f.dir.File("photo.bmp"), picture).ok());
-    const int n = f.Custom("");
+    const int n = f.Custom("<P>");
     f.Install();
     bool shown = false, optimizer = false;
     f.Run(n, [&](TextDialog& d) {
+      SelectByKeys(d, 0);
       WhenShown(
           "TImageDialog",
           [&](QDialog* i) {
@@ -240,7 +246,7 @@ class InsertionsTest : public QObject {
           &shown);
       ChooseInsert(d, "ImageButt");
       QVERIFY(shown);
-      QCOMPARE(d.TextInput()->toPlainText(), QString("<IMG src=\"photo.bmp\" >"));
+      QCOMPARE(d.TextInput()->toPlainText(), QString("<IMG src=\"photo.bmp\" ><P>"));
     });
     QCOMPARE(f.cards, std::vector<int>{10});  // neither GIF nor JPEG
   }
@@ -325,7 +331,7 @@ class InsertionsTest : public QObject {
             url->lineEdit()->setFocus();
             QTest::keyClicks(url->lineEdit(), "a.htm");
             QTest::keyClick(url->lineEdit(), Qt::Key_Return);
-            ClickChild(m, "urlOK");
+            QTRY_VERIFY(!url->isVisible());  // leaving the box for the tick button records the area
             auto* name = Child<QComboBox>(m, "MapName");
             name->lineEdit()->setFocus();
             name->lineEdit()->selectAll();

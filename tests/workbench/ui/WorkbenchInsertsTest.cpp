@@ -60,6 +60,11 @@ void WhenShown(const char* name, std::function<void(QDialog*)> act, bool* shown)
     timer->stop();
     timer->deleteLater();
     *shown = true;
+    // Keys and focus changes reach a window once it is active; the closing menu may have
+    // handed the activation back to the window under it.
+    QTest::qWait(20);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     act(dialog);
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);
   });
@@ -231,7 +236,7 @@ class WorkbenchInsertsTest : public QObject {
           url->lineEdit()->setFocus();
           QTest::keyClicks(url->lineEdit(), "b.htm");
           QTest::keyClick(url->lineEdit(), Qt::Key_Return);
-          ClickChild(m, "urlOK");
+          QTRY_VERIFY(!url->isVisible());  // leaving the box for the tick button records the area
           ClickChild(m, "CircleButt");
           auto* name = Child<QComboBox>(m, "MapName");
           name->lineEdit()->setFocus();
