@@ -87,8 +87,6 @@ void HtmlCommands::EditHtml() {
       m_s.prompter.AskYesNo(shell::kEditHtmlQuestion, core::kAppTitle, core::MessageKind::Confirmation) !=
           core::Answer::Yes)
     return;
-  // The rule insertion measures its length against the page as it is now.
-  if (QWidget* canvas = m_window.Design()->widget()) m_dialogs->canvasWidth = canvas->width();
   const std::string page = generate::HtmlFileNameFor(m_s.doc.DocumentFileName());
   (void)m_workbench->EditFile(page);  // a page that cannot be read leaves the last text
   m_window.Status()->Sink().HideProgress();

@@ -194,7 +194,8 @@ class TextTools final : public QObject {
 
   void Rule() {
     if (!InCustomHtml()) return;
-    const int32_t canvas = m_services.canvasWidth;
+    // The canvas is as wide as the page: its 100 %.
+    const int32_t canvas = m_services.canvasWidth = m_doc().Page().PageWidth;
     const auto values = design::ui::RunRuleInsertDialog(&m_editor, design::RuleInsertValues(canvas), m_services);
     if (!values) return;
     const auto tag = design::RuleInsertion(*values, canvas);

@@ -15,7 +15,7 @@ SpellServices HunspellSpelling();
 
 /// Connects Link, Find and Link, Find, Split, Spell Check and the Java applet, image and
 /// horizontal rule insertions to `editor`.  The link, applet, image and rule dialogs run on
-/// `services` (the rule's 100 % is its canvas width); without a dictionary Spell Check stays
+/// `services` (the rule's 100 % is the page width); without a dictionary Spell Check stays
 /// disabled.
 void InstallTextTools(TextDialog& editor, const design::ui::DialogServices& services,
                       SpellServices spelling = HunspellSpelling());

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
@@ -393,7 +394,8 @@ void THTMLWin::InsertTable() {
 
 void THTMLWin::InsertRule() {
   if (!CaretTakesFragment()) return;
-  const int32_t canvas = m_s.dialogs.canvasWidth;
+  // The canvas is as wide as the page: its 100 %.
+  const int32_t canvas = m_s.dialogs.canvasWidth = m_s.dialogs.doc.Page().PageWidth;
   const auto values = design::ui::RunRuleInsertDialog(this, design::RuleInsertValues(canvas), m_s.dialogs);
   if (!values) return;
   const auto tag = design::RuleInsertion(*values, canvas);

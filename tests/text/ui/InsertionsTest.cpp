@@ -123,7 +123,7 @@ struct Inserts : EditorFixture {
     doc.SetDocumentFileName(dir.File("page.cvd"));
     (void)settings.SetRelativeCvd(true);
     services.card = [this](int n) { cards.push_back(n); };
-    services.canvasWidth = 600;
+    doc.SetPageWidth(600);
     // The image map editor as the program gives it to the editor: one for the run.
     hooks.imageMap = [this](QWidget*) -> std::optional<std::string> {
       if (!maps) maps = std::make_unique<images::ui::ImageMapEditor>(doc, prompter);

@@ -109,7 +109,7 @@ struct Bench {
 
   explicit Bench(const std::string& source) {
     dialogs.card = [this](int n) { cards.push_back(n); };
-    dialogs.canvasWidth = 500;
+    doc.SetPageWidth(500);
     images::Image picture = images::Image::Create(50, 40);
     if (!images::WriteImageFile(dir.File("photo.bmp"), picture).ok()) qFatal("picture not written");
     testing::DocumentBuilder(doc).Image({20, 20, 220, 170}, dir.File("photo.bmp") + "|Photo||#nav|");
@@ -247,6 +247,7 @@ class WorkbenchInsertsTest : public QObject {
         &shown);
     b.choose("ImageMap");
     QVERIFY(shown);
+    Shot(b.win.get(), "workbench-after-map");
     QCOMPARE(b.text(), QStringLiteral("<P>a <MAP NAME=\"nav\">\n<AREA SHAPE=\"RECT\" COORDS=\"0,0,40,20\" HREF=\"b.htm\">\n"
                                       "</MAP>\n b</P>"));
   }
