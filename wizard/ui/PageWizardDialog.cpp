@@ -449,8 +449,8 @@ void PageWizardDialog::GoTo(int step) {
   m_step = step;
   m_frames = ScrollFrames(m_strip->horizontalScrollBar()->value(), step * kStepWidth);
   m_frame = 0;
-  if (QWidget* first = FirstFocusable(m_pages[static_cast<size_t>(step)])) first->setFocus(Qt::OtherFocusReason);
-  if (!m_frames.empty()) m_frameTimer.start();
+  if (m_frames.empty()) return;
+  m_frameTimer.start();
 }
 
 void PageWizardDialog::NextFrame() {
@@ -460,7 +460,10 @@ void PageWizardDialog::NextFrame() {
   }
   m_strip->horizontalScrollBar()->setValue(m_frames[m_frame++]);
   m_strip->viewport()->update();
-  if (m_frame >= m_frames.size()) m_frameTimer.stop();
+  if (m_frame < m_frames.size()) return;
+  m_frameTimer.stop();
+  // The keyboard goes on in the step now in view.
+  if (QWidget* first = FirstFocusable(m_pages[static_cast<size_t>(m_step)])) first->setFocus(Qt::OtherFocusReason);
 }
 
 void PageWizardDialog::FollowFocus(QWidget* now) {
