@@ -554,10 +554,8 @@ void PageWizardDialog::LinkColourClicked() {
 void PageWizardDialog::HeadingEdited(Heading which, const QString& text) {
   if (m_filling) return;
   QString& last = m_lastHeading[Index(which)];
-  QChar bad;
-  const auto cp = platform::ToCp1252(text, &bad);
+  const auto cp = platform::FieldText(text, m_prompter);
   if (!cp) {
-    m_prompter.Tell(platform::Cp1252RefusalMessage(bad).toStdString(), core::kAppTitle, core::MessageKind::Error);
     m_filling = true;
     m_heading[Index(which)].box->setText(last);
     m_filling = false;

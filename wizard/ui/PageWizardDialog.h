@@ -64,7 +64,7 @@ class PageWizardDialog final : public QDialog {
   static constexpr int kSteps = 9;
   /// The width of one step on the strip.
   static constexpr int kStepWidth = 440;
-  static constexpr int kStepHeight = 250;
+  static constexpr int kStepHeight = 232;
 
   PageWizardDialog(core::Document& doc, core::Prompter& prompter, PageWizardHooks hooks, QWidget* parent = nullptr);
 

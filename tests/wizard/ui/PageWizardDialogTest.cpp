@@ -131,6 +131,7 @@ class PageWizardDialogTest : public QObject {
   void openingAChangedDocumentAsksToSaveFirst();
   void arrowsScrollTheStripAStepAtATime();
   void titleStepsWriteTheTitleAndItsLook();
+  void titleBoxRefusesACharacterThePageCannotHold();
   void subTitleTransparencyLeavesTheTitleAlone();
   void ruleStepAddsAndRemovesTheRule_data();
   void ruleStepAddsAndRemovesTheRule();
@@ -138,6 +139,7 @@ class PageWizardDialogTest : public QObject {
   void colourStepsUseThePageCommands();
   void textBoxGoesToTheTextAreaThroughTheClipboard();
   void finishGeneratesAndPreviewsThePage();
+  void finishWithoutANameNeitherWritesNorPreviews();
   void cancelKeepsThePageUnsavedAndNotGenerated_data();
   void cancelKeepsThePageUnsavedAndNotGenerated();
   void screenshots();
@@ -392,6 +394,29 @@ void PageWizardDialogTest::titleStepsWriteTheTitleAndItsLook() {
   QVERIFY(f.answers.Unexpected().empty());
 }
 
+void PageWizardDialogTest::titleBoxRefusesACharacterThePageCannotHold() {
+  WizardFixture f;
+  f.Run([&](QWidget* d) {
+    GoTo(d, 3);
+    auto* box = Get<QLineEdit>(d, "TitleEdit");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "Caf");
+    f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar(0x0101)), Qt::NoModifier);
+    QTRY_VERIFY(f.answers.Done());
+    QCOMPARE(box->text(), QString("Caf"));
+    QCOMPARE(f.doc.Page().Title, std::string("Caf"));
+    QCOMPARE(f.Rich(f.Areas().Title).Text(), std::string("Caf"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar(0x00E9)), Qt::NoModifier);
+    QCOMPARE(f.doc.Page().Title, std::string("Caf\xE9"));
+    Click(d, "CancelButt");
+  });
+  Trigger(*f.window, "PageWizard");
+  QTRY_VERIFY(f.answers.Done());
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
 void PageWizardDialogTest::subTitleTransparencyLeavesTheTitleAlone() {
   WizardFixture f;
   f.Run([&](QWidget* d) {
@@ -612,6 +637,24 @@ void PageWizardDialogTest::finishGeneratesAndPreviewsThePage() {
   QCOMPARE(args.first(), QUrl::fromLocalFile(QString::fromLocal8Bit(f.Work("wizard.htm"))).toString(QUrl::FullyEncoded));
   // The text areas are marked for a fresh analysis.
   for (const int n : {1, 2, 3}) QVERIFY(f.doc.Area(n).IsRichText());
+}
+
+void PageWizardDialogTest::finishWithoutANameNeitherWritesNorPreviews() {
+  WizardFixture f;
+  const std::string record = f.Work("browser.txt");
+  (void)f.settings.SetEditor(".htm", RecordingScript(f.dir.File("browser"), record) + " %1");
+  f.Run([&](QWidget* d) {
+    f.answers.Push(DialogAnswerer::Cancel());  // no name for the page
+    Click(d, "FinishButt");
+  });
+  Trigger(*f.window, "PageWizard");
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!f.wizard->isVisible());
+  QCOMPARE(f.doc.AreaCount(), 3);
+  QVERIFY(f.doc.DocumentFileName().empty());
+  QTest::qWait(200);
+  QVERIFY(!QFile::exists(QString::fromLocal8Bit(record)));
+  QVERIFY(f.answers.Unexpected().empty());
 }
 
 void PageWizardDialogTest::cancelKeepsThePageUnsavedAndNotGenerated_data() {
