@@ -696,12 +696,19 @@ void PageWizardDialogTest::screenshots() {
   QDir().mkpath(out);
   f.Run([&](QWidget* d) {
     d->grab().save(out + "/wizard-step1.png");
-    GoTo(d, 4);
+    GoTo(d, 3);
+    d->grab().save(out + "/wizard-step3.png");
+    // Half-way between two steps, both show on the strip.
+    Click(d, "Next3");
+    QTRY_VERIFY(Get<QScrollArea>(d, "Strip")->horizontalScrollBar()->value() > 2 * Wizard::kStepWidth + 100);
+    d->grab().save(out + "/wizard-moving.png");
+    QTRY_VERIFY(!qobject_cast<Wizard*>(d)->Scrolling());
     Click(d, "TitleCenter");
     Click(d, "TitleBold");
     d->grab().save(out + "/wizard-step4.png");
     GoTo(d, 7);
     Click(d, "RuleYes");
+    d->grab().save(out + "/wizard-step7.png");
     GoTo(d, 8);
     Click(d, "ImageYes");
     f.answers.Push(DialogAnswerer::ChooseFile(picture));
