@@ -16,6 +16,7 @@
 #include "core/SettingsStore.h"
 #include "shell/ui/DesignSurface.h"
 #include "project/ui/ProjectManager.h"
+#include "wizard/ui/PageWizardDialog.h"
 #include "wizard/ui/ThemeCommands.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
@@ -71,9 +72,10 @@ int RunGui(int argc, char** argv) {
   shell::ui::Services services{doc, surface, windowState, settings, prompter, clock, cards};
   shell::ui::MainWindow window(services);
   shell::ui::InstallDesignSurface(window, services);
-  shell::ui::InstallShellServices(window, services);
+  auto* shellServices = shell::ui::InstallShellServices(window, services);
   auto* manager = project::ui::InstallProjectManager(window, services);
   wizard::ui::InstallThemes(window, services, manager);
+  wizard::ui::InstallPageWizard(window, services, &shellServices->Html());
   cards.SetAnchor(&window);
   prompter.SetParent(&window);
   QObject::connect(&instance, &platform::SingleInstance::FileReceived, &window,

@@ -60,6 +60,11 @@ inline constexpr std::string_view kNoTwain =
 
 // ---- image ("Image Details") -----------------------------------------------------------------
 
+/// The open dialog's filter of image files ("Browse..." of the image dialog, the page wizard).
+inline constexpr std::string_view kImageFileFilter =
+    "Web Compatible Graphics|*.gif;*.jpg;*.jif|Compuserve GIF files|*.gif|JPEG files|*.jpg;*.jif|Targa files|*.tga|"
+    "PCX Paintbrush files|*.pcx|Windows Bitmap files|*.bmp|All graphic files|*.gif;*.jpg;*.jif;*.tga;*.pcx;*.bmp";
+
 struct ImageValues {
   std::string ImageFile;  ///< field 1
   std::string AltText;    ///< field 2 ("[Image]  " when empty)

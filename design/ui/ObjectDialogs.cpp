@@ -93,10 +93,6 @@ QString SizeText(const std::string& name, const FilePlacement& placement) {
   return QString::number(size) + QStringLiteral(" byte(s).");
 }
 
-constexpr const char* kImageFilter =
-    "Web Compatible Graphics|*.gif;*.jpg;*.jif|Compuserve GIF files|*.gif|JPEG files|*.jpg;*.jif|Targa files|*.tga|"
-    "PCX Paintbrush files|*.pcx|Windows Bitmap files|*.bmp|All graphic files|*.gif;*.jpg;*.jif;*.tga;*.pcx;*.bmp";
-
 }  // namespace
 
 // ---- link ------------------------------------------------------------------------------------
@@ -444,7 +440,7 @@ void TImageDialog::MarkBothModified() {
 void TImageDialog::BrowseImage(bool lores) {
   core::FileRequest request;
   request.title = "Open";
-  request.filter = kImageFilter;
+  request.filter = std::string(kImageFileFilter);
   QLineEdit* edit = lores ? m_lores : m_image;
   request.proposedName = TextOf(edit);
   auto file = m_services.prompter.ChooseOpenFile(request);
