@@ -160,6 +160,13 @@ core::Result<std::string> ClientScriptText(const std::vector<std::string>& lines
   return text + "quit\n";
 }
 
+std::string RemoteBase(const UploadOptions& options) { return BaseDirectory(options); }
+
+std::string RemotePrefix(const UploadOptions& options) {
+  const std::string base = BaseDirectory(options);
+  return base.empty() ? std::string() : base + (options.type == HostType::Unix ? "/" : "\\");
+}
+
 std::string ChooseLogFile(std::string_view folder) {
   for (int n = 0; n <= 10000; ++n) {
     const std::string path = core::JoinPath(folder, "ftp" + std::to_string(n) + ".log");
@@ -207,7 +214,8 @@ std::string ManifestFileName(const Project& project) { return project.PathOf(cor
 std::string DestinationKey(const UploadOptions& options) {
   std::string host = core::Trim(options.host);
   std::replace(host.begin(), host.end(), ' ', ':');
-  return "ftp://" + core::Trim(options.user) + "@" + host + "/" + BaseDirectory(options);
+  const char* scheme = options.protocol == Protocol::Sftp ? "sftp://" : options.protocol == Protocol::Ftps ? "ftps://" : "ftp://";
+  return scheme + core::Trim(options.user) + "@" + host + "/" + BaseDirectory(options);
 }
 
 std::string EncodeManifest(const Manifest& manifest) {
