@@ -73,14 +73,18 @@ core::Status CopyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::vector<std::string> FileListFromStructure(const Structure& structure) {
+std::vector<std::string> FileListFromStructure(const Structure& structure) { return FileListFromStructure(structure, {}); }
+
+std::vector<std::string> FileListFromStructure(const Structure& structure, const std::function<void(size_t)>& progress) {
   std::vector<std::string> lines;
   ForEachNode(structure.Root, [&](const StructureNode& node) {
     std::string name = BracketName(node.Text);
-    if (name.empty() || IsExternalUrl(name)) return;
-    if (core::ToUpper(core::ExtractFileExt(name)) == ".CVD") name = core::ChangeFileExt(name, ".htm");
-    std::string line = " " + name;
-    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+    if (!name.empty() && !IsExternalUrl(name)) {
+      if (core::ToUpper(core::ExtractFileExt(name)) == ".CVD") name = core::ChangeFileExt(name, ".htm");
+      std::string line = " " + name;
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+    }
+    if (progress) progress(lines.size());
   });
   return lines;
 }

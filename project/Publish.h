@@ -4,6 +4,7 @@
 /// files go again), and reading the client's output.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ struct UploadOptions {
 /// The list lines of the files a structure names: " " + name, once each, in tree order;
 /// external references are left out and documents stand for their pages (".cvd" -> ".htm").
 std::vector<std::string> FileListFromStructure(const Structure& structure);
+/// The same, telling `progress` the number of lines after each node of the tree.
+std::vector<std::string> FileListFromStructure(const Structure& structure, const std::function<void(size_t)>& progress);
 /// "N file(s)." for the counter under the list.
 std::string FileCountText(size_t lines);
 
