@@ -319,7 +319,7 @@ ClientOutcome ReadClientLog(std::string_view log) {
   for (const auto& raw : core::Split(log, "\n")) {
     const std::string line = core::TrimRight(raw);
     if (core::StartsWith(line, "Connected to ") || core::StartsWith(line, "220 ")) outcome.connected = true;
-    if (core::StartsWith(line, "230")) outcome.loggedIn = true;
+    if (core::StartsWith(line, "230")) outcome.loggedIn = outcome.connected = true;
     if (core::StartsWith(line, "local: ")) {
       if (sending) fail("no answer from the server");
       const size_t remote = line.find(" remote: ");
