@@ -241,8 +241,8 @@ ClientOutcome ReadLftpLog(std::string_view log) {
       if (firstError.empty()) firstError = line;  // "put: ...", "mkdir: ..."
     }
   }
-  if (!certificate.empty()) {
-    outcome.connected = false;
+  // A refused certificate ends the run before any login; after one it was not ours.
+  if (!certificate.empty() && !outcome.loggedIn) {
     const size_t cut = certificate.find("Certificate verification");
     outcome.refusal = "the server's certificate is not trusted (" + certificate.substr(cut) +
                       "); accept a self-signed certificate only for a server you know to use one";

@@ -154,6 +154,8 @@ TEST(Transfer, WhatTheClientsSay) {
       {"ftps: unknown certificate", Protocol::Ftps,
        "quote: NOOP: Fatal error: Certificate verification: The certificate is NOT trusted. (91:C4)\n", false, false, {},
        {}, "certificate is not trusted"},
+      {"ftps: a certificate complaint after the login is not what refused", Protocol::Ftps,
+       "[logged in]\n[sent] ./a.gif\nls: Certificate verification: odd\n", true, true, {"a.gif"}, {}, ""},
       {"ftps: nobody listening", Protocol::Ftps, "quote: NOOP: Fatal error: max-retries exceeded (Connection refused)\n",
        false, false, {}, {}, "Connection refused"},
       {"ftp through the same door", Protocol::Ftp, "220 r\n230 in\nlocal: a remote: a\n226 ok\n", true, true, {"a"}, {}, ""},
