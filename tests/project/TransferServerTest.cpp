@@ -197,14 +197,10 @@ TEST(SftpUpload, RefusedLoginsAndAChangedHostKeyFailClearlyAndLoseNothing) {
 
 TEST(SftpUpload, ACancelledRunKeepsOnlyWhatWasConfirmed) {
   Site site;
-  corvina::testing::SshServer server(site.dir.File("ssh"));
+  corvina::testing::SshServer server(site.dir.File("ssh"), true);
   ASSERT_GT(server.Port(), 0);
-  // A file large enough to be still on its way when the cancel comes.
-  {
-    std::ofstream big(site.Local("big.bin"), std::ios::binary);
-    const std::string block(1 << 20, 'z');
-    for (int i = 0; i < 400; ++i) big << block;
-  }
+  // A file still on its way to the slow server when the cancel comes.
+  (void)core::WriteFileAtomic(site.Local("big.bin"), std::string(12 << 20, 'z'));
   UploadControl control;
   UploadResult r;
   std::thread run([&] {

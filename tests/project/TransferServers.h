@@ -70,10 +70,10 @@ inline std::string CurrentUser() {
 }
 
 // sshd serving SFTP to the current user, who logs in with the key made here (`UserKey()`);
-// `OtherKey()` is a key it does not know.
+// `OtherKey()` is a key it does not know.  A slow server takes about 2 MB a second.
 class SshServer {
  public:
-  explicit SshServer(const std::string& folder) : m_dir(folder) {
+  explicit SshServer(const std::string& folder, bool slow = false) : m_dir(folder) {
     ::mkdir(m_dir.c_str(), 0700);
     for (const char* name : {"host_key", "user_key", "other_key"})
       if (RunQuietly({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "test", "-f", m_dir + "/" + name}) != 0) return;
@@ -86,7 +86,11 @@ class SshServer {
                                           << "AuthorizedKeysFile " << m_dir << "/authorized_keys\n"
                                           << "UsePAM no\nStrictModes no\nPidFile none\nPermitRootLogin prohibit-password\n"
                                           << "PasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                                          << "MaxAuthTries 3\nSubsystem sftp internal-sftp\n";
+                                          << "MaxAuthTries 3\nSubsystem sftp "
+                                          << (slow ? "/usr/bin/python3 " CORVINA_SOURCE_DATA_DIR
+                                                     "/../tests/project/SlowSftp.py /usr/lib/openssh/sftp-server"
+                                                   : "internal-sftp")
+                                          << "\n";
     // Run as root, sshd insists on the folder its privilege separation starts in.
     if (::geteuid() == 0) ::mkdir("/run/sshd", 0755);
     m_pid = ::fork();

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/FileIO.h"
 #include "project/Project.h"
@@ -233,13 +232,10 @@ class SiteUploadTest : public QObject {
 
   void sftpShowsTheLiveLogAndCancelKeepsOnlyConfirmedFiles() {
     SampleSite s;
-    corvina::testing::SshServer server(s.dir.File("ssh"));
+    corvina::testing::SshServer server(s.dir.File("ssh"), true);
     QVERIFY(server.Port() > 0);
-    {
-      std::ofstream big(s.site + "/big.bin", std::ios::binary);
-      const std::string block(1 << 20, 'z');
-      for (int i = 0; i < 600; ++i) big << block;
-    }
+    // A file still on its way to the slow server when the cancel comes.
+    (void)core::WriteFileAtomic(s.site + "/big.bin", std::string(12 << 20, 'z'));
     Window win(s.project);
     win.w.SetKnownHostsFile(s.dir.File("known_hosts"));
     win.ChooseProtocol(1);
