@@ -1,6 +1,7 @@
 #include "project/FtpClient.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -128,6 +129,11 @@ class PasswordHelper {
 
  private:
   void Serve(const std::string& password) {
+    // A helper that goes away between our open and our write must not end the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     const std::string answer = password + "\n";
     while (!m_stop) {
       // Without a reader the open fails at once; the helper opens the pipe when ssh asks.
@@ -144,6 +150,8 @@ class PasswordHelper {
         done += static_cast<size_t>(n);
       }
       ::close(fd);
+      // Let that reader see the end of the answer before the pipe is offered again.
+      ::usleep(200000);
     }
   }
   std::string m_folder, m_pipe, m_program;
