@@ -143,7 +143,7 @@ TEST(SftpUpload, KeyLoginSendsEverythingThenOnlyWhatChanged) {
   ASSERT_FALSE(client.empty());
   const UploadOptions o = Sftp(server, site, server.UserKey());
   const UploadResult first = UploadSite(site.project, kList, o, false, client);
-  ASSERT_TRUE(first.status) << Message(first) << "\n" << first.log;
+  ASSERT_TRUE(first.status) << Message(first) << "\n" << first.log << "\nsshd:\n" << server.Log();
   EXPECT_EQ(first.sent, (Lines{"index.htm", "img/a.gif", "img/icons/b.gif"}));
   site.ExpectLanded(site.root + "/www", {"index.htm", "img/a.gif", "img/icons/b.gif"});
   // The new host key was remembered for the next run.

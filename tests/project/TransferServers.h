@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,11 @@ class SshServer {
   }
   int Port() const { return m_port; }
   std::string Host() const { return "127.0.0.1 " + std::to_string(m_port); }
+  /// What sshd said, for the message of a failed test (e.g. why it turned the user away).
+  std::string Log() const {
+    std::ifstream in(m_dir + "/sshd.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   std::string UserKey() const { return m_dir + "/user_key"; }
   std::string OtherKey() const { return m_dir + "/other_key"; }
   std::string OtherPublicKey() const {
