@@ -63,6 +63,9 @@ core::Result<int> RunClient(const Run& run, UploadControl* control) {
   const int started = posix_spawnp(&pid, args.front().c_str(), &actions, &attributes, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  // The client holds the script open from here on: it leaves the disk (with the password it
+  // may hold) at once instead of when the run ends.
+  (void)core::RemoveFile(run.script);
   if (started != 0)
     return core::MakeError(core::ErrorCode::NotFound, args.front(), "could not start: " + core::ErrnoText(started));
   int status = 0;

@@ -174,6 +174,10 @@ TEST(SftpUpload, RefusedLoginsAndAChangedHostKeyFailClearlyAndLoseNothing) {
       {"another host key than the one known", server.UserKey(), "", keyLine,
        "could not connect: the server's host key is not the one known for it"},
   };
+  // The password helper's folder goes where the test can look.
+  const std::string run = site.dir.File("run");
+  fs::create_directories(run);
+  ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
   for (const auto& c : cases) {
     UploadOptions o = Sftp(server, site, c.key);
     o.password = c.password;
@@ -189,6 +193,9 @@ TEST(SftpUpload, RefusedLoginsAndAChangedHostKeyFailClearlyAndLoseNothing) {
     EXPECT_TRUE(watch.leaks.empty()) << c.name << ": " << watch.leaks.front();
     EXPECT_TRUE(watch.seen.contains("sftp")) << c.name;
     EXPECT_TRUE(c.password.empty() || watch.seen.contains("ssh")) << c.name;
+    // The helper asked (its shell and cat ran) and is gone with its pipe.
+    EXPECT_TRUE(c.password.empty() || (watch.seen.contains("sh") && watch.seen.contains("cat"))) << c.name;
+    EXPECT_TRUE(fs::is_empty(run)) << c.name;
     // Nothing was recorded as sent, so everything goes next time.
     EXPECT_FALSE(core::FileExists(ManifestFileName(site.project))) << c.name;
   }
@@ -212,6 +219,8 @@ TEST(SftpUpload, ACancelledRunKeepsOnlyWhatWasConfirmed) {
     if (!log.empty() && core::ReadFile(log).value_or("").find("big.bin") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // The client already holds the script; it is not left on the disk while the run goes on.
+  EXPECT_FALSE(core::FileExists(ScriptFileName(site.project)));
   control.Cancel();
   run.join();
   EXPECT_TRUE(r.cancelled);
