@@ -1,9 +1,9 @@
 #pragma once
 /// Running the system's command-line clients (FTP, SFTP, FTPS) on a script: the script file is
-/// readable by its owner only and removed after the run, the client reads it on its standard
-/// input (so the password never appears among a process's arguments), and its output goes to
-/// the log.  SFTP asks for a password through a helper that reads it from a pipe, never from a
-/// file or the environment.
+/// readable by its owner only and removed as soon as the client holds it open, the client
+/// reads it on its standard input (so the password never appears among a process's
+/// arguments), and its output goes to the log.  SFTP asks for a password through a helper
+/// that reads it from a pipe, never from a file or the environment.
 
 #include <atomic>
 #include <mutex>
