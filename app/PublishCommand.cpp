@@ -1,7 +1,9 @@
-// corvina publish PROJECT --to DIR | --ftp HOST[:PORT] --user USER [--dir DIR]: copies the files
-// the project's pages need into a folder, or sends them to an FTP server through the system's
-// command-line client.  The password comes from CORVINA_FTP_PASSWORD or, on a terminal, a
-// prompt that does not echo; never from an argument, where every user could read it.
+// corvina publish PROJECT --to DIR | --ftp|--sftp|--ftps HOST[:PORT] --user USER [--dir DIR]:
+// copies the files the project's pages need into a folder, or sends them to a server through
+// the system's command-line client (ftp, OpenSSH's sftp, or lftp for FTP over TLS).  The
+// password comes from CORVINA_FTP_PASSWORD or, on a terminal, a prompt that does not echo;
+// never from an argument, where every user could read it.  SFTP without a password logs in
+// with the user's keys (or the one --key names).
 
 #include <termios.h>
 #include <unistd.h>
@@ -26,12 +28,16 @@ namespace {
 constexpr const char* kName = "publish";
 constexpr const char* kUsage =
     "usage: corvina publish PROJECT.cvp --to DIR [--sources] [--rename-html]\n"
-    "       corvina publish PROJECT.cvp --ftp HOST[:PORT] --user USER [--dir DIR] [--other] [--create-dir]\n"
-    "                       [--rename-html] [--all]";
+    "       corvina publish PROJECT.cvp --ftp|--sftp|--ftps HOST[:PORT] --user USER [--dir DIR] [--other]\n"
+    "                       [--create-dir] [--rename-html] [--all]\n"
+    "                       [--key FILE] [--known-hosts FILE]   (SFTP)\n"
+    "                       [--accept-self-signed]              (FTPS: trust this server's own certificate)";
 
 struct Options {
-  std::string project, to, ftp, user, dir;
-  bool sources = false, renameHtml = false, other = false, createDir = false, all = false;
+  std::string project, to, host, user, dir, key, knownHosts;
+  project::Protocol protocol = project::Protocol::Ftp;
+  int destinations = 0;
+  bool sources = false, renameHtml = false, other = false, createDir = false, all = false, acceptSelfSigned = false;
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args) {
@@ -44,9 +50,16 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       into = args[++i];
       return true;
     };
-    if (a == "--to" || a == "--ftp" || a == "--user" || a == "--dir") {
-      std::string& into = a == "--to" ? o.to : a == "--ftp" ? o.ftp : a == "--user" ? o.user : o.dir;
+    if (a == "--ftp" || a == "--sftp" || a == "--ftps") {
+      o.protocol = a == "--sftp" ? project::Protocol::Sftp : a == "--ftps" ? project::Protocol::Ftps : project::Protocol::Ftp;
+      ++o.destinations;
+      if (!value(o.host) || o.host.empty()) return std::nullopt;
+    } else if (a == "--to" || a == "--user" || a == "--dir" || a == "--key" || a == "--known-hosts") {
+      std::string& into = a == "--to" ? o.to : a == "--user" ? o.user : a == "--dir" ? o.dir : a == "--key" ? o.key : o.knownHosts;
+      if (a == "--to") ++o.destinations;
       if (!value(into)) return std::nullopt;
+    } else if (a == "--accept-self-signed") {
+      o.acceptSelfSigned = true;
     } else if (a == "--sources") {
       o.sources = true;
     } else if (a == "--rename-html") {
@@ -66,8 +79,11 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       operands.push_back(a);
     }
   }
-  if (operands.size() != 1 || o.to.empty() == o.ftp.empty()) return std::nullopt;
-  if (!o.ftp.empty() && core::Trim(o.user).empty()) return std::nullopt;
+  if (operands.size() != 1 || o.destinations != 1) return std::nullopt;
+  if (!o.host.empty() && core::Trim(o.user).empty()) return std::nullopt;
+  // Options of one protocol are refused with another, rather than silently ignored.
+  if ((!o.key.empty() || !o.knownHosts.empty()) && o.protocol != project::Protocol::Sftp) return std::nullopt;
+  if (o.acceptSelfSigned && o.protocol != project::Protocol::Ftps) return std::nullopt;
   o.project = operands.front();
   return o;
 }
@@ -79,9 +95,11 @@ std::string ClientHost(const std::string& hostPort) {
   return hostPort.substr(0, colon) + " " + hostPort.substr(colon + 1);
 }
 
-// The password from the environment, or asked on the terminal without echo.
-std::optional<std::string> Password() {
+// The password from the environment, or asked on the terminal without echo.  SFTP asks
+// nothing: without a password it logs in with keys.
+std::optional<std::string> Password(project::Protocol protocol) {
   if (const char* env = std::getenv("CORVINA_FTP_PASSWORD")) return std::string(env);
+  if (protocol == project::Protocol::Sftp) return std::string();
   if (!::isatty(0)) return std::nullopt;
   std::fputs("Password: ", stderr);
   termios old{};
@@ -115,18 +133,24 @@ int PublishToFolder(const Options& o, const std::vector<std::string>& lines, con
 }
 
 int PublishToServer(const Options& o, const std::vector<std::string>& lines, const project::Project& p) {
-  const std::string client = project::FindFtpClient();
+  const std::string client = project::FindClient(o.protocol);
   if (client.empty()) {
-    PrintError(kName, "no command-line FTP client (ftp or tnftp) was found");
+    PrintError(kName, o.protocol == project::Protocol::Sftp   ? "OpenSSH's sftp client was not found"
+                      : o.protocol == project::Protocol::Ftps ? "the lftp client (for FTPS) was not found"
+                                                              : "no command-line FTP client (ftp or tnftp) was found");
     return 1;
   }
-  auto password = Password();
+  auto password = Password(o.protocol);
   if (!password) {
     PrintError(kName, "set CORVINA_FTP_PASSWORD or run on a terminal to be asked for the password");
     return 2;
   }
   project::UploadOptions options;
-  options.host = ClientHost(o.ftp);
+  options.protocol = o.protocol;
+  options.host = ClientHost(o.host);
+  options.identityFile = o.key.empty() ? std::string() : core::LocalAbsolutePath(o.key, core::CurrentFolder());
+  options.knownHostsFile = o.knownHosts.empty() ? std::string() : core::LocalAbsolutePath(o.knownHosts, core::CurrentFolder());
+  options.acceptSelfSigned = o.acceptSelfSigned;
   options.user = o.user;
   options.password = *password;
   options.baseDirectory = o.dir;
@@ -165,8 +189,8 @@ int RunPublish(const std::vector<std::string>& args) {
 }
 
 const bool registered = RegisterCommand(
-    {kName, "PROJECT --to DIR | --ftp HOST[:PORT] --user USER [--dir DIR]",
-     "copy the site's files into a folder or send them to an FTP server", &RunPublish, false});
+    {kName, "PROJECT --to DIR | --ftp|--sftp|--ftps HOST[:PORT] --user USER [--dir DIR]",
+     "copy the site's files into a folder or send them to a server (FTP, SFTP or FTPS)", &RunPublish, false});
 
 }  // namespace
 }  // namespace corvina::app

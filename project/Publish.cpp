@@ -73,14 +73,18 @@ core::Status CopyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::vector<std::string> FileListFromStructure(const Structure& structure) {
+std::vector<std::string> FileListFromStructure(const Structure& structure) { return FileListFromStructure(structure, {}); }
+
+std::vector<std::string> FileListFromStructure(const Structure& structure, const std::function<void(size_t)>& progress) {
   std::vector<std::string> lines;
   ForEachNode(structure.Root, [&](const StructureNode& node) {
     std::string name = BracketName(node.Text);
-    if (name.empty() || IsExternalUrl(name)) return;
-    if (core::ToUpper(core::ExtractFileExt(name)) == ".CVD") name = core::ChangeFileExt(name, ".htm");
-    std::string line = " " + name;
-    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+    if (!name.empty() && !IsExternalUrl(name)) {
+      if (core::ToUpper(core::ExtractFileExt(name)) == ".CVD") name = core::ChangeFileExt(name, ".htm");
+      std::string line = " " + name;
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+    }
+    if (progress) progress(lines.size());
   });
   return lines;
 }
@@ -160,6 +164,13 @@ core::Result<std::string> ClientScriptText(const std::vector<std::string>& lines
   return text + "quit\n";
 }
 
+std::string RemoteBase(const UploadOptions& options) { return BaseDirectory(options); }
+
+std::string RemotePrefix(const UploadOptions& options) {
+  const std::string base = BaseDirectory(options);
+  return base.empty() ? std::string() : base + (options.type == HostType::Unix ? "/" : "\\");
+}
+
 std::string ChooseLogFile(std::string_view folder) {
   for (int n = 0; n <= 10000; ++n) {
     const std::string path = core::JoinPath(folder, "ftp" + std::to_string(n) + ".log");
@@ -207,7 +218,8 @@ std::string ManifestFileName(const Project& project) { return project.PathOf(cor
 std::string DestinationKey(const UploadOptions& options) {
   std::string host = core::Trim(options.host);
   std::replace(host.begin(), host.end(), ' ', ':');
-  return "ftp://" + core::Trim(options.user) + "@" + host + "/" + BaseDirectory(options);
+  const char* scheme = options.protocol == Protocol::Sftp ? "sftp://" : options.protocol == Protocol::Ftps ? "ftps://" : "ftp://";
+  return scheme + core::Trim(options.user) + "@" + host + "/" + BaseDirectory(options);
 }
 
 std::string EncodeManifest(const Manifest& manifest) {
@@ -307,7 +319,7 @@ ClientOutcome ReadClientLog(std::string_view log) {
   for (const auto& raw : core::Split(log, "\n")) {
     const std::string line = core::TrimRight(raw);
     if (core::StartsWith(line, "Connected to ") || core::StartsWith(line, "220 ")) outcome.connected = true;
-    if (core::StartsWith(line, "230")) outcome.loggedIn = true;
+    if (core::StartsWith(line, "230")) outcome.loggedIn = outcome.connected = true;
     if (core::StartsWith(line, "local: ")) {
       if (sending) fail("no answer from the server");
       const size_t remote = line.find(" remote: ");

@@ -4,6 +4,7 @@
 /// files go again), and reading the client's output.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,11 @@ inline constexpr std::string_view kUploadCaption = "Site Upload (FTP)";
 inline constexpr size_t kMaxFolders = 32;
 
 enum class HostType { Unix, Other };
+/// How the files travel: plain FTP, SSH's file transfer, or FTP over explicit TLS.
+enum class Protocol { Ftp, Sftp, Ftps };
 
 struct UploadOptions {
+  Protocol protocol = Protocol::Ftp;
   std::string host;           ///< may carry " PORT" after the name
   std::string user;
   std::string password;
@@ -28,11 +32,16 @@ struct UploadOptions {
   HostType type = HostType::Unix;
   bool createBaseDirectory = false;
   bool renameHtm = false;     ///< "rename .htm files to .html"
+  std::string identityFile;   ///< SFTP: the private key to offer (else the agent's and the user's own)
+  std::string knownHostsFile; ///< SFTP: the known hosts file (else the user's own)
+  bool acceptSelfSigned = false;  ///< FTPS: trust this server's certificate although no authority signed it
 };
 
 /// The list lines of the files a structure names: " " + name, once each, in tree order;
 /// external references are left out and documents stand for their pages (".cvd" -> ".htm").
 std::vector<std::string> FileListFromStructure(const Structure& structure);
+/// The same, telling `progress` the number of lines after each node of the tree.
+std::vector<std::string> FileListFromStructure(const Structure& structure, const std::function<void(size_t)>& progress);
 /// "N file(s)." for the counter under the list.
 std::string FileCountText(size_t lines);
 
@@ -58,6 +67,11 @@ std::string ScriptFileName(const Project& project);
 /// names, names quoted where they hold blanks, lines ending in LF.  A field or file name holding a line
 /// break is refused, since it would add commands of its own.
 core::Result<std::string> ClientScriptText(const std::vector<std::string>& lines, const UploadOptions& options);
+
+/// The base directory as the server is to see it, without its closing separator.
+std::string RemoteBase(const UploadOptions& options);
+/// What the remote names start with: the base directory and its separator, or nothing.
+std::string RemotePrefix(const UploadOptions& options);
 
 /// "ftp" + N + ".log" for the first N from 0 whose file does not exist or can be deleted.
 std::string ChooseLogFile(std::string_view folder);

@@ -16,7 +16,9 @@ PACKAGES=(
   # tests: a real X server for screenshots, sanitizers and fuzzing
   bc xvfb xauth clang libclang-rt-14-dev chromium firefox-esr
   # site upload: the command-line FTP clients, and the FTP server the upload tests start
-  ftp lftp python3-pyftpdlib
+  ftp lftp openssh-client python3-pyftpdlib
+  # and the SSH and TLS servers they start for SFTP and FTPS
+  openssh-server python3-openssl
 )
 # The browser checks drive the browsers from Node.js; a machine whose Node.js came with its own
 # npm (not Debian's packages) keeps it, since Debian's npm would conflict with it.

@@ -422,7 +422,7 @@ void ProjectManager::OpenFromStructure(const QString& name) {
 void ProjectManager::ShowStructure() { m_structure->Show(m_project); }
 
 void ProjectManager::ShowUpload() {
-  auto* upload = new SiteUploadWindow(m_project, this);
+  auto* upload = new SiteUploadWindow(m_project, this, &m_s.cards);
   upload->setAttribute(Qt::WA_DeleteOnClose);
   upload->open();
 }

@@ -7,26 +7,42 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "core/FileIO.h"
 #include "core/Paths.h"
 #include "core/Strings.h"
+#include "platform/Cp1252.h"
 #include "project/Structure.h"
+#include "project/Transfer.h"
+#include "shell/ui/CardHost.h"
 
 namespace corvina::project::ui {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+constexpr int kCardUpload = 25;
 }  // namespace
 
-SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QDialog(parent), m_project(project) {
+SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent, shell::ui::CardHost* cards)
+    : QDialog(parent), m_project(project), m_cards(cards) {
   setObjectName("SiteUpload");
   setWindowTitle(Q(std::string(kUploadCaption)));
-  auto* form = new QFormLayout;
+  m_fields = new QWidget;
+  auto* form = new QFormLayout(m_fields);
+  form->setContentsMargins(0, 0, 0, 0);
+  m_protocol = new QComboBox;
+  m_protocol->setObjectName("Protocol");
+  m_protocol->addItems({"FTP", "SFTP (SSH)", "FTPS (FTP over TLS)"});
+  form->addRow("Protocol :", m_protocol);
   auto field = [&](const char* name, const char* label) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -40,6 +56,7 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QD
   m_password = field("Password", "Password :");
   m_password->setEchoMode(QLineEdit::Password);
   m_password->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");  // shown as "*"
+  m_key = field("KeyFile", "SSH key file (empty: your own keys) :");
   m_type = new QComboBox;
   m_type->setObjectName("Type");
   m_type->addItems({"Unix", "Other"});
@@ -54,9 +71,13 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QD
   m_rename = check("Rename", "rename .htm files to .html");
   m_sources = check("Sources", "Include source CVD files.");
   m_everything = check("Everything", "Send every file, also those unchanged since the last upload");
+  m_acceptSelfSigned = check("AcceptSelfSigned", "Trust this server's self-signed certificate (only if you know it uses one)");
   m_list = new QPlainTextEdit;
   m_list->setObjectName("Files");
+  m_command = new QLabel;
+  m_command->setObjectName("Command");
   m_count = new QLabel;
+  m_count->setObjectName("Count");
   m_state = new QLabel;
   m_state->setObjectName("State");
   m_state->setWordWrap(true);
@@ -69,11 +90,16 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QD
   m_create = button("CreateScript", "Create FTP Script");
   m_upload = button("UploadButton", "Upload using FTP");
   m_publish = button("Publish", "Publish to disk");
+  m_print = button("Print", "Print");
+  m_printSetup = button("PrintSetup", "Print Setup");
   m_close = button("Close", "Close");
+  m_cancel = button("Cancel", "Cancel");
+  m_cancel->hide();
   auto* buttons = new QHBoxLayout;
-  for (auto* b : {m_create, m_upload, m_publish, m_close}) buttons->addWidget(b);
+  for (auto* b : {m_create, m_upload, m_publish, m_print, m_printSetup, m_close, m_cancel}) buttons->addWidget(b);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addWidget(m_fields);
+  layout->addWidget(m_command);
   layout->addWidget(m_list, 1);
   layout->addWidget(m_count);
   layout->addWidget(m_state);
@@ -89,21 +115,47 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent) : QD
   connect(m_upload, &QPushButton::clicked, this, [this] { Upload(); });
   connect(m_publish, &QPushButton::clicked, this, [this] { ChoosePublishFolder(); });
   connect(m_close, &QPushButton::clicked, this, [this] { reject(); });
+  connect(m_cancel, &QPushButton::clicked, this, [this] { CancelUpload(); });
+  connect(m_protocol, &QComboBox::currentIndexChanged, this, [this] { UpdateProtocol(); });
+  m_printer = std::make_unique<QPrinter>();
+  connect(m_print, &QPushButton::clicked, this, [this] {
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted) PrintTo(*m_printer);
+  });
+  connect(m_printSetup, &QPushButton::clicked, this, [this] { QPageSetupDialog(m_printer.get(), this).exec(); });
   m_poll.setInterval(100);
   connect(&m_poll, &QTimer::timeout, this, [this] {
     if (m_done) Finished();
   });
-  resize(620, 640);
+  m_refresh.setInterval(kRefreshMs);
+  connect(&m_refresh, &QTimer::timeout, this, [this] { RefreshLog(); });
+  resize(640, 700);
+  UpdateProtocol();
   BuildFileList();
 }
 
 SiteUploadWindow::~SiteUploadWindow() {
+  if (m_control) m_control->Cancel();
   if (m_worker) m_worker->join();
+}
+
+void SiteUploadWindow::UpdateProtocol() {
+  const int p = m_protocol->currentIndex();
+  m_key->setEnabled(p == 1);
+  m_acceptSelfSigned->setEnabled(p == 2);
+  if (p != 2) m_acceptSelfSigned->setChecked(false);  // a choice for one FTPS server, never carried over
+  m_upload->setText(p == 1 ? "Upload using SFTP" : p == 2 ? "Upload using FTPS" : "Upload using FTP");
 }
 
 void SiteUploadWindow::BuildFileList() {
   m_state->setText("Analysing project structure ...");
-  const auto lines = FileListFromStructure(BuildStructure(m_project));
+  m_state->repaint();
+  const Structure structure = BuildStructure(m_project);
+  m_state->setText("Scanning ");
+  const auto lines = FileListFromStructure(structure, [this](size_t n) {
+    m_count->setText(Q(FileCountText(n)));
+    m_count->repaint();
+  });
   QStringList text;
   for (const auto& l : lines) text << Q(l);
   m_list->setPlainText(text.join('\n'));
@@ -128,6 +180,11 @@ UploadOptions SiteUploadWindow::Options() const {
   o.type = m_type->currentIndex() == 1 ? HostType::Other : HostType::Unix;
   o.createBaseDirectory = m_createBase->isChecked();
   o.renameHtm = m_rename->isChecked();
+  const int p = m_protocol->currentIndex();
+  o.protocol = p == 1 ? Protocol::Sftp : p == 2 ? Protocol::Ftps : Protocol::Ftp;
+  o.identityFile = S(m_key->text().trimmed());
+  o.knownHostsFile = m_knownHosts;
+  o.acceptSelfSigned = p == 2 && m_acceptSelfSigned->isChecked();
   return o;
 }
 
@@ -137,6 +194,9 @@ void SiteUploadWindow::UpdateButtons() {
   m_upload->setEnabled(!busy && m_scriptReady);
   m_publish->setEnabled(!busy);
   m_close->setEnabled(!busy);
+  m_close->setVisible(!busy);
+  m_cancel->setVisible(busy);
+  m_fields->setVisible(!busy);
 }
 
 // The list keeps only its files, and the script is checked to be writable; the script that
@@ -147,7 +207,10 @@ void SiteUploadWindow::CreateScript() {
   QStringList text;
   for (const auto& l : files) text << Q(l);
   m_list->setPlainText(text.join('\n'));
-  auto script = ClientScriptText(files, Options());
+  const UploadOptions options = Options();
+  auto script = options.protocol == Protocol::Sftp   ? SftpBatchText(files, options)
+                : options.protocol == Protocol::Ftps ? LftpScriptText(files, options)
+                                                     : ClientScriptText(files, options);
   if (!script) {
     m_state->setText(Q(script.error().Message()));
     return;
@@ -159,29 +222,72 @@ void SiteUploadWindow::CreateScript() {
 
 void SiteUploadWindow::Upload() {
   if (Uploading() || !m_scriptReady) return;
-  const std::string client = FindFtpClient();
+  if (m_cards) m_cards->ShowCard(kCardUpload);
+  const UploadOptions options = Options();
+  const std::string client = FindClient(options.protocol);
   if (client.empty()) {
-    m_list->appendPlainText("* Could not start the FTP client *");
+    m_list->appendPlainText(Q("* Could not start the " + std::string(ProtocolName(options.protocol)) + " client *"));
     return;
   }
   m_savedList = ListLines();
-  m_list->setReadOnly(true);
-  m_state->setText("Starting up FTP...");
+  m_runPassword = options.password;
+  m_control = std::make_unique<UploadControl>();
   m_done = false;
-  m_worker = std::make_unique<std::thread>(
-      [this, project = m_project, lines = m_savedList, options = Options(), all = m_everything->isChecked(), client] {
-        m_result = UploadSite(project, lines, options, all, client);
-        m_done = true;
-      });
+  ShowLogView(true);
+  m_list->setPlainText("Starting up " + Q(std::string(ProtocolName(options.protocol))) + "...");
+  m_command->setText(Q(core::ExtractFileName(client)) + " < \"" + Q(core::ExtractFileName(ScriptFileName(m_project))) + "\"");
+  m_worker = std::make_unique<std::thread>([this, project = m_project, lines = m_savedList, options,
+                                            all = m_everything->isChecked(), client, control = m_control.get()] {
+    m_result = UploadSite(project, lines, options, all, client, control);
+    m_done = true;
+  });
   m_poll.start();
+  m_refresh.start();
   UpdateButtons();
+}
+
+void SiteUploadWindow::ShowLogView(bool on) {
+  m_list->setReadOnly(on);
+  if (on) {
+    m_list->setStyleSheet("QPlainTextEdit { background: black; color: white; }");
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    m_list->setFont(font);
+  } else {
+    m_list->setStyleSheet({});
+    m_list->setFont({});
+    m_command->clear();
+  }
+}
+
+// The log so far, with the password masked should the client ever print it.
+void SiteUploadWindow::RefreshLog() {
+  if (!m_control) return;
+  const std::string logFile = m_control->LogFile();
+  if (logFile.empty()) return;
+  std::string log = core::ReadFile(logFile).value_or(std::string());
+  if (!m_runPassword.empty()) log = core::ReplaceAll(log, m_runPassword, "********");
+  const std::string protocol(ProtocolName(Options().protocol));
+  m_list->setPlainText(Q("Logging to " + core::ExtractFileName(logFile) + "...\nStarting up " + protocol + "...\n") +
+                       platform::FromCp1252(log));
+  m_list->verticalScrollBar()->setValue(m_list->verticalScrollBar()->maximum());
+}
+
+void SiteUploadWindow::CancelUpload() {
+  if (!m_control) return;
+  m_control->Cancel();
+  m_cancel->hide();
 }
 
 void SiteUploadWindow::Finished() {
   m_poll.stop();
+  m_refresh.stop();
   m_worker->join();
   m_worker.reset();
-  m_list->setReadOnly(false);
+  m_control.reset();
+  m_runPassword.clear();
+  ShowLogView(false);
   QStringList text;
   for (const auto& l : m_savedList) text << Q(l);
   m_list->setPlainText(text.join('\n'));
@@ -190,10 +296,23 @@ void SiteUploadWindow::Finished() {
   std::string state = std::to_string(m_result.sent.size()) + " file(s) sent";
   if (!m_result.skipped.empty()) state += ", " + std::to_string(m_result.skipped.size()) + " unchanged and not sent";
   state += ".";
-  if (!m_result.status) state = "Upload failed: " + m_result.status.error().Message() + "  (" + state + ")";
+  if (m_result.cancelled)
+    state = "Upload cancelled: " + state;
+  else if (!m_result.status)
+    state = "Upload failed: " + m_result.status.error().Message() + "  (" + state + ")";
   m_state->setText(Q(state));
   m_scriptReady = false;
   UpdateButtons();
+}
+
+QString SiteUploadWindow::PrintTitle() const { return platform::FromCp1252(m_project.Name) + " - Files used in project."; }
+
+void SiteUploadWindow::PrintTo(QPrinter& printer) const {
+  printer.setDocName(PrintTitle());
+  QTextDocument page;
+  page.setDefaultFont(m_list->font());
+  page.setPlainText(PrintTitle() + "\n\n" + m_list->toPlainText());
+  page.print(&printer);
 }
 
 void SiteUploadWindow::ChoosePublishFolder() {

@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/FileIO.h"
 #include "tests/project/FtpServerFixture.h"
+#include "tests/project/TransferServers.h"
 #include "tests/support/TempDir.h"
 
 using namespace corvina;
@@ -272,8 +274,62 @@ TEST(PublishCommand, UsageErrors) {
       {"both targets", {"publish", s.cvp, "--to", s.out, "--ftp", "h", "--user", "u"}},
       {"no user", {"publish", s.cvp, "--ftp", "h"}},
       {"password as an argument", {"publish", s.cvp, "--ftp", "h", "--user", "u", "--password", "x"}},
+      {"two servers", {"publish", s.cvp, "--ftp", "h", "--sftp", "h", "--user", "u"}},
+      {"a key for FTP", {"publish", s.cvp, "--ftp", "h", "--user", "u", "--key", "k"}},
+      {"a certificate choice for SFTP", {"publish", s.cvp, "--sftp", "h", "--user", "u", "--accept-self-signed"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Corvina(c.args, s.home, kPassword).status, 2) << c.name;
+}
+
+// The same site over SFTP (key login, host key learnt on the first run) and over FTPS (a
+// self-signed certificate the user accepted); the second run of each sends only the changed page.
+TEST(PublishCommand, OverSftpAndFtpsOnlyWhatChangedGoesAgain) {
+  struct Case {
+    const char* name;
+    std::string protocol;
+  };
+  for (const Case& c : {Case{"SFTP", "--sftp"}, Case{"FTPS", "--ftps"}}) {
+    Sample s;
+    std::unique_ptr<corvina::testing::SshServer> ssh;
+    std::unique_ptr<corvina::testing::FtpsServer> ftps;
+    std::vector<std::string> args{"publish", s.cvp, c.protocol};
+    if (c.protocol == "--sftp") {
+      ssh = std::make_unique<corvina::testing::SshServer>(s.dir.File("ssh"));
+      ASSERT_GT(ssh->Port(), 0) << c.name;
+      args.insert(args.end(), {"127.0.0.1:" + std::to_string(ssh->Port()), "--user", corvina::testing::CurrentUser(),
+                               "--dir", s.root + "/www/site", "--key", ssh->UserKey(), "--known-hosts",
+                               s.dir.File("known_hosts")});
+    } else {
+      ftps = std::make_unique<corvina::testing::FtpsServer>(s.root, s.dir.File("tls"), kPassword);
+      ASSERT_GT(ftps->Port(), 0) << c.name;
+      args.insert(args.end(), {"127.0.0.1:" + std::to_string(ftps->Port()), "--user", "web", "--dir", "www/site",
+                               "--accept-self-signed"});
+    }
+    args.push_back("--create-dir");
+    const char* password = c.protocol == "--sftp" ? nullptr : kPassword;
+    const ProcessRun first = Corvina(args, s.home, password);
+    ASSERT_EQ(first.status, 0) << c.name << first.out << first.err;
+    s.ExpectOnServer(kSiteFiles);
+    (void)core::WriteFileAtomic(s.site + "/about.htm", *core::ReadFile(s.site + "/about.htm") + "<!-- new -->\n");
+    const ProcessRun second = Corvina(args, s.home, password);
+    ASSERT_EQ(second.status, 0) << c.name << second.err;
+    EXPECT_NE(second.out.find("sent about.htm\n"), std::string::npos) << c.name << second.out;
+    EXPECT_NE(second.out.find("4 file(s) unchanged since the last upload, not sent"), std::string::npos) << c.name;
+    s.ExpectOnServer(kSiteFiles);
+    s.ExpectNoSecretLeft();
+  }
+}
+
+TEST(PublishCommand, FtpsRefusesAnUnacceptedCertificate) {
+  Sample s;
+  corvina::testing::FtpsServer server(s.root, s.dir.File("tls"), kPassword);
+  ASSERT_GT(server.Port(), 0);
+  const ProcessRun run = Corvina({"publish", s.cvp, "--ftps", "127.0.0.1:" + std::to_string(server.Port()), "--user",
+                                  "web"},
+                                 s.home, kPassword);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("certificate is not trusted"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_empty(s.root));
 }
 
 }  // namespace

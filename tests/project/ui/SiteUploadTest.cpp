@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +22,8 @@
 #include "project/ui/SiteUpload.h"
 #include "tests/project/FtpServerFixture.h"
 #include "tests/project/SiteFixture.h"
+#include "tests/project/TransferServers.h"
+#include "shell/ui/CardHost.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
@@ -43,9 +47,15 @@ struct SampleSite {
   }
 };
 
+// Records the cards the window shows.
+struct Cards : shell::ui::CardHost {
+  std::vector<int> shown;
+  void ShowCard(int n) override { shown.push_back(n); }
+};
+
 struct Window {
   project::ui::SiteUploadWindow w;
-  explicit Window(const project::Project& p) : w(p) {
+  explicit Window(const project::Project& p, shell::ui::CardHost* cards = nullptr) : w(p, nullptr, cards) {
     w.show();
     (void)QTest::qWaitForWindowExposed(&w);
   }
@@ -56,6 +66,22 @@ struct Window {
   QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
   void Type(const char* field, const QString& text) const { QTest::keyClicks(Find<QLineEdit>(field), text); }
   QString State() const { return Find<QLabel>("State")->text(); }
+  // Picks the protocol the way a user does: opens the box and moves down to it.
+  void ChooseProtocol(int index) const {
+    auto* box = Find<QComboBox>("Protocol");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+  }
+  void Tick(const char* name) const { QTest::mouseClick(Find<QCheckBox>(name), Qt::LeftButton, {}, QPoint(8, 8)); }
+  // Adds a line at the end of the file list by typing it.
+  void AddListLine(const QString& line) const {
+    auto* list = Find<QPlainTextEdit>("Files");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClicks(list, line);
+  }
 };
 
 }  // namespace
@@ -70,6 +96,8 @@ class SiteUploadTest : public QObject {
     QCOMPARE(win.w.windowTitle(), QString("Site Upload (FTP)"));
     QCOMPARE(win.Find<QPlainTextEdit>("Files")->toPlainText(),
              QString(" index.htm\n back.gif\n logo.gif\n missing.gif\n about.htm\n clip.wav"));
+    QCOMPARE(win.w.findChild<QLabel*>("State")->text(), QString());
+    QCOMPARE(win.Find<QLabel>("Count")->text(), QString("6 file(s)."));
     QVERIFY(!win.Button("CreateScript")->isEnabled());
     QVERIFY(!win.Button("UploadButton")->isEnabled());
     win.Type("Host", "   ");
@@ -159,6 +187,106 @@ class SiteUploadTest : public QObject {
     for (const auto& name : kSiteFiles)
       QCOMPARE(*core::ReadFile(s.out + "/" + name), *core::ReadFile(s.site + "/" + name));
     QVERIFY(core::FileExists(s.out + "/welcome.cvd"));
+  }
+
+  void ftpsWithAnAcceptedCertificateShowsCardAndSendsOnlyWhatChanged() {
+    SampleSite s;
+    corvina::testing::FtpsServer server(s.root, s.dir.File("tls"), corvina::testing::kFtpPassword);
+    QVERIFY(server.Port() > 0);
+    Cards cards;
+    Window win(s.project, &cards);
+    QVERIFY(!win.Find<QCheckBox>("AcceptSelfSigned")->isEnabled());
+    win.ChooseProtocol(2);
+    QCOMPARE(win.Button("UploadButton")->text(), QString("Upload using FTPS"));
+    QVERIFY(win.Find<QCheckBox>("AcceptSelfSigned")->isEnabled());
+    QVERIFY(!win.Find<QCheckBox>("AcceptSelfSigned")->isChecked());
+    win.Type("Host", QString("127.0.0.1 %1").arg(server.Port()));
+    win.Type("User", "web");
+    win.Type("Password", corvina::testing::kFtpPassword);
+    win.Type("Directory", "www");
+    win.Tick("CreateBase");
+    auto upload = [&] {
+      QTest::mouseClick(win.Button("CreateScript"), Qt::LeftButton);
+      QTest::mouseClick(win.Button("UploadButton"), Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!win.w.Uploading(), 30000);
+    };
+    // Not accepted yet: the certificate nobody signed is refused and nothing lands.
+    upload();
+    QVERIFY2(win.State().startsWith("Upload failed: could not connect: the server's certificate is not trusted"),
+             qPrintable(win.State()));
+    QVERIFY(fs::is_empty(s.root));
+    QCOMPARE(cards.shown, std::vector<int>{25});
+    win.Tick("AcceptSelfSigned");
+    upload();
+    QCOMPARE(win.State(), QString("5 file(s) sent."));
+    for (const auto& name : kSiteFiles)
+      QCOMPARE(*core::ReadFile(s.root + "/www/" + name), *core::ReadFile(s.site + "/" + name));
+    (void)core::WriteFileAtomic(s.site + "/welcome.htm", "<HTML>welcome, changed</HTML>\r\n");
+    upload();
+    QCOMPARE(win.State(), QString("1 file(s) sent, 4 unchanged and not sent."));
+    QCOMPARE(*core::ReadFile(s.root + "/www/welcome.htm"), *core::ReadFile(s.site + "/welcome.htm"));
+    // Back on FTP the choice for that server is gone.
+    win.ChooseProtocol(0);
+    QVERIFY(!win.Find<QCheckBox>("AcceptSelfSigned")->isChecked());
+  }
+
+  void sftpShowsTheLiveLogAndCancelKeepsOnlyConfirmedFiles() {
+    SampleSite s;
+    corvina::testing::SshServer server(s.dir.File("ssh"), true);
+    QVERIFY(server.Port() > 0);
+    // A file still on its way to the slow server when the cancel comes.
+    (void)core::WriteFileAtomic(s.site + "/big.bin", std::string(12 << 20, 'z'));
+    Window win(s.project);
+    win.w.SetKnownHostsFile(s.dir.File("known_hosts"));
+    win.ChooseProtocol(1);
+    QCOMPARE(win.Button("UploadButton")->text(), QString("Upload using SFTP"));
+    win.Type("Host", QString("127.0.0.1 %1").arg(server.Port()));
+    win.Type("User", QString::fromStdString(corvina::testing::CurrentUser()));
+    win.Type("KeyFile", QString::fromStdString(server.UserKey()));
+    win.Type("Directory", QString::fromStdString(s.root));
+    win.AddListLine(" big.bin");
+    QTest::mouseClick(win.Button("CreateScript"), Qt::LeftButton);
+    QTest::mouseClick(win.Button("UploadButton"), Qt::LeftButton);
+    // The list has turned into the log, refreshed while the client runs.
+    auto* list = win.Find<QPlainTextEdit>("Files");
+    QVERIFY(list->isReadOnly());
+    QVERIFY(list->font().bold());
+    QVERIFY(win.Button("Cancel")->isVisible());
+    QVERIFY(!win.Button("Close")->isVisible());
+    QVERIFY(!win.Find<QLineEdit>("Host")->isVisible());
+    QVERIFY(win.Find<QLabel>("Command")->text().startsWith("sftp < \""));
+    QTRY_VERIFY_WITH_TIMEOUT(list->toPlainText().contains("big.bin"), 20000);
+    QVERIFY(list->toPlainText().startsWith("Logging to ftp0.log...\nStarting up SFTP...\n"));
+    QTest::mouseClick(win.Button("Cancel"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!win.w.Uploading(), 30000);
+    QVERIFY2(win.State().startsWith("Upload cancelled: 5 file(s) sent."), qPrintable(win.State()));
+    QVERIFY(!list->isReadOnly());
+    QVERIFY(win.Button("Close")->isVisible());
+    QVERIFY(!win.Button("Cancel")->isVisible());
+    QVERIFY(list->toPlainText().endsWith("* Log in ftp0.log in the project directory *"));
+    const auto manifest = *project::ReadManifest(project::ManifestFileName(s.project));
+    QCOMPARE(manifest.destinations.size(), size_t(1));
+    QCOMPARE(manifest.destinations[0].files.size(), size_t(5));
+    for (const auto& f : manifest.destinations[0].files) QVERIFY(f.name != "big.bin");
+  }
+
+  void printsTheListTitledWithTheProject() {
+    SampleSite s;
+    Window win(s.project);
+    QCOMPARE(win.w.PrintTitle(), QString::fromStdString(s.project.Name) + " - Files used in project.");
+    QPrinter pdf;
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(QString::fromStdString(s.dir.File("list.pdf")));
+    win.w.PrintTo(pdf);
+    const auto bytes = core::ReadFile(s.dir.File("list.pdf"));
+    QVERIFY(bytes && bytes->starts_with("%PDF") && bytes->size() > 500);
+    // "Print" asks first; declining prints nothing.
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(win.w.findChild<QPrintDialog*>());
+      win.w.findChild<QPrintDialog*>()->reject();
+    });
+    QTest::mouseClick(win.Button("Print"), Qt::LeftButton);
+    QVERIFY(win.Button("PrintSetup")->isVisible());
   }
 
   void theManagersUploadCommandOpensTheWindow() {
