@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,9 +83,15 @@ class ProcessWatch {
   std::vector<std::string> leaks;
 
  private:
+  // A process can end while it is read (ESRCH), which a stream would throw for.
   static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
   }
   void Scan() {
     DIR* proc = ::opendir("/proc");
@@ -193,8 +200,10 @@ TEST(SftpUpload, RefusedLoginsAndAChangedHostKeyFailClearlyAndLoseNothing) {
     EXPECT_TRUE(watch.leaks.empty()) << c.name << ": " << watch.leaks.front();
     EXPECT_TRUE(watch.seen.contains("sftp")) << c.name;
     EXPECT_TRUE(c.password.empty() || watch.seen.contains("ssh")) << c.name;
-    // The helper asked (its shell and cat ran) and is gone with its pipe.
-    EXPECT_TRUE(c.password.empty() || (watch.seen.contains("sh") && watch.seen.contains("cat"))) << c.name;
+    // The password went to the server through the helper, which is gone with its pipe. The helper's
+    // shell and cat live for milliseconds, so the sampling watch may miss them; sshd's log may not.
+    EXPECT_TRUE(c.password.empty() || server.Log().find("password") != std::string::npos) << c.name << "\n"
+                                                                                         << server.Log();
     EXPECT_TRUE(fs::is_empty(run)) << c.name;
     // Nothing was recorded as sent, so everything goes next time.
     EXPECT_FALSE(core::FileExists(ManifestFileName(site.project))) << c.name;
