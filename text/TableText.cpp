@@ -156,6 +156,16 @@ std::string PreformattedTable(const TableCells& cells, const TableOptions& o, st
   return out;
 }
 
+void MoveTableRow(TableCells& cells, int from, int to) {
+  const int n = static_cast<int>(cells.size());
+  if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+  const auto first = cells.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+}
+
 }  // namespace corvina::text
 
 namespace corvina::text {

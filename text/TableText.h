@@ -65,5 +65,8 @@ bool DeleteTableRows(TableCells& cells, int first, int last);
 bool DeleteTableColumns(TableCells& cells, int first, int last);
 /// A column dragged from `from` to `to`: the two columns' contents are exchanged.
 void ExchangeTableColumns(TableCells& cells, int from, int to);
+/// A row dragged from `from` to `to`: it takes its new place, the rows between move up or
+/// down by one.
+void MoveTableRow(TableCells& cells, int from, int to);
 
 }  // namespace corvina::text

@@ -89,6 +89,7 @@ void TableDialog::BuildWindow() {
   m_grid->setObjectName("Grid");
   m_grid->horizontalHeader()->setDefaultSectionSize(kCellWidth);
   m_grid->horizontalHeader()->setSectionsMovable(true);
+  m_grid->verticalHeader()->setSectionsMovable(true);
   m_grid->setMinimumSize(420, 260);
   left->addWidget(m_grid, 1);
   auto* editRow = new QHBoxLayout;
@@ -180,6 +181,7 @@ void TableDialog::BuildWindow() {
 
   connect(m_grid, &QTableWidget::cellChanged, this, &TableDialog::CellEdited);
   connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this, &TableDialog::ColumnDragged);
+  connect(m_grid->verticalHeader(), &QHeaderView::sectionMoved, this, &TableDialog::RowDragged);
   connect(m_border, &QSpinBox::valueChanged, this, &TableDialog::BorderChanged);
   connect(gridGroup, &QButtonGroup::idToggled, this, &TableDialog::GridChanged);
   connect(m_rowSwatch, &QToolButton::clicked, this, [this] { ChooseColour(m_rowSwatch, m_rowColour); });
@@ -341,6 +343,18 @@ void TableDialog::ColumnDragged(int /*logical*/, int oldVisual, int newVisual) {
   }
   ExchangeTableColumns(m_cells, oldVisual, newVisual);
   ShowCells();
+}
+
+void TableDialog::RowDragged(int /*logical*/, int oldVisual, int newVisual) {
+  // The header keeps its order; the row's cells move to their new place.
+  QHeaderView* header = m_grid->verticalHeader();
+  {
+    const QSignalBlocker block(header);
+    header->moveSection(newVisual, oldVisual);
+  }
+  MoveTableRow(m_cells, oldVisual, newVisual);
+  ShowCells();
+  m_grid->selectRow(newVisual);
 }
 
 void TableDialog::ImportDbfClicked() {

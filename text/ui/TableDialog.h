@@ -66,6 +66,7 @@ class TableDialog final : public QDialog {
   void DeleteRow();
   void DeleteColumn();
   void ColumnDragged(int logical, int oldVisual, int newVisual);
+  void RowDragged(int logical, int oldVisual, int newVisual);
   void ImportDbfClicked();
   void Finish(int result);
   std::pair<int, int> SelectedRows() const;
