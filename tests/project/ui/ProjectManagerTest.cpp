@@ -91,6 +91,7 @@ class ProjectManagerTest : public QObject {
   void aSecondStartAndADropOpenTheProjectToo();
   void copyDeleteAndDoneAskFirst();
   void theFirstRunOpensTheSampleAsAProject();
+  void spellCheckSelectedCorrectsTheDocumentsOnDisk();
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -417,6 +418,94 @@ void ProjectManagerTest::theFirstRunOpensTheSampleAsAProject() {
   QCOMPARE(f.Items(f.Members()), (QStringList{"Welcome to Corvina", "About this sample"}));
   QCOMPARE(f.doc.DocumentFileName(), f.Home("samples/welcome.cvd"));
   QCOMPARE(f.store.Get("Setup", "RunOne"), std::string("No"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+
+
+// A document of text areas, each given as (sub kind, plain text); formatted text is stored as RTF.
+std::string WriteTextDocument(const std::string& path, const std::string& title,
+                              const std::vector<std::pair<uint8_t, std::string>>& areas) {
+  core::Document doc;
+  doc.SetTitle(title);
+  corvina::testing::DocumentBuilder b(doc);
+  int top = 20;
+  for (const auto& [sub, plain] : areas) {
+    const std::string payload = sub == core::SubCustomHTML ? plain : text::WriteRtf(text::PlainRichText(plain));
+    b.Add(core::KindText, sub, {20, top, 400, top + 80}, payload);
+    top += 100;
+  }
+  (void)core::WriteFileAtomic(path, core::EncodeDocument(doc.Contents()));
+  return path;
+}
+
+std::string PlainTextOf(const core::Document& doc, int n) {
+  const std::string plain = text::LoadRichText(doc.Area(n).Payload).Text();
+  return plain.substr(0, plain.find_last_not_of(' ') + 1);
+}
+
+std::unique_ptr<core::Document> ReadBack(const std::string& path) {
+  auto doc = std::make_unique<core::Document>();
+  auto contents = core::ReadWholeDocument(path);
+  if (contents) doc->ReplaceContents(std::move(*contents));
+  return doc;
+}
+
+void ProjectManagerTest::spellCheckSelectedCorrectsTheDocumentsOnDisk() {
+  ManagerFixture f;
+  QAction* command = f.manager->Command("DocSpell");
+  QVERIFY(command->isVisible());
+  QVERIFY2(command->isEnabled(), "the en_US dictionary is installed");
+  const std::string a = WriteTextDocument(f.Work("a.cvd"), "Alpha",
+                                          {{core::SubFormatted, "the cat sat on teh mat"},
+                                           {core::SubCustomHTML, "<p>teh html stays</p>"}});
+  // b.cvd is no document: it is named in the report and the others are still checked.
+  (void)core::WriteFileAtomic(f.Work("b.cvd"), "CVD but broken beyond repair");
+  const std::string c = WriteTextDocument(f.Work("c.cvd"), "Gamma",
+                                          {{core::SubFormatted, "a speling mistake"},
+                                           {core::SubFormatted, "we recieve mail"}});
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  QCOMPARE(f.doc.DocumentFileName(), a);  // the first member is open in the designer
+  f.ClickItem(f.Members(), 0);
+  f.ClickItem(f.Members(), 2, Qt::ShiftModifier);
+  QCOMPARE(f.manager->SelectedDocumentPaths().size(), size_t(3));
+
+  QStringList asked;
+  const auto change = [&asked](const char* word) {
+    return [&asked, word](QWidget* dialog) {
+      QCOMPARE(dialog->objectName(), QString("SpellDialog"));
+      asked << dialog->findChild<QLabel*>("CheckedWord")->text();
+      auto* replacement = dialog->findChild<QLineEdit*>("ReplacementWord");
+      replacement->selectAll();
+      QTest::keyClicks(replacement, word);
+      corvina::testing::ClickButton(dialog, "ChangeButt");
+    };
+  };
+  f.answers.Push(change("the"));
+  f.answers.Push(change("spelling"));
+  f.answers.Push([&asked](QWidget* dialog) {
+    asked << dialog->findChild<QLabel*>("CheckedWord")->text();
+    corvina::testing::ClickButton(dialog, "IgnoreButt");
+  });
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+  corvina::testing::ClickMenu(*f.manager, {"Document", "Spell-check selected"});
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(asked, (QStringList{"teh", "speling", "recieve"}));
+  const QString report = f.answers.Seen().back().text;
+  QVERIFY2(report.contains(QString::fromStdString(f.Work("b.cvd"))), qPrintable(report));
+  QVERIFY(!report.contains("a.cvd") && !report.contains("c.cvd"));
+
+  const auto docA = ReadBack(a);
+  QCOMPARE(PlainTextOf(*docA, 1), std::string("the cat sat on the mat"));
+  QCOMPARE(docA->Area(2).Payload, std::string("<p>teh html stays</p>"));
+  const auto docC = ReadBack(c);
+  QCOMPARE(PlainTextOf(*docC, 1), std::string("a spelling mistake"));
+  QCOMPARE(PlainTextOf(*docC, 2), std::string("we recieve mail"));
+  QCOMPARE(*core::ReadFile(f.Work("b.cvd")), std::string("CVD but broken beyond repair"));
+  // The open page was one of them: the designer shows the corrected text.
+  QCOMPARE(f.doc.DocumentFileName(), a);
+  QCOMPARE(PlainTextOf(f.doc, 1), std::string("the cat sat on the mat"));
+  QVERIFY(!f.doc.DocumentChanged());
   QVERIFY(f.answers.Unexpected().empty());
 }
 
