@@ -1,9 +1,11 @@
 #include "text/ui/CustomStylesDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,6 +107,7 @@ void CustomStylesDialog::BuildWindow() {
   m_name = new QLineEdit(this);
   m_name->setObjectName("mstyleName");
   m_name->setMaxLength(static_cast<int>(kMaxStyleName));
+  m_name->installEventFilter(this);
   fields->addWidget(m_name, 0, 1, 1, 3);
   fields->addWidget(new QLabel("Font", this), 1, 0);
   m_font = new QLineEdit(this);
@@ -301,7 +305,18 @@ void CustomStylesDialog::ChooseColour() {
   if (const auto chosen = m_hooks.pickColour(this, m_colour)) SetColour(*chosen);
 }
 
+bool CustomStylesDialog::NameBlank() const { return m_name->text().trimmed().isEmpty(); }
+
 bool CustomStylesDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A style needs a name: leaving the name box blank for another control of the dialog
+  // brings the focus back (once the click that moved it is done).
+  if (watched == m_name && event->type() == QEvent::FocusOut && m_list->count() > 0 && NameBlank()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible() && NameBlank() && QApplication::activeWindow() == this) m_name->setFocus(Qt::OtherFocusReason);
+      });
+  }
   if (watched == m_font && event->type() == QEvent::MouseButtonRelease) {
     if (const auto face = m_hooks.pickFace(this, Cp(m_font->text()))) {
       m_font->setText(Q(face->substr(0, kMaxStyleFont)));
@@ -329,9 +344,13 @@ void CustomStylesDialog::NewStyle() {
   m_done->setEnabled(false);
 }
 
-void CustomStylesDialog::SaveStyle() {
+bool CustomStylesDialog::SaveStyle() {
   const int row = m_list->currentRow();
-  if (row < 0) return;
+  if (row < 0) return true;
+  if (NameBlank()) {
+    m_name->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
   const CustomStyle s = FromFields();
   if (row >= static_cast<int>(m_styles.size())) {
     m_styles.push_back(s);  // the entry "New style..." becomes the style
@@ -343,6 +362,7 @@ void CustomStylesDialog::SaveStyle() {
   if (!m_path.empty()) SaveLibrary(m_path);
   m_new->setEnabled(true);
   m_done->setEnabled(true);
+  return true;
 }
 
 void CustomStylesDialog::DeleteStyle() {
@@ -362,12 +382,12 @@ void CustomStylesDialog::DeleteStyle() {
 }
 
 void CustomStylesDialog::Done() {
-  SaveStyle();
+  if (!SaveStyle()) return;
   done(1);
 }
 
 void CustomStylesDialog::ApplyClicked() {
-  SaveStyle();
+  if (!SaveStyle()) return;
   const int row = m_list->currentRow();
   if (row < 0 || row >= static_cast<int>(m_styles.size()) || !m_hooks.apply) return;
   m_hooks.apply(m_styles[static_cast<size_t>(row)]);

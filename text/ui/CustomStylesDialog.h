@@ -62,7 +62,9 @@ class CustomStylesDialog final : public QDialog {
   CustomStyle FromFields() const;
   void UpdateSample();
   void NewStyle();
-  void SaveStyle();
+  /// False when the name is blank: nothing is saved and the name box has the focus again.
+  bool SaveStyle();
+  bool NameBlank() const;
   void DeleteStyle();
   void Done();
   void ApplyClicked();
