@@ -478,8 +478,10 @@ void ProjectManager::OpenFromStructure(const QString& text, int icon) {
       return;
     case NodeOpening::Page:
       if (m_openPage) {
+        // The workbench is modal: the tree comes back when it closes.
         m_structure->hide();
         m_openPage(target.Path);
+        m_structure->show();
         return;
       }
       break;

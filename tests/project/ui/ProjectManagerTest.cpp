@@ -4,6 +4,8 @@
 // generating every page.
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -92,6 +94,18 @@ class ProjectManagerTest : public QObject {
   void copyDeleteAndDoneAskFirst();
   void theFirstRunOpensTheSampleAsAProject();
   void spellCheckSelectedCorrectsTheDocumentsOnDisk();
+  void structureDoubleClickOpensPagesAndFiles();
+};
+
+// Stands in for the desktop's applications: records the files it is asked to open.
+class OpenedFiles : public QObject {
+  Q_OBJECT
+ public:
+  OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
+  QStringList files;
+ public slots:
+  void open(const QUrl& url) { files << url.toLocalFile(); }
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -506,6 +520,61 @@ void ProjectManagerTest::spellCheckSelectedCorrectsTheDocumentsOnDisk() {
   QCOMPARE(f.doc.DocumentFileName(), a);
   QCOMPARE(PlainTextOf(f.doc, 1), std::string("the cat sat on the mat"));
   QVERIFY(!f.doc.DocumentChanged());
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+QTreeWidgetItem* FindNode(QTreeWidgetItem* item, const QString& text) {
+  if (item->text(0) == text) return item;
+  for (int i = 0; i < item->childCount(); ++i)
+    if (QTreeWidgetItem* found = FindNode(item->child(i), text)) return found;
+  return nullptr;
+}
+
+void DoubleClickNode(QTreeWidget* tree, const QString& text) {
+  QTreeWidgetItem* item = FindNode(tree->topLevelItem(0), text);
+  QVERIFY2(item, qPrintable(text));
+  tree->scrollToItem(item);
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ProjectManagerTest::structureDoubleClickOpensPagesAndFiles() {
+  ManagerFixture f;
+  corvina::testing::SiteFixture site;
+  QVERIFY(core::WriteFileAtomic(site.Path("index.htm"), "<HTML><BODY>The home page</BODY></HTML>"));
+  QVERIFY(project::SaveProjectFile(site.project));
+  QVERIFY(f.manager->OpenProject(site.project.FilePath));
+  OpenedFiles desktop;
+  f.Click("InspectButt");
+  QTRY_VERIFY(f.manager->Structure()->isVisible());
+  QTreeWidget* tree = f.manager->Structure()->Tree();
+  tree->expandAll();
+
+  // A picture goes to the desktop's viewer; a missing one and an external link open nothing.
+  DoubleClickNode(tree, "  Logo   [ logo.gif ] : 1000 bytes.");
+  QTRY_COMPARE(desktop.files, QStringList{QString::fromStdString(site.Path("logo.gif"))});
+  DoubleClickNode(tree, "     [ missing.gif ] : 0 bytes.");
+  DoubleClickNode(tree, "  http://example.com/");
+  QTest::qWait(50);
+  QCOMPARE(desktop.files.size(), 1);
+  QVERIFY(f.manager->Structure()->isVisible());
+
+  // A link to a generated page opens the page in the HTML workbench.
+  QString shown;
+  f.answers.Push([&shown, &f](QWidget* dialog) {
+    QCOMPARE(dialog->objectName(), QString("THTMLWin"));
+    QVERIFY2(!f.manager->Structure()->isVisible(), "the workbench takes the place of the tree");
+    shown = dialog->findChild<QPlainTextEdit*>("theHTML")->toPlainText();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  DoubleClickNode(tree, "  index.htm");
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QVERIFY2(shown.contains("The home page"), qPrintable(shown));
+  QTRY_VERIFY(f.manager->Structure()->isVisible());
+  QCOMPARE(desktop.files.size(), 1);
+  QCOMPARE(*core::ReadFile(site.Path("index.htm")), std::string("<HTML><BODY>The home page</BODY></HTML>"));
   QVERIFY(f.answers.Unexpected().empty());
 }
 
