@@ -146,8 +146,15 @@ bool ProjectManager::eventFilter(QObject* watched, QEvent* event) {
 
 void ProjectManager::InsertIndex(text::ui::TextDialog& editor) {
   if (m_project.Members.empty()) return;
-  IndexDialog dialog(&editor);
-  dialog.Fill(m_project, m_fileNames->isChecked());
+  // One dialog for the run, so that the check marks stay while the project does not change.
+  if (!m_index) {
+    m_index = new IndexDialog(&editor);
+    connect(m_index, &IndexDialog::FileNamesToggled, m_fileNames, &QCheckBox::setChecked);
+    connect(m_index, &IndexDialog::RefreshRequested, this,
+            [this] { m_index->Fill(m_project, m_fileNames->isChecked()); });
+  }
+  IndexDialog& dialog = *m_index;
+  dialog.Prepare(m_project, m_fileNames->isChecked());
   if (dialog.exec() != QDialog::Accepted) return;
   auto content = editor.Content();
   if (!content) {

@@ -30,6 +30,7 @@ class TextDialog;
 
 namespace corvina::project::ui {
 
+class IndexDialog;
 class ReportWindow;
 class StructureWindow;
 
@@ -121,6 +122,7 @@ class ProjectManager final : public QMainWindow {
   std::map<QString, QAction*> m_commands;
   text::ui::SpellServices m_spelling;
   std::function<void(const std::string& path)> m_openPage;
+  QPointer<IndexDialog> m_index;
 };
 
 /// Creates the manager and connects it to the main window: the Project menu, the opening of

@@ -95,6 +95,7 @@ class ProjectManagerTest : public QObject {
   void theFirstRunOpensTheSampleAsAProject();
   void spellCheckSelectedCorrectsTheDocumentsOnDisk();
   void structureDoubleClickOpensPagesAndFiles();
+  void indexDialogKeepsItsMarksWhileTheProjectStays();
 };
 
 // Stands in for the desktop's applications: records the files it is asked to open.
@@ -575,6 +576,74 @@ void ProjectManagerTest::structureDoubleClickOpensPagesAndFiles() {
   QTRY_VERIFY(f.manager->Structure()->isVisible());
   QCOMPARE(desktop.files.size(), 1);
   QCOMPARE(*core::ReadFile(site.Path("index.htm")), std::string("<HTML><BODY>The home page</BODY></HTML>"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::indexDialogKeepsItsMarksWhileTheProjectStays() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  f.WriteDocument("c.cvd", 1, "Gamma");
+  f.WriteDocument("d.cvd", 1, "Delta");
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  corvina::testing::DocumentBuilder build(f.doc);
+  const int n = build.Text({20, 60, 400, 260}, text::WriteRtf(text::PlainRichText("Menu")));
+  const auto checked = [](QWidget* dialog) {
+    QStringList marks;
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    for (int i = 0; i < list->count(); ++i)
+      marks << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "-");
+    return marks;
+  };
+  // Runs the editor, opens the index from it and lets `answer` handle the index dialog.
+  QString inserted;
+  const auto runIndex = [&](std::function<void(QWidget*)> answer, bool textChanged) {
+    inserted.clear();
+    f.answers.Push([&inserted](QWidget* w) {
+      auto* editor = qobject_cast<text::ui::TextDialog*>(w);
+      QVERIFY2(editor, "the text editor was expected");
+      editor->SelectModel({4, 0});
+      editor->Action("Indexer")->trigger();
+      inserted = editor->TextInput()->toPlainText();
+      QTest::mouseClick(editor->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+    });
+    f.answers.Push(std::move(answer));
+    if (textChanged) f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));  // leave the editor without its changes
+    shell::ui::OpenAreaEditor(*f.window, f.services, n, design::EditorKind::Text, false);
+    QTRY_VERIFY(f.answers.Done());
+  };
+
+  QStringList first, second, third;
+  runIndex([&](QWidget* dialog) {
+    first = checked(dialog);
+    // A click on Beta's text, well right of its box, takes it out of the index.
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    const QRect beta = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(beta.left() + 60, beta.center().y()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CreateIndex"), Qt::LeftButton);
+  }, true);
+  QCOMPARE(first, (QStringList{"Alpha+", "Beta+", "Gamma+"}));
+  QVERIFY2(inserted.contains("[ Alpha | Gamma ]"), qPrintable(inserted));
+
+  // Opened again over the same project, the marks are as the user left them.
+  runIndex([&](QWidget* dialog) {
+    second = checked(dialog);
+    // The file-name switch follows into the manager.
+    auto* names = dialog->findChild<QCheckBox*>("UseFileNames");
+    ClickCheckBox(names);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+  }, false);
+  QCOMPARE(second, (QStringList{"Alpha+", "Beta-", "Gamma+"}));
+  QVERIFY(f.manager->findChild<QCheckBox*>("ShowFileNames")->isChecked());
+
+  // A member added to the project: the lists are built again, every entry checked.
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  runIndex([&](QWidget* dialog) {
+    third = checked(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+  }, false);
+  QCOMPARE(third, (QStringList{"a.cvd+", "b.cvd+", "c.cvd+", "d.cvd+"}));
   QVERIFY(f.answers.Unexpected().empty());
 }
 
