@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/Document.h"
 #include "core/FileIO.h"
@@ -207,8 +208,44 @@ int CustomStylesDialog::Run() {
   return 1;
 }
 
+namespace {
+
+// The library file as read at start-up, handed to the first dialog that loads that path.
+struct PreloadedLibrary {
+  std::string path;
+  std::string bytes;
+};
+std::optional<PreloadedLibrary>& Preloaded() {
+  static std::optional<PreloadedLibrary> library;
+  return library;
+}
+
+core::Result<std::string> LibraryBytes(const std::string& path) {
+  if (auto& preloaded = Preloaded(); preloaded && preloaded->path == path) {
+    std::string bytes = std::move(preloaded->bytes);
+    preloaded.reset();
+    return bytes;
+  }
+  return core::ReadFile(path);
+}
+
+std::string ConfiguredLibraryPath(core::Settings& settings) {
+  return StyleLibraryPath(settings.TSFname(), core::ProgramFolder(), [](std::string_view p) { return core::FileExists(p); });
+}
+
+}  // namespace
+
+void PreloadStyleLibrary(core::Settings& settings, const std::function<void(const char*)>& progress) {
+  if (progress) progress("Initializing custom styles...");
+  const std::string path = ConfiguredLibraryPath(settings);
+  if (auto bytes = core::ReadFile(path))
+    Preloaded() = PreloadedLibrary{path, std::move(bytes).value()};
+  else
+    Preloaded().reset();
+}
+
 void CustomStylesDialog::LoadLibrary(const std::string& path) {
-  const auto bytes = core::ReadFile(path);
+  const auto bytes = LibraryBytes(path);
   if (!bytes) return;
   auto styles = ReadStyleLibrary(*bytes, path);
   if (!styles) return core::TellError(m_prompter, styles.error(), core::MessageKind::Warning);
@@ -491,8 +528,8 @@ void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter&
 void ConnectStyleCommands(TextDialog& editor, core::Document& doc, core::Settings& settings, core::Prompter& prompter,
                           CustomStylesHooks hooks) {
   auto* dialog = new CustomStylesDialog(settings, prompter, std::move(hooks), &editor);
-  dialog->LoadLibrary(StyleLibraryPath(settings.TSFname(), core::ProgramFolder(),
-                                       [](std::string_view p) { return core::FileExists(p); }));
+  // The library read at start-up is the one the first editor shows.
+  dialog->LoadLibrary(Preloaded() ? Preloaded()->path : ConfiguredLibraryPath(settings));
   TextDialog* e = &editor;
   core::Document* d = &doc;
   core::Prompter* ask = &prompter;

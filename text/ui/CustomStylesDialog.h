@@ -117,6 +117,10 @@ inline constexpr const char* kWholeAreaStyleQuestion =
 /// HTML area as the corresponding tags.
 void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter& prompter, const CustomStyle& style);
 
+/// Reads the configured style library at start-up, telling `progress` "Initializing custom
+/// styles..."; the first editor then takes the styles as they were read.
+void PreloadStyleLibrary(core::Settings& settings, const std::function<void(const char*)>& progress);
+
 /// Gives the editor its "Custom Style..." command and the "Select style" drop-down, over the
 /// library configured in the settings (or the program folder's "default.cvl").
 void ConnectStyleCommands(TextDialog& editor, core::Document& doc, core::Settings& settings, core::Prompter& prompter,

@@ -270,6 +270,25 @@ class CustomStylesDialogTest : public QObject {
     QVERIFY(typedAfter);
   }
 
+  void theLibraryReadAtStartUpServesTheFirstEditor() {
+    StyleFixture f;
+    std::vector<std::string> told;
+    text::ui::PreloadStyleLibrary(f.settings, [&told](const char* text) { told.emplace_back(text); });
+    QCOMPARE(told, std::vector<std::string>{"Initializing custom styles..."});
+    // The file goes after start-up: the editor's styles are those read then.
+    QVERIFY(core::RemoveFile(f.library).ok());
+    auto* styles = f.Dialog().findChild<CustomStylesDialog*>();
+    QVERIFY(styles);
+    QCOMPARE(styles->Styles().size(), size_t{2});
+    QCOMPARE(QString::fromStdString(styles->LibraryPath()), QString::fromStdString(f.library));
+    // Taken once: a later load reads the file again.
+    styles->LoadLibrary(f.library);
+    QCOMPARE(styles->Styles().size(), size_t{2});
+    QVERIFY(core::WriteFileAtomic(f.library, text::WriteStyleLibrary({Big()})).ok());
+    styles->LoadLibrary(f.library);
+    QCOMPARE(styles->Styles().size(), size_t{1});
+  }
+
   void shippedLibraryReads() {
     const auto bytes = core::ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/default.cvl");
     QVERIFY(bytes.ok());
