@@ -125,6 +125,13 @@ TEST(TableText, PreformattedTable) {
   }
 }
 
+TEST(TableText, PreformattedProgressFollowsTheRows) {
+  std::vector<std::pair<int, int>> told;
+  (void)PreformattedTable({{"a"}, {"b"}, {"c"}}, With(1, GridLines::All), "",
+                          [&told](int done, int total) { told.emplace_back(done, total); });
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
 TEST(TableText, PreformattedEnvelopeUsesPageLineBreak) {
   const std::string s = PreformattedTable({{"x"}}, With(0, GridLines::All), "\n");
   EXPECT_EQ(s, "\n<PRE>\n  x    \r\n\r\n</PRE>");

@@ -265,9 +265,10 @@ TableOptions TableDialog::Options() const {
   return o;
 }
 
-std::string TableDialog::TableText(int result, std::string_view lineBreak) const {
+std::string TableDialog::TableText(int result, std::string_view lineBreak,
+                                   const std::function<void(int done, int total)>& progress) const {
   if (result == kPasteAsHtmlTable) return HtmlTable(m_cells, Options(), lineBreak, CharacterEntities());
-  if (result == kPasteAsPreformatted) return PreformattedTable(m_cells, Options(), lineBreak);
+  if (result == kPasteAsPreformatted) return PreformattedTable(m_cells, Options(), lineBreak, progress);
   return {};
 }
 
@@ -398,7 +399,15 @@ void ConnectTableCommand(TextDialog& editor, core::Settings& settings, core::Pro
     const int result = dialog->Run();
     if (result == 1) return;
     const std::string lineBreak = generate::ReadPageOptions(settings, "", "", measurer).LineBreak;
-    const std::string table = dialog->TableText(result, lineBreak);
+    // The editor's progress bar follows the rows of a text table.
+    QProgressBar* bar = e->findChild<QProgressBar*>("Converting");
+    const std::string table = dialog->TableText(result, lineBreak, [bar](int done, int total) {
+      if (!bar) return;
+      bar->setRange(0, total);
+      bar->setValue(done);
+      bar->show();
+    });
+    if (bar) bar->hide();
     QTextCursor c = e->TextInput()->textCursor();
     c.insertText(Q(core::ReplaceAll(table, "\r\n", "\n")));
     e->TextInput()->setTextCursor(c);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -157,8 +158,12 @@ class TableDialogTest : public QObject {
     EditorFixture f;
     const int n = f.b.Add(core::KindText, core::SubCustomHTML, {10, 10, 400, 200}, "<P>");
     QString text;
-    bool gridChoices = true, frameChoice = true;
+    bool gridChoices = true, frameChoice = true, barHidden = false;
+    QList<int> progress;
     f.Run(n, [&](TextDialog& editor) {
+      auto* bar = editor.findChild<QProgressBar*>("Converting");
+      QVERIFY(bar);
+      QObject::connect(bar, &QProgressBar::valueChanged, bar, [&progress](int v) { progress << v; });
       WhenUp<TableDialog>(&editor, [&](TableDialog& t) {
         ToTwoByTwo(t);
         SelectRows(Grid(&t), 1, 1);
@@ -175,9 +180,12 @@ class TableDialogTest : public QObject {
       EditorFixture::Key(editor, Qt::Key_End, Qt::ControlModifier);
       EditorFixture::Click(editor, "ins_T");
       text = editor.TextInput()->toPlainText();
+      barHidden = !bar->isVisible();
     });
     QVERIFY(!gridChoices);
     QVERIFY(!frameChoice);
+    QCOMPARE(progress, QList<int>{1});  // the one row left, out of one
+    QVERIFY(barHidden);
     QCOMPARE(text, QString("<P>\n<PRE>\n  a      1  \n\n</PRE>"));
   }
 
