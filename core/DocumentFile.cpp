@@ -650,8 +650,10 @@ Result<DocumentContents> ReadWholeDocument(std::string_view path) {
 }
 
 Status RewriteDocument(std::string_view path, const DocumentContents& contents, bool keepBackup) {
+  // A backup that cannot be made leaves the document as it was, and the message names it.
   if (keepBackup)
-    if (auto kept = MakeBackup(path, ChangeFileExt(path, ".bak")); !kept) return kept.error();
+    if (auto kept = MakeBackup(path, ChangeFileExt(path, ".bak")); !kept)
+      return Error{kept.error().code, std::string(path), "its backup cannot be written: " + kept.error().Message()};
   return WriteFileAtomic(path, EncodeDocument(contents));
 }
 

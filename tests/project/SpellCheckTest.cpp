@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 
@@ -157,6 +160,25 @@ TEST(SpellCheckFiles, ADamagedDocumentIsReportedByNameAndTheOthersGoOn) {
   EXPECT_EQ(core::ReadFile(broken).value_or(""), "this is no document at all");
   EXPECT_EQ(PlainOf(*Site::Load(last), 1).substr(0, 8), "spelling");
   EXPECT_TRUE(core::FileExists(site.dir.File("good.bak"))) << "the previous file is kept when asked";
+}
+
+TEST(SpellCheckFiles, ADocumentThatCannotBeWrittenIsReportedByName) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  Site site;
+  ASSERT_TRUE(core::CreateDirectories(site.dir.File("locked")));
+  const std::string locked = site.Save("locked/page.cvd", [](DocumentBuilder& b) { b.Text({10, 10, 200, 100}, Rtf("teh")); });
+  const auto before = core::ReadFile(locked);
+  ::chmod(site.dir.File("locked").c_str(), 0555);
+  for (const bool backup : {false, true}) {
+    const std::string free = site.Save("free.cvd", [](DocumentBuilder& b) { b.Text({10, 10, 200, 100}, Rtf("teh")); });
+    ChangeEverything check;
+    const SpellRunReport report = SpellCheckFiles({locked, free}, std::ref(check), {backup, {}});
+    ASSERT_EQ(report.failed.size(), 1u) << backup;
+    EXPECT_EQ(report.failed[0].file, locked) << backup;
+    EXPECT_EQ(report.changed, std::vector<std::string>{free}) << backup;
+  }
+  ::chmod(site.dir.File("locked").c_str(), 0755);
+  EXPECT_EQ(core::ReadFile(locked).value_or(""), before.value_or("-"));
 }
 
 TEST(SpellCheckFiles, StoppingKeepsTheCorrectionsMadeAndLeavesTheRest) {
