@@ -442,6 +442,8 @@ AreaSpellResult ProjectManager::CheckAreaSpelling(core::Document& doc, int n, te
         result.changed = true;
       },
       this);
+  // Several documents go by: the caption says whose text is checked.
+  dialog.setWindowTitle(dialog.windowTitle() + " - " + Text(core::ExtractFileName(doc.DocumentFileName())));
   if (!dialog.Ready()) {
     m_s.prompter.Tell(dialog.Error(), "Spell Check", core::MessageKind::Warning);
     result.stop = true;

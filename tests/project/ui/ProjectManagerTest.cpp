@@ -489,7 +489,9 @@ void ProjectManagerTest::spellCheckSelectedCorrectsTheDocumentsOnDisk() {
   const auto change = [&asked](const char* word) {
     return [&asked, word](QWidget* dialog) {
       QCOMPARE(dialog->objectName(), QString("SpellDialog"));
-      asked << dialog->findChild<QLabel*>("CheckedWord")->text();
+      asked << dialog->windowTitle().section(" - ", 1) + ": " + dialog->findChild<QLabel*>("CheckedWord")->text();
+      if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty())
+        dialog->grab().save(shots + "/project-spell-" + QString::number(asked.size()) + ".png");
       auto* replacement = dialog->findChild<QLineEdit*>("ReplacementWord");
       replacement->selectAll();
       QTest::keyClicks(replacement, word);
@@ -499,13 +501,13 @@ void ProjectManagerTest::spellCheckSelectedCorrectsTheDocumentsOnDisk() {
   f.answers.Push(change("the"));
   f.answers.Push(change("spelling"));
   f.answers.Push([&asked](QWidget* dialog) {
-    asked << dialog->findChild<QLabel*>("CheckedWord")->text();
+    asked << dialog->windowTitle().section(" - ", 1) + ": " + dialog->findChild<QLabel*>("CheckedWord")->text();
     corvina::testing::ClickButton(dialog, "IgnoreButt");
   });
   f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
   corvina::testing::ClickMenu(*f.manager, {"Document", "Spell-check selected"});
   QTRY_VERIFY(f.answers.Done());
-  QCOMPARE(asked, (QStringList{"teh", "speling", "recieve"}));
+  QCOMPARE(asked, (QStringList{"a.cvd: teh", "c.cvd: speling", "c.cvd: recieve"}));
   const QString report = f.answers.Seen().back().text;
   QVERIFY2(report.contains(QString::fromStdString(f.Work("b.cvd"))), qPrintable(report));
   QVERIFY(!report.contains("a.cvd") && !report.contains("c.cvd"));
