@@ -212,6 +212,7 @@ namespace {
 
 // The library file as read at start-up, handed to the first dialog that loads that path.
 struct PreloadedLibrary {
+  std::string configured;  // Config/"TSFname" when it was read
   std::string path;
   std::string bytes;
 };
@@ -239,7 +240,7 @@ void PreloadStyleLibrary(core::Settings& settings, const std::function<void(cons
   if (progress) progress("Initializing custom styles...");
   const std::string path = ConfiguredLibraryPath(settings);
   if (auto bytes = core::ReadFile(path))
-    Preloaded() = PreloadedLibrary{path, std::move(bytes).value()};
+    Preloaded() = PreloadedLibrary{settings.TSFname(), path, std::move(bytes).value()};
   else
     Preloaded().reset();
 }
@@ -529,7 +530,9 @@ void ConnectStyleCommands(TextDialog& editor, core::Document& doc, core::Setting
                           CustomStylesHooks hooks) {
   auto* dialog = new CustomStylesDialog(settings, prompter, std::move(hooks), &editor);
   // The library read at start-up is the one the first editor shows.
-  dialog->LoadLibrary(Preloaded() ? Preloaded()->path : ConfiguredLibraryPath(settings));
+  const auto& preloaded = Preloaded();
+  dialog->LoadLibrary(preloaded && preloaded->configured == settings.TSFname() ? preloaded->path
+                                                                              : ConfiguredLibraryPath(settings));
   TextDialog* e = &editor;
   core::Document* d = &doc;
   core::Prompter* ask = &prompter;
