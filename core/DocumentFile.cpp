@@ -634,6 +634,29 @@ std::string HigherVersionText() {
 
 Result<std::string> ReadDocumentFile(std::string_view path) { return ReadFile(path, kMaxDocumentBytes); }
 
+Result<DocumentContents> ReadWholeDocument(std::string_view path) {
+  auto bytes = ReadDocumentFile(path);
+  if (!bytes) return bytes.error();
+  auto data = DecodeDocument(*bytes);
+  if (!data) {
+    Error e = data.error();
+    e.file = std::string(path);
+    if (e.detail.empty()) e.detail = "Not a Corvina document.";
+    return e;
+  }
+  if (data->Truncated || data->DroppedAreas > 0 || data->DroppedLinks > 0)
+    return Error{ErrorCode::BadFormat, std::string(path), "The document is damaged and was left as it was."};
+  return std::move(data->Contents);
+}
+
+Status RewriteDocument(std::string_view path, const DocumentContents& contents, bool keepBackup) {
+  // A backup that cannot be made leaves the document as it was, and the message names it.
+  if (keepBackup)
+    if (auto kept = MakeBackup(path, ChangeFileExt(path, ".bak")); !kept)
+      return Error{kept.error().code, std::string(path), "its backup cannot be written: " + kept.error().Message()};
+  return WriteFileAtomic(path, EncodeDocument(contents));
+}
+
 std::string RefusedDocumentText(const Error& error) {
   if (error.code == ErrorCode::BadFormat && error.detail.rfind("is too large", 0) != 0)
     return error.file + " is not a Corvina document.";

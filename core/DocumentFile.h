@@ -59,6 +59,15 @@ Result<std::string> ReadDocumentFile(std::string_view path);
 /// HigherVersion; a truncated file yields what could be read.  Never reads past `bytes`.
 Result<DocumentData> DecodeDocument(std::string_view bytes);
 
+/// A document file read for a change that is written back to it: its contents, or an error
+/// naming the file when it cannot be read, is no document, or could be read only in part
+/// (writing back a file read in part would lose the rest of it).
+Result<DocumentContents> ReadWholeDocument(std::string_view path);
+
+/// Writes `contents` over the document file through a temporary file; with `keepBackup` the
+/// file as it was is kept as ".bak" first.
+Status RewriteDocument(std::string_view path, const DocumentContents& contents, bool keepBackup);
+
 /// Encodes contents as a version 12 file.  `progress` receives records written and total.
 std::string EncodeDocument(const DocumentContents& contents,
                            const std::function<void(int done, int total)>& progress = {});

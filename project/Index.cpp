@@ -36,4 +36,8 @@ IndexText BuildIndex(const std::vector<IndexEntry>& entries, const IndexOptions&
   return out;
 }
 
+bool IndexListsStale(const Project& project, const std::vector<Member>& listed) {
+  return project.Changed || project.Members != listed;
+}
+
 }  // namespace corvina::project

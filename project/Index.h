@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "project/Project.h"
+
 namespace corvina::project {
 
 enum class IndexLayout { Horizontal, Vertical };
@@ -40,5 +42,9 @@ std::string IndexFileEntry(const std::string& fileName, bool withoutExtension);
 
 /// The text to insert and its links.
 IndexText BuildIndex(const std::vector<IndexEntry>& entries, const IndexOptions& options);
+
+/// Whether the index dialog builds its lists again when it opens, losing the user's check
+/// marks: the project has unsaved changes, or its members are not those the lists show.
+bool IndexListsStale(const Project& project, const std::vector<Member>& listed);
 
 }  // namespace corvina::project

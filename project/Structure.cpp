@@ -228,6 +228,28 @@ std::string ReportName(std::string_view nodeText) {
   return core::Trim(lower);
 }
 
+NodeTarget NodeTargetOf(const Project& project, std::string_view nodeText, int icon) {
+  std::string name;
+  const size_t open = nodeText.rfind('[');
+  if (open != std::string_view::npos) {
+    const size_t close = nodeText.find(']', open + 1);
+    if (close == std::string_view::npos) return {};
+    name = core::Trim(nodeText.substr(open + 1, close - open - 1));
+  } else if (icon == IconLinkFound || icon == IconLinkMissing) {
+    const std::string url = core::Trim(nodeText);
+    if (IsExternalUrl(url) || core::StartsWith(url, "#")) return {};
+    name = FilePartOfUrl(url);
+  }
+  if (name.empty()) return {};
+  const std::string folder = WithSeparator(core::ExpandFileName(project.Folder, core::CurrentFolder()));
+  const std::string path = core::ExpandFileName(name, folder);
+  if (!core::FileExists(path)) return {};
+  const std::string ext = core::ExtractFileExt(path);
+  if (core::EqualsIgnoreCase(ext, ".cvd")) return {NodeOpening::Document, path};
+  if (core::EqualsIgnoreCase(ext, ".htm") || core::EqualsIgnoreCase(ext, ".html")) return {NodeOpening::Page, path};
+  return {NodeOpening::File, path};
+}
+
 UnusedReport FindUnusedFiles(const Project& project, const Structure& structure, const UnusedOptions& options) {
   UnusedReport report;
   std::vector<std::string> names;

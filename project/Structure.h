@@ -74,6 +74,23 @@ int64_t PageSize(const StructureNode& document);
 /// first "[" and the following "]" when it has one, trimmed.
 std::string ReportName(std::string_view nodeText);
 
+/// What double-clicking a node of the tree opens.
+enum class NodeOpening {
+  Nothing,   ///< no file, a missing one, an external URL or a place in the page
+  Document,  ///< a ".cvd": loaded as the current document
+  Page,      ///< a ".htm" or ".html": in the HTML workbench
+  File,      ///< anything else: with the desktop's application for it
+};
+struct NodeTarget {
+  NodeOpening How = NodeOpening::Nothing;
+  std::string Path;  ///< the full path
+  bool operator==(const NodeTarget&) const = default;
+};
+/// The file a node names: the text after its last "[" up to the "]" that follows; for a link
+/// node, its URL without the "#" or "?" part unless it is external or a place in the page.
+/// The name is taken in the project folder; a file that does not exist opens nothing.
+NodeTarget NodeTargetOf(const Project& project, std::string_view nodeText, int icon);
+
 struct UnusedOptions {
   bool ignoreBackups = true;        ///< "Ignore backup (.BAK) files."
   bool ignoreUnlinkedPages = false; ///< "Ignore pages included in project but not linked."

@@ -83,7 +83,8 @@ std::string HtmlTable(const TableCells& cells, const TableOptions& o, std::strin
   return out;
 }
 
-std::string PreformattedTable(const TableCells& cells, const TableOptions& o, std::string_view L) {
+std::string PreformattedTable(const TableCells& cells, const TableOptions& o, std::string_view L,
+                              const std::function<void(int done, int total)>& progress) {
   const size_t columns = Columns(cells);
   std::vector<size_t> w(columns, 0);
   for (size_t r = 0; r < cells.size(); ++r)
@@ -151,9 +152,20 @@ std::string PreformattedTable(const TableCells& cells, const TableOptions& o, st
       }
     }
     out += kCrLf;
+    if (progress) progress(static_cast<int>(r + 1), static_cast<int>(cells.size()));
   }
   out += "</PRE>";
   return out;
+}
+
+void MoveTableRow(TableCells& cells, int from, int to) {
+  const int n = static_cast<int>(cells.size());
+  if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+  const auto first = cells.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
 }
 
 }  // namespace corvina::text

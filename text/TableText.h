@@ -2,6 +2,7 @@
 /// The table editor's output: the grid's cells as an HTML table or as a table drawn with
 /// characters inside <PRE>.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ std::string HtmlTable(const TableCells& cells, const TableOptions& options, std:
                       const EntityTable& entities);
 
 /// The table drawn with characters: lines end with CR LF; `lineBreak` surrounds "<PRE>".
-std::string PreformattedTable(const TableCells& cells, const TableOptions& options, std::string_view lineBreak);
+/// `progress` is told the rows done and the row count after each row.
+std::string PreformattedTable(const TableCells& cells, const TableOptions& options, std::string_view lineBreak,
+                              const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace corvina::text
 
@@ -65,5 +68,8 @@ bool DeleteTableRows(TableCells& cells, int first, int last);
 bool DeleteTableColumns(TableCells& cells, int first, int last);
 /// A column dragged from `from` to `to`: the two columns' contents are exchanged.
 void ExchangeTableColumns(TableCells& cells, int from, int to);
+/// A row dragged from `from` to `to`: it takes its new place, the rows between move up or
+/// down by one.
+void MoveTableRow(TableCells& cells, int from, int to);
 
 }  // namespace corvina::text

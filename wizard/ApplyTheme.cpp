@@ -75,25 +75,13 @@ namespace {
 
 core::Status ApplyToFile(const Theme& theme, const std::string& path, const ThemeContext& ctx,
                          bool keepBackup) {
-  auto bytes = core::ReadDocumentFile(path);
-  if (!bytes) return bytes.error();
-  auto data = core::DecodeDocument(*bytes);
-  if (!data) {
-    core::Error e = data.error();
-    e.file = path;
-    if (e.detail.empty()) e.detail = "Not a Corvina document.";
-    return e;
-  }
-  // Writing back a file read only in part would lose the rest of it.
-  if (data->Truncated || data->DroppedAreas > 0 || data->DroppedLinks > 0)
-    return core::Error{core::ErrorCode::BadFormat, path, "The document is damaged and was left as it was."};
+  auto contents = core::ReadWholeDocument(path);
+  if (!contents) return contents.error();
   core::Document doc;
-  doc.ReplaceContents(std::move(data->Contents));
+  doc.ReplaceContents(std::move(*contents));
   doc.SetDocumentFileName(path);
   ApplyTheme(doc, theme, ctx);
-  if (keepBackup)
-    if (auto kept = core::MakeBackup(path, core::ChangeFileExt(path, ".bak")); !kept) return kept.error();
-  return core::WriteFileAtomic(path, core::EncodeDocument(doc.Contents()));
+  return core::RewriteDocument(path, doc.Contents(), keepBackup);
 }
 
 }  // namespace

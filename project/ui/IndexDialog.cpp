@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -73,22 +74,48 @@ IndexDialog::IndexDialog(QWidget* parent) : QDialog(parent) {
 
   connect(selectAll, &QPushButton::clicked, this, [this] { SetAllChecked(true); });
   connect(deselectAll, &QPushButton::clicked, this, [this] { SetAllChecked(false); });
-  connect(refresh, &QPushButton::clicked, this, [this] { Fill(m_project, m_fileNames->isChecked()); });
+  connect(refresh, &QPushButton::clicked, this, &IndexDialog::RefreshRequested);
   connect(create, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // A list entry and its grid row are selected together.
   connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { m_grid->selectRow(row); });
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_list->setCurrentRow(row); });
-  connect(m_fileNames, &QCheckBox::toggled, this, [this](bool names) {
-    for (int i = 0; i < m_list->count() && i < static_cast<int>(m_project.Members.size()); ++i) {
-      const Member& m = m_project.Members[static_cast<size_t>(i)];
-      m_list->item(i)->setText(platform::FromCp1252(names ? m.FileName : m.Title));
-    }
+  connect(m_fileNames, &QCheckBox::toggled, this, &IndexDialog::ShowNames);
+  // The user's switch goes to the manager's "Show actual file-names" too.
+  connect(m_fileNames, &QCheckBox::clicked, this, &IndexDialog::FileNamesToggled);
+  // A click on an entry's text toggles it as a click on its box does.
+  m_list->viewport()->installEventFilter(this);
+  connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (item != m_pressed || item->checkState() != m_pressedState) return;  // its box took the click
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   });
   resize(560, 420);
 }
 
+bool IndexDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint at = press->position().toPoint();
+    m_pressed = at.x() >= kTextClickX && press->button() == Qt::LeftButton ? m_list->itemAt(at) : nullptr;
+    if (m_pressed) m_pressedState = m_pressed->checkState();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void IndexDialog::ShowNames(bool useFileNames) {
+  for (int i = 0; i < m_list->count() && i < static_cast<int>(m_project.Members.size()); ++i) {
+    const Member& m = m_project.Members[static_cast<size_t>(i)];
+    m_list->item(i)->setText(platform::FromCp1252(useFileNames ? m.FileName : m.Title));
+  }
+}
+
+void IndexDialog::Prepare(const Project& project, bool useFileNames) {
+  if (!m_filled || IndexListsStale(project, m_project.Members)) Fill(project, useFileNames);
+}
+
 void IndexDialog::Fill(const Project& project, bool useFileNames) {
+  m_filled = true;
+  m_pressed = nullptr;
   m_project = project;
   m_fileNames->setChecked(useFileNames);
   m_list->clear();

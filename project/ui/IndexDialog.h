@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QRadioButton;
 class QTableWidget;
 
@@ -23,12 +24,34 @@ class IndexDialog final : public QDialog {
   explicit IndexDialog(QWidget* parent = nullptr);
   /// Rebuilds the lists from the project: every member checked, entry texts from the titles.
   void Fill(const Project& project, bool useFileNames);
+  /// Before each showing: the lists are built again only when the project moved on since
+  /// (see IndexListsStale), so the user's check marks stay otherwise.
+  void Prepare(const Project& project, bool useFileNames);
+  /// The members the lists show.
+  const std::vector<Member>& Listed() const { return m_project.Members; }
+
   std::vector<IndexEntry> Entries() const;
   IndexOptions Options() const;
 
+  /// A click this far or further from the list's left edge, on an entry's text, toggles it.
+  static constexpr int kTextClickX = 12;
+
+ signals:
+  /// "Use filenames instead of document titles." was switched by the user.
+  void FileNamesToggled(bool useFileNames);
+  /// "Refresh": the lists are to be built again from the project as it is now.
+  void RefreshRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SetAllChecked(bool checked);
+  void ShowNames(bool useFileNames);
   Project m_project;
+  bool m_filled = false;
+  QListWidgetItem* m_pressed = nullptr;  // the entry under the press, and its mark then
+  Qt::CheckState m_pressedState = Qt::Unchecked;
   QListWidget* m_list;
   QTableWidget* m_grid;
   QRadioButton* m_horizontal;

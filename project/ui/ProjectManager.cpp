@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,13 +16,16 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/FileIO.h"
 #include "core/Paths.h"
 #include "core/ProgramFolder.h"
 #include "core/Prompter.h"
+#include "core/Settings.h"
 #include "core/Strings.h"
 #include "platform/Cp1252.h"
 #include "project/ManagerTexts.h"
@@ -29,8 +33,12 @@
 #include "project/ui/IndexDialog.h"
 #include "project/ui/ProjectWindows.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/HtmlCommands.h"
 #include "shell/ui/Services.h"
+#include "shell/ui/ShellServices.h"
 #include "text/ui/TextDialog.h"
+#include "text/ui/TextTools.h"
+#include "workbench/ui/HtmlWorkbench.h"
 
 namespace corvina::project::ui {
 
@@ -47,8 +55,9 @@ void ChangeFolder(const std::string& folder) {
 }  // namespace
 
 ProjectManager::ProjectManager(shell::ui::MainWindow& window, shell::ui::Services& services)
-    : QMainWindow(&window, Qt::Window), m_window(window), m_s(services) {
+    : QMainWindow(&window, Qt::Window), m_window(window), m_s(services), m_spelling(text::ui::HunspellSpelling()) {
   setObjectName("ProjectManager");
+  m_spelling.tellError = [this](const core::Error& e) { core::TellError(m_s.prompter, e); };
   auto* central = new QWidget(this);
   m_members = new QListWidget(central);
   m_members->setObjectName("MemberList");
@@ -102,7 +111,8 @@ ProjectManager::ProjectManager(shell::ui::MainWindow& window, shell::ui::Service
   statusBar()->setObjectName("ManagerStatus");
 
   m_structure = new StructureWindow(this);
-  connect(m_structure, &StructureWindow::OpenRequested, this, [this](const QString& name) { OpenFromStructure(name); });
+  connect(m_structure, &StructureWindow::OpenRequested, this,
+          [this](const QString& text, int icon) { OpenFromStructure(text, icon); });
   m_unused = new ReportWindow(ReportWindow::Kind::Unused, this);
   m_missing = new ReportWindow(ReportWindow::Kind::Missing, this);
   BuildMenus();
@@ -136,8 +146,15 @@ bool ProjectManager::eventFilter(QObject* watched, QEvent* event) {
 
 void ProjectManager::InsertIndex(text::ui::TextDialog& editor) {
   if (m_project.Members.empty()) return;
-  IndexDialog dialog(&editor);
-  dialog.Fill(m_project, m_fileNames->isChecked());
+  // One dialog for the run, so that the check marks stay while the project does not change.
+  if (!m_index) {
+    m_index = new IndexDialog(&editor);
+    connect(m_index, &IndexDialog::FileNamesToggled, m_fileNames, &QCheckBox::setChecked);
+    connect(m_index, &IndexDialog::RefreshRequested, this,
+            [this] { m_index->Fill(m_project, m_fileNames->isChecked()); });
+  }
+  IndexDialog& dialog = *m_index;
+  dialog.Prepare(m_project, m_fileNames->isChecked());
   if (dialog.exec() != QDialog::Accepted) return;
   auto content = editor.Content();
   if (!content) {
@@ -187,7 +204,8 @@ void ProjectManager::BuildMenus() {
   Add(document, "DocDelete", "Delete", &ProjectManager::DeleteNonMembers);
   document->addSeparator();
   Add(document, "DocGenerate", "&Generate selected", &ProjectManager::GenerateSelected);
-  Add(document, "DocSpell", "Spell-check selected", nullptr)->setVisible(false);  // comes with the editor's speller
+  Add(document, "DocSpell", "Spell-check selected", &ProjectManager::SpellCheckSelected)
+      ->setEnabled(!m_spelling.dictionaries.empty() && m_spelling.open);
   Add(document, "DocRename", "Rename", &ProjectManager::Rename);
   Add(document, "DocTheme", "Change Theme of selected docs.", nullptr)->setVisible(false);  // shown by the themes
   QMenu* structure = menuBar()->addMenu("Structure");
@@ -388,6 +406,54 @@ void ProjectManager::DeleteNonMembers() {
 
 void ProjectManager::GenerateSelected() { LoadAndGenerate(SelectedMembers()); }
 
+void ProjectManager::SpellCheckSelected() {
+  const std::vector<std::string> paths = SelectedDocumentPaths();
+  if (paths.empty()) return;
+  // The files are rewritten on disk: the open page is saved first, and read again afterwards
+  // when it was one of them.
+  auto ctx = m_window.FileContext();
+  if (!core::AskToSave(m_s.doc, ctx)) return;
+  SpellRunOptions options;
+  options.keepBackup = m_s.settings.Backup();
+  options.progress = [this](int, int, const std::string& path) {
+    Tell("Spell-checking " + Text(core::ExtractFileName(path)) + " ...");
+  };
+  const SpellRunReport report = SpellCheckFiles(
+      paths, [this](core::Document& doc, int n, text::RichText& text) { return CheckAreaSpelling(doc, n, text); },
+      options);
+  Tell({});
+  const std::string open = m_s.doc.DocumentFileName();
+  if (!open.empty() && std::find(report.changed.begin(), report.changed.end(), open) != report.changed.end())
+    m_window.LoadFile(open, false);
+  if (!report.failed.empty())
+    m_s.prompter.Tell(SpellRunFailureText(report), core::kAppTitle, core::MessageKind::Error);
+  else if (!report.stopped)
+    m_s.prompter.Tell("The spelling check is complete.", "Spell Check", core::MessageKind::Information);
+  Refresh();
+}
+
+AreaSpellResult ProjectManager::CheckAreaSpelling(core::Document& doc, int n, text::RichText& text) {
+  AreaSpellResult result;
+  text::SpellRun run(text.Text(), 0, false);
+  text::ui::SpellDialog dialog(
+      run, m_spelling,
+      [&](const text::SpellRun::Change& change) {
+        ApplySpellChange(doc, n, text, change);
+        result.changed = true;
+      },
+      this);
+  // Several documents go by: the caption says whose text is checked.
+  dialog.setWindowTitle(dialog.windowTitle() + " - " + Text(core::ExtractFileName(doc.DocumentFileName())));
+  if (!dialog.Ready()) {
+    m_s.prompter.Tell(dialog.Error(), "Spell Check", core::MessageKind::Warning);
+    result.stop = true;
+    return result;
+  }
+  // Closing the dialog ends the whole run; the corrections made so far are kept.
+  if (dialog.Start() && dialog.exec() == QDialog::Rejected) result.stop = true;
+  return result;
+}
+
 void ProjectManager::Rename() {
   std::vector<int> selected = SelectedMembers();
   const std::string first = selected.empty() ? std::string() : m_project.Members[static_cast<size_t>(selected[0])].FileName;
@@ -411,12 +477,28 @@ void ProjectManager::Rename() {
   ShowManager();
 }
 
-void ProjectManager::OpenFromStructure(const QString& name) {
-  // A document of the tree becomes the current document; other files are for the viewer.
-  const std::string path = core::ExpandFileName(Bytes(name), m_project.Folder);
-  if (!core::EqualsIgnoreCase(core::ExtractFileExt(path), ".cvd") || !core::FileExists(path)) return;
-  m_structure->hide();
-  m_window.LoadFile(path);
+void ProjectManager::OpenFromStructure(const QString& text, int icon) {
+  const NodeTarget target = NodeTargetOf(m_project, Bytes(text), icon);
+  switch (target.How) {
+    case NodeOpening::Nothing: return;
+    case NodeOpening::Document:
+      m_structure->hide();
+      m_window.LoadFile(target.Path);
+      return;
+    case NodeOpening::Page:
+      if (m_openPage) {
+        // The workbench is modal: the tree comes back when it closes.
+        m_structure->hide();
+        m_openPage(target.Path);
+        m_structure->show();
+        return;
+      }
+      break;
+    case NodeOpening::File: break;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(target.Path.c_str()))))
+    m_s.prompter.Tell("No application is set to open " + target.Path + ".", core::kAppTitle,
+                      core::MessageKind::Warning);
 }
 
 void ProjectManager::ShowStructure() { m_structure->Show(m_project); }
@@ -487,6 +569,15 @@ void ProjectManager::DocumentSaved(const std::string& path) {
 
 ProjectManager* InstallProjectManager(shell::ui::MainWindow& window, shell::ui::Services& services) {
   auto* manager = new ProjectManager(window, services);
+  if (auto* shellServices = window.findChild<shell::ui::ShellServices*>()) {
+    shell::ui::Services* s = &services;
+    manager->SetPageOpener([shellServices, s](const std::string& path) {
+      workbench::ui::THTMLWin* workbench = shellServices->Html().Workbench();
+      if (!workbench) return;
+      if (auto read = workbench->EditFile(path); !read) return core::TellError(s->prompter, read.error());
+      workbench->exec();
+    });
+  }
   // Hints go to the manager's status bar while it is up.
   window.AddHintTarget(manager, [manager](const QString& hint) { manager->statusBar()->showMessage(hint); });
   core::DocumentHooks& hooks = window.Hooks();

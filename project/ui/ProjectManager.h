@@ -5,11 +5,14 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "project/Project.h"
+#include "project/SpellCheck.h"
+#include "text/ui/SpellDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -27,6 +30,7 @@ class TextDialog;
 
 namespace corvina::project::ui {
 
+class IndexDialog;
 class ReportWindow;
 class StructureWindow;
 
@@ -57,6 +61,10 @@ class ProjectManager final : public QMainWindow {
   void CopyDocument();
   void DeleteNonMembers();
   void GenerateSelected();
+  /// "Spell-check selected": the text areas of each selected member in the spelling dialog,
+  /// the corrected documents written back; a document that cannot be read or written is
+  /// reported by name.
+  void SpellCheckSelected();
   void Rename();
   // ---- structure ----
   void ShowStructure();
@@ -70,6 +78,10 @@ class ProjectManager final : public QMainWindow {
   bool Done();
   /// After a document was saved: the question for a file of the project folder.
   void DocumentSaved(const std::string& path);
+
+  /// How the structure window opens a page: in the HTML workbench once the shell's services
+  /// are there; without it pages go to the desktop's application like other files.
+  void SetPageOpener(std::function<void(const std::string& path)> open) { m_openPage = std::move(open); }
 
   StructureWindow* Structure() const { return m_structure; }
   ReportWindow* Unused() const { return m_unused; }
@@ -91,7 +103,8 @@ class ProjectManager final : public QMainWindow {
   void Tell(const QString& status);
   /// "Project Index" of the text editor: the index of the members at the editor's cursor.
   void InsertIndex(text::ui::TextDialog& editor);
-  void OpenFromStructure(const QString& name);
+  void OpenFromStructure(const QString& text, int icon);
+  AreaSpellResult CheckAreaSpelling(core::Document& doc, int n, text::RichText& text);
 
   shell::ui::MainWindow& m_window;
   shell::ui::Services& m_s;
@@ -107,6 +120,9 @@ class ProjectManager final : public QMainWindow {
   ReportWindow* m_unused;
   ReportWindow* m_missing;
   std::map<QString, QAction*> m_commands;
+  text::ui::SpellServices m_spelling;
+  std::function<void(const std::string& path)> m_openPage;
+  QPointer<IndexDialog> m_index;
 };
 
 /// Creates the manager and connects it to the main window: the Project menu, the opening of

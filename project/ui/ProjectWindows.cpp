@@ -93,9 +93,7 @@ StructureWindow::StructureWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(close, 0, Qt::AlignRight);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowDetails(item); });
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    const QString text = item->text(0);
-    const int open = text.lastIndexOf('['), close = text.indexOf(']', open);
-    if (open >= 0 && close > open) emit OpenRequested(text.mid(open + 1, close - open - 1).trimmed());
+    emit OpenRequested(item->text(0), item->data(0, Qt::UserRole).toInt());
   });
   resize(640, 560);
 }

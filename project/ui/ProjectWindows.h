@@ -32,8 +32,8 @@ class StructureWindow final : public QDialog {
   QTreeWidget* Tree() const { return m_tree; }
 
  signals:
-  /// A node was double-clicked: the name between its brackets.
-  void OpenRequested(const QString& name);
+  /// A node was double-clicked: its text and icon number.
+  void OpenRequested(const QString& text, int icon);
 
  private:
   void ShowDetails(QTreeWidgetItem* item);

@@ -20,6 +20,7 @@
 #include "shell/ui/CardHost.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashWindow.h"
+#include "text/ui/CustomStylesDialog.h"
 #include "text/EntityTable.h"
 #include "util/ui/ColorSelector.h"
 #include "util/ui/FontDialog.h"
@@ -69,6 +70,7 @@ void Startup::Begin() {
   if (auto loaded = util::ui::LoadColourData(tell); !loaded)
     m_s.prompter.Tell(loaded.error().Message(), core::kAppTitle, core::MessageKind::Error);
   util::ui::LoadFontFamilies(tell);
+  text::ui::PreloadStyleLibrary(m_s.settings, tell);
   m_splash->SetMessage({});
   // The desktop learns the file types once the window is up: the start does not wait for it.
   if (m_options.registerFileTypes)

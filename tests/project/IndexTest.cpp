@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "project/Index.h"
 
 using namespace corvina::project;
@@ -49,6 +51,30 @@ TEST(Index, LinksOnlyWhenAskedAndToThePage) {
   EXPECT_EQ(vertical.links[0], (IndexLink{"index.htm", 3, 7}));
   EXPECT_EQ(IndexFileEntry("index.cvd", true), "index");
   EXPECT_EQ(IndexFileEntry("index.cvd", false), "index.cvd");
+}
+
+TEST(Index, ListsAreBuiltAgainOnlyWhenTheProjectMoved) {
+  Project saved;
+  saved.Members = {{"a.cvd", "A"}, {"b.cvd", "B"}};
+  const std::vector<Member> listed = saved.Members;
+  struct Case {
+    const char* name;
+    std::function<void(Project&)> change;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"unchanged", [](Project&) {}, false},
+      {"unsaved changes", [](Project& p) { p.Changed = true; }, true},
+      {"a member more", [](Project& p) { p.Members.push_back({"c.cvd", "C"}); }, true},
+      {"a member replaced, same count", [](Project& p) { p.Members[1] = {"c.cvd", "C"}; }, true},
+      {"a title changed", [](Project& p) { p.Members[0].Title = "Alpha"; }, true},
+      {"order changed", [](Project& p) { std::swap(p.Members[0], p.Members[1]); }, true},
+  };
+  for (const Case& c : cases) {
+    Project p = saved;
+    c.change(p);
+    EXPECT_EQ(IndexListsStale(p, listed), c.stale) << c.name;
+  }
 }
 
 }  // namespace

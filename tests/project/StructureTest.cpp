@@ -212,4 +212,36 @@ TEST(MissingFiles, NothingMissing) {
             "No files missing from project and no external references.\n");
 }
 
+TEST(NodeTargetOf, OpensTheFileANodeNamesByItsKind) {
+  corvina::testing::SiteFixture site;
+  struct Case {
+    const char* name;
+    std::string text;
+    int icon;
+    NodeOpening how;
+    std::string file;  // in the project folder
+  };
+  const Case cases[] = {
+      {"document", "  Home ( index.htm )   [ index.cvd ]  : 2000 bytes.", IconDocumentPresent, NodeOpening::Document,
+       "index.cvd"},
+      {"image", "  Logo   [ logo.gif ] : 1000 bytes.", IconImagePresent, NodeOpening::File, "logo.gif"},
+      {"background", "  Background Image [ back.gif ] : 300 bytes.", IconImagePresent, NodeOpening::File, "back.gif"},
+      {"embedded object", "  Embedded Object [clip.wav] : 5000 bytes.", IconEmbedPresent, NodeOpening::File, "clip.wav"},
+      {"missing image", "  x   [ missing.gif ] : 0 bytes.", IconImageMissing, NodeOpening::Nothing, ""},
+      {"link to a page", "  index.htm", IconLinkFound, NodeOpening::Page, "index.htm"},
+      {"link to a place in a page", "  index.htm#top", IconLinkFound, NodeOpening::Page, "index.htm"},
+      {"link to a page not generated", "  about.htm", IconLinkMissing, NodeOpening::Nothing, ""},
+      {"link within the page", "  #top", IconLinkFound, NodeOpening::Nothing, ""},
+      {"external link", "  http://example.com/", IconLinkFound, NodeOpening::Nothing, ""},
+      {"root", "  Test Site", IconRoot, NodeOpening::Nothing, ""},
+      {"form", "  Form : POST [mailto:me@example.com]", IconForm, NodeOpening::Nothing, ""},
+      {"unclosed bracket", "  x [ logo.gif", IconImagePresent, NodeOpening::Nothing, ""},
+  };
+  for (const Case& c : cases) {
+    const NodeTarget target = NodeTargetOf(site.project, c.text, c.icon);
+    EXPECT_EQ(target.How, c.how) << c.name;
+    EXPECT_EQ(target.Path, c.file.empty() ? std::string() : site.Path(c.file)) << c.name;
+  }
+}
+
 }  // namespace

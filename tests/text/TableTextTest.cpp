@@ -125,6 +125,13 @@ TEST(TableText, PreformattedTable) {
   }
 }
 
+TEST(TableText, PreformattedProgressFollowsTheRows) {
+  std::vector<std::pair<int, int>> told;
+  (void)PreformattedTable({{"a"}, {"b"}, {"c"}}, With(1, GridLines::All), "",
+                          [&told](int done, int total) { told.emplace_back(done, total); });
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
 TEST(TableText, PreformattedEnvelopeUsesPageLineBreak) {
   const std::string s = PreformattedTable({{"x"}}, With(0, GridLines::All), "\n");
   EXPECT_EQ(s, "\n<PRE>\n  x    \r\n\r\n</PRE>");
@@ -164,6 +171,11 @@ TEST(TableGrid, Editing) {
       {"new table keeps the size", [](TableCells& t) { ClearTable(t); return true; }, true, "_,_/_,_/_,_/"},
       {"dragged column exchanges", [](TableCells& t) { ExchangeTableColumns(t, 0, 1); return true; }, true,
        "b,a/d,c/f,e/"},
+      {"row dragged down", [](TableCells& t) { MoveTableRow(t, 0, 2); return true; }, true, "c,d/e,f/a,b/"},
+      {"row dragged up", [](TableCells& t) { MoveTableRow(t, 2, 0); return true; }, true, "e,f/a,b/c,d/"},
+      {"row dragged to the next", [](TableCells& t) { MoveTableRow(t, 1, 2); return true; }, true, "a,b/e,f/c,d/"},
+      {"row dragged outside stays", [](TableCells& t) { MoveTableRow(t, 1, 3); return true; }, true,
+       "a,b/c,d/e,f/"},
   };
   for (const Case& c : cases) {
     TableCells t = start;

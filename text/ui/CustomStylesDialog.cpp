@@ -1,9 +1,11 @@
 #include "text/ui/CustomStylesDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,8 +18,10 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/Document.h"
 #include "core/FileIO.h"
@@ -104,6 +108,7 @@ void CustomStylesDialog::BuildWindow() {
   m_name = new QLineEdit(this);
   m_name->setObjectName("mstyleName");
   m_name->setMaxLength(static_cast<int>(kMaxStyleName));
+  m_name->installEventFilter(this);
   fields->addWidget(m_name, 0, 1, 1, 3);
   fields->addWidget(new QLabel("Font", this), 1, 0);
   m_font = new QLineEdit(this);
@@ -203,8 +208,45 @@ int CustomStylesDialog::Run() {
   return 1;
 }
 
+namespace {
+
+// The library file as read at start-up, handed to the first dialog that loads that path.
+struct PreloadedLibrary {
+  std::string configured;  // Config/"TSFname" when it was read
+  std::string path;
+  std::string bytes;
+};
+std::optional<PreloadedLibrary>& Preloaded() {
+  static std::optional<PreloadedLibrary> library;
+  return library;
+}
+
+core::Result<std::string> LibraryBytes(const std::string& path) {
+  if (auto& preloaded = Preloaded(); preloaded && preloaded->path == path) {
+    std::string bytes = std::move(preloaded->bytes);
+    preloaded.reset();
+    return bytes;
+  }
+  return core::ReadFile(path);
+}
+
+std::string ConfiguredLibraryPath(core::Settings& settings) {
+  return StyleLibraryPath(settings.TSFname(), core::ProgramFolder(), [](std::string_view p) { return core::FileExists(p); });
+}
+
+}  // namespace
+
+void PreloadStyleLibrary(core::Settings& settings, const std::function<void(const char*)>& progress) {
+  if (progress) progress("Initializing custom styles...");
+  const std::string path = ConfiguredLibraryPath(settings);
+  if (auto bytes = core::ReadFile(path))
+    Preloaded() = PreloadedLibrary{settings.TSFname(), path, std::move(bytes).value()};
+  else
+    Preloaded().reset();
+}
+
 void CustomStylesDialog::LoadLibrary(const std::string& path) {
-  const auto bytes = core::ReadFile(path);
+  const auto bytes = LibraryBytes(path);
   if (!bytes) return;
   auto styles = ReadStyleLibrary(*bytes, path);
   if (!styles) return core::TellError(m_prompter, styles.error(), core::MessageKind::Warning);
@@ -301,7 +343,18 @@ void CustomStylesDialog::ChooseColour() {
   if (const auto chosen = m_hooks.pickColour(this, m_colour)) SetColour(*chosen);
 }
 
+bool CustomStylesDialog::NameBlank() const { return m_name->text().trimmed().isEmpty(); }
+
 bool CustomStylesDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A style needs a name: leaving the name box blank for another control of the dialog
+  // brings the focus back (once the click that moved it is done).
+  if (watched == m_name && event->type() == QEvent::FocusOut && m_list->count() > 0 && NameBlank()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible() && NameBlank() && QApplication::activeWindow() == this) m_name->setFocus(Qt::OtherFocusReason);
+      });
+  }
   if (watched == m_font && event->type() == QEvent::MouseButtonRelease) {
     if (const auto face = m_hooks.pickFace(this, Cp(m_font->text()))) {
       m_font->setText(Q(face->substr(0, kMaxStyleFont)));
@@ -329,9 +382,13 @@ void CustomStylesDialog::NewStyle() {
   m_done->setEnabled(false);
 }
 
-void CustomStylesDialog::SaveStyle() {
+bool CustomStylesDialog::SaveStyle() {
   const int row = m_list->currentRow();
-  if (row < 0) return;
+  if (row < 0) return true;
+  if (NameBlank()) {
+    m_name->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
   const CustomStyle s = FromFields();
   if (row >= static_cast<int>(m_styles.size())) {
     m_styles.push_back(s);  // the entry "New style..." becomes the style
@@ -343,6 +400,7 @@ void CustomStylesDialog::SaveStyle() {
   if (!m_path.empty()) SaveLibrary(m_path);
   m_new->setEnabled(true);
   m_done->setEnabled(true);
+  return true;
 }
 
 void CustomStylesDialog::DeleteStyle() {
@@ -362,12 +420,12 @@ void CustomStylesDialog::DeleteStyle() {
 }
 
 void CustomStylesDialog::Done() {
-  SaveStyle();
+  if (!SaveStyle()) return;
   done(1);
 }
 
 void CustomStylesDialog::ApplyClicked() {
-  SaveStyle();
+  if (!SaveStyle()) return;
   const int row = m_list->currentRow();
   if (row < 0 || row >= static_cast<int>(m_styles.size()) || !m_hooks.apply) return;
   m_hooks.apply(m_styles[static_cast<size_t>(row)]);
@@ -471,8 +529,10 @@ void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter&
 void ConnectStyleCommands(TextDialog& editor, core::Document& doc, core::Settings& settings, core::Prompter& prompter,
                           CustomStylesHooks hooks) {
   auto* dialog = new CustomStylesDialog(settings, prompter, std::move(hooks), &editor);
-  dialog->LoadLibrary(StyleLibraryPath(settings.TSFname(), core::ProgramFolder(),
-                                       [](std::string_view p) { return core::FileExists(p); }));
+  // The library read at start-up is the one the first editor shows.
+  const auto& preloaded = Preloaded();
+  dialog->LoadLibrary(preloaded && preloaded->configured == settings.TSFname() ? preloaded->path
+                                                                              : ConfiguredLibraryPath(settings));
   TextDialog* e = &editor;
   core::Document* d = &doc;
   core::Prompter* ask = &prompter;

@@ -62,7 +62,9 @@ class CustomStylesDialog final : public QDialog {
   CustomStyle FromFields() const;
   void UpdateSample();
   void NewStyle();
-  void SaveStyle();
+  /// False when the name is blank: nothing is saved and the name box has the focus again.
+  bool SaveStyle();
+  bool NameBlank() const;
   void DeleteStyle();
   void Done();
   void ApplyClicked();
@@ -114,6 +116,10 @@ inline constexpr const char* kWholeAreaStyleQuestion =
 /// style, else the selection, with the blank lines a selection style asks for; in a custom
 /// HTML area as the corresponding tags.
 void ApplyStyleInEditor(TextDialog& editor, core::Document& doc, core::Prompter& prompter, const CustomStyle& style);
+
+/// Reads the configured style library at start-up, telling `progress` "Initializing custom
+/// styles..."; the first editor then takes the styles as they were read.
+void PreloadStyleLibrary(core::Settings& settings, const std::function<void(const char*)>& progress);
 
 /// Gives the editor its "Custom Style..." command and the "Select style" drop-down, over the
 /// library configured in the settings (or the program folder's "default.cvl").

@@ -89,6 +89,7 @@ void TableDialog::BuildWindow() {
   m_grid->setObjectName("Grid");
   m_grid->horizontalHeader()->setDefaultSectionSize(kCellWidth);
   m_grid->horizontalHeader()->setSectionsMovable(true);
+  m_grid->verticalHeader()->setSectionsMovable(true);
   m_grid->setMinimumSize(420, 260);
   left->addWidget(m_grid, 1);
   auto* editRow = new QHBoxLayout;
@@ -180,6 +181,7 @@ void TableDialog::BuildWindow() {
 
   connect(m_grid, &QTableWidget::cellChanged, this, &TableDialog::CellEdited);
   connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this, &TableDialog::ColumnDragged);
+  connect(m_grid->verticalHeader(), &QHeaderView::sectionMoved, this, &TableDialog::RowDragged);
   connect(m_border, &QSpinBox::valueChanged, this, &TableDialog::BorderChanged);
   connect(gridGroup, &QButtonGroup::idToggled, this, &TableDialog::GridChanged);
   connect(m_rowSwatch, &QToolButton::clicked, this, [this] { ChooseColour(m_rowSwatch, m_rowColour); });
@@ -263,9 +265,10 @@ TableOptions TableDialog::Options() const {
   return o;
 }
 
-std::string TableDialog::TableText(int result, std::string_view lineBreak) const {
+std::string TableDialog::TableText(int result, std::string_view lineBreak,
+                                   const std::function<void(int done, int total)>& progress) const {
   if (result == kPasteAsHtmlTable) return HtmlTable(m_cells, Options(), lineBreak, CharacterEntities());
-  if (result == kPasteAsPreformatted) return PreformattedTable(m_cells, Options(), lineBreak);
+  if (result == kPasteAsPreformatted) return PreformattedTable(m_cells, Options(), lineBreak, progress);
   return {};
 }
 
@@ -343,6 +346,18 @@ void TableDialog::ColumnDragged(int /*logical*/, int oldVisual, int newVisual) {
   ShowCells();
 }
 
+void TableDialog::RowDragged(int /*logical*/, int oldVisual, int newVisual) {
+  // The header keeps its order; the row's cells move to their new place.
+  QHeaderView* header = m_grid->verticalHeader();
+  {
+    const QSignalBlocker block(header);
+    header->moveSection(newVisual, oldVisual);
+  }
+  MoveTableRow(m_cells, oldVisual, newVisual);
+  ShowCells();
+  m_grid->selectRow(newVisual);
+}
+
 void TableDialog::ImportDbfClicked() {
   auto* dialog = findChild<DbfDialog*>();
   if (!dialog) dialog = new DbfDialog(m_prompter, this);
@@ -384,7 +399,15 @@ void ConnectTableCommand(TextDialog& editor, core::Settings& settings, core::Pro
     const int result = dialog->Run();
     if (result == 1) return;
     const std::string lineBreak = generate::ReadPageOptions(settings, "", "", measurer).LineBreak;
-    const std::string table = dialog->TableText(result, lineBreak);
+    // The editor's progress bar follows the rows of a text table.
+    QProgressBar* bar = e->findChild<QProgressBar*>("Converting");
+    const std::string table = dialog->TableText(result, lineBreak, [bar](int done, int total) {
+      if (!bar) return;
+      bar->setRange(0, total);
+      bar->setValue(done);
+      bar->show();
+    });
+    if (bar) bar->hide();
     QTextCursor c = e->TextInput()->textCursor();
     c.insertText(Q(core::ReplaceAll(table, "\r\n", "\n")));
     e->TextInput()->setTextCursor(c);

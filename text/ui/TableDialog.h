@@ -49,7 +49,9 @@ class TableDialog final : public QDialog {
   void SetCells(TableCells cells);
   TableOptions Options() const;
   /// The table text for a result of Run, with the page's line break.
-  std::string TableText(int result, std::string_view lineBreak) const;
+  /// The preformatted table tells `progress` the rows done and the row count as it goes.
+  std::string TableText(int result, std::string_view lineBreak,
+                        const std::function<void(int done, int total)>& progress = {}) const;
   /// Fills the grid from a dBase file; a file that cannot be read is told, naming it.
   void ImportDbf(const std::string& path, const DbfImportOptions& options);
 
@@ -66,6 +68,7 @@ class TableDialog final : public QDialog {
   void DeleteRow();
   void DeleteColumn();
   void ColumnDragged(int logical, int oldVisual, int newVisual);
+  void RowDragged(int logical, int oldVisual, int newVisual);
   void ImportDbfClicked();
   void Finish(int result);
   std::pair<int, int> SelectedRows() const;

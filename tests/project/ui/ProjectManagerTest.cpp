@@ -4,6 +4,8 @@
 // generating every page.
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,6 +93,20 @@ class ProjectManagerTest : public QObject {
   void aSecondStartAndADropOpenTheProjectToo();
   void copyDeleteAndDoneAskFirst();
   void theFirstRunOpensTheSampleAsAProject();
+  void spellCheckSelectedCorrectsTheDocumentsOnDisk();
+  void structureDoubleClickOpensPagesAndFiles();
+  void indexDialogKeepsItsMarksWhileTheProjectStays();
+};
+
+// Stands in for the desktop's applications: records the files it is asked to open.
+class OpenedFiles : public QObject {
+  Q_OBJECT
+ public:
+  OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
+  QStringList files;
+ public slots:
+  void open(const QUrl& url) { files << url.toLocalFile(); }
 };
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
@@ -417,6 +433,219 @@ void ProjectManagerTest::theFirstRunOpensTheSampleAsAProject() {
   QCOMPARE(f.Items(f.Members()), (QStringList{"Welcome to Corvina", "About this sample"}));
   QCOMPARE(f.doc.DocumentFileName(), f.Home("samples/welcome.cvd"));
   QCOMPARE(f.store.Get("Setup", "RunOne"), std::string("No"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+
+
+// A document of text areas, each given as (sub kind, plain text); formatted text is stored as RTF.
+std::string WriteTextDocument(const std::string& path, const std::string& title,
+                              const std::vector<std::pair<uint8_t, std::string>>& areas) {
+  core::Document doc;
+  doc.SetTitle(title);
+  corvina::testing::DocumentBuilder b(doc);
+  int top = 20;
+  for (const auto& [sub, plain] : areas) {
+    const std::string payload = sub == core::SubCustomHTML ? plain : text::WriteRtf(text::PlainRichText(plain));
+    b.Add(core::KindText, sub, {20, top, 400, top + 80}, payload);
+    top += 100;
+  }
+  (void)core::WriteFileAtomic(path, core::EncodeDocument(doc.Contents()));
+  return path;
+}
+
+std::string PlainTextOf(const core::Document& doc, int n) {
+  const std::string plain = text::LoadRichText(doc.Area(n).Payload).Text();
+  return plain.substr(0, plain.find_last_not_of(' ') + 1);
+}
+
+std::unique_ptr<core::Document> ReadBack(const std::string& path) {
+  auto doc = std::make_unique<core::Document>();
+  auto contents = core::ReadWholeDocument(path);
+  if (contents) doc->ReplaceContents(std::move(*contents));
+  return doc;
+}
+
+void ProjectManagerTest::spellCheckSelectedCorrectsTheDocumentsOnDisk() {
+  ManagerFixture f;
+  QAction* command = f.manager->Command("DocSpell");
+  QVERIFY(command->isVisible());
+  QVERIFY2(command->isEnabled(), "the en_US dictionary is installed");
+  const std::string a = WriteTextDocument(f.Work("a.cvd"), "Alpha",
+                                          {{core::SubFormatted, "the cat sat on teh mat"},
+                                           {core::SubCustomHTML, "<p>teh html stays</p>"}});
+  // b.cvd is no document: it is named in the report and the others are still checked.
+  (void)core::WriteFileAtomic(f.Work("b.cvd"), "CVD but broken beyond repair");
+  const std::string c = WriteTextDocument(f.Work("c.cvd"), "Gamma",
+                                          {{core::SubFormatted, "a speling mistake"},
+                                           {core::SubFormatted, "we recieve mail"}});
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  QCOMPARE(f.doc.DocumentFileName(), a);  // the first member is open in the designer
+  f.ClickItem(f.Members(), 0);
+  f.ClickItem(f.Members(), 2, Qt::ShiftModifier);
+  QCOMPARE(f.manager->SelectedDocumentPaths().size(), size_t(3));
+
+  QStringList asked;
+  const auto change = [&asked](const char* word) {
+    return [&asked, word](QWidget* dialog) {
+      QCOMPARE(dialog->objectName(), QString("SpellDialog"));
+      asked << dialog->windowTitle().section(" - ", 1) + ": " + dialog->findChild<QLabel*>("CheckedWord")->text();
+      if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty())
+        dialog->grab().save(shots + "/project-spell-" + QString::number(asked.size()) + ".png");
+      auto* replacement = dialog->findChild<QLineEdit*>("ReplacementWord");
+      replacement->selectAll();
+      QTest::keyClicks(replacement, word);
+      corvina::testing::ClickButton(dialog, "ChangeButt");
+    };
+  };
+  f.answers.Push(change("the"));
+  f.answers.Push(change("spelling"));
+  f.answers.Push([&asked](QWidget* dialog) {
+    asked << dialog->windowTitle().section(" - ", 1) + ": " + dialog->findChild<QLabel*>("CheckedWord")->text();
+    corvina::testing::ClickButton(dialog, "IgnoreButt");
+  });
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
+  corvina::testing::ClickMenu(*f.manager, {"Document", "Spell-check selected"});
+  QTRY_VERIFY(f.answers.Done());
+  QCOMPARE(asked, (QStringList{"a.cvd: teh", "c.cvd: speling", "c.cvd: recieve"}));
+  const QString report = f.answers.Seen().back().text;
+  QVERIFY2(report.contains(QString::fromStdString(f.Work("b.cvd"))), qPrintable(report));
+  QVERIFY(!report.contains("a.cvd") && !report.contains("c.cvd"));
+
+  const auto docA = ReadBack(a);
+  QCOMPARE(PlainTextOf(*docA, 1), std::string("the cat sat on the mat"));
+  QCOMPARE(docA->Area(2).Payload, std::string("<p>teh html stays</p>"));
+  const auto docC = ReadBack(c);
+  QCOMPARE(PlainTextOf(*docC, 1), std::string("a spelling mistake"));
+  QCOMPARE(PlainTextOf(*docC, 2), std::string("we recieve mail"));
+  QCOMPARE(*core::ReadFile(f.Work("b.cvd")), std::string("CVD but broken beyond repair"));
+  // The open page was one of them: the designer shows the corrected text.
+  QCOMPARE(f.doc.DocumentFileName(), a);
+  QCOMPARE(PlainTextOf(f.doc, 1), std::string("the cat sat on the mat"));
+  QVERIFY(!f.doc.DocumentChanged());
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+QTreeWidgetItem* FindNode(QTreeWidgetItem* item, const QString& text) {
+  if (item->text(0) == text) return item;
+  for (int i = 0; i < item->childCount(); ++i)
+    if (QTreeWidgetItem* found = FindNode(item->child(i), text)) return found;
+  return nullptr;
+}
+
+void DoubleClickNode(QTreeWidget* tree, const QString& text) {
+  QTreeWidgetItem* item = FindNode(tree->topLevelItem(0), text);
+  QVERIFY2(item, qPrintable(text));
+  tree->scrollToItem(item);
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ProjectManagerTest::structureDoubleClickOpensPagesAndFiles() {
+  ManagerFixture f;
+  corvina::testing::SiteFixture site;
+  QVERIFY(core::WriteFileAtomic(site.Path("index.htm"), "<HTML><BODY>The home page</BODY></HTML>"));
+  QVERIFY(project::SaveProjectFile(site.project));
+  QVERIFY(f.manager->OpenProject(site.project.FilePath));
+  OpenedFiles desktop;
+  f.Click("InspectButt");
+  QTRY_VERIFY(f.manager->Structure()->isVisible());
+  QTreeWidget* tree = f.manager->Structure()->Tree();
+  tree->expandAll();
+
+  // A picture goes to the desktop's viewer; a missing one and an external link open nothing.
+  DoubleClickNode(tree, "  Logo   [ logo.gif ] : 1000 bytes.");
+  QTRY_COMPARE(desktop.files, QStringList{QString::fromStdString(site.Path("logo.gif"))});
+  DoubleClickNode(tree, "     [ missing.gif ] : 0 bytes.");
+  DoubleClickNode(tree, "  http://example.com/");
+  QTest::qWait(50);
+  QCOMPARE(desktop.files.size(), 1);
+  QVERIFY(f.manager->Structure()->isVisible());
+
+  // A link to a generated page opens the page in the HTML workbench.
+  QString shown;
+  f.answers.Push([&shown, &f](QWidget* dialog) {
+    QCOMPARE(dialog->objectName(), QString("THTMLWin"));
+    QVERIFY2(!f.manager->Structure()->isVisible(), "the workbench takes the place of the tree");
+    shown = dialog->findChild<QPlainTextEdit*>("theHTML")->toPlainText();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  DoubleClickNode(tree, "  index.htm");
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QVERIFY2(shown.contains("The home page"), qPrintable(shown));
+  QTRY_VERIFY(f.manager->Structure()->isVisible());
+  QCOMPARE(desktop.files.size(), 1);
+  QCOMPARE(*core::ReadFile(site.Path("index.htm")), std::string("<HTML><BODY>The home page</BODY></HTML>"));
+  QVERIFY(f.answers.Unexpected().empty());
+}
+
+void ProjectManagerTest::indexDialogKeepsItsMarksWhileTheProjectStays() {
+  ManagerFixture f;
+  f.WriteDocument("a.cvd", 1, "Alpha");
+  f.WriteDocument("b.cvd", 1, "Beta");
+  f.WriteDocument("c.cvd", 1, "Gamma");
+  f.WriteDocument("d.cvd", 1, "Delta");
+  QVERIFY(f.manager->OpenProject(f.WriteProject(f.Work("p.cvp"), f.dir.File("work"), {"a.cvd", "b.cvd", "c.cvd"})));
+  corvina::testing::DocumentBuilder build(f.doc);
+  const int n = build.Text({20, 60, 400, 260}, text::WriteRtf(text::PlainRichText("Menu")));
+  const auto checked = [](QWidget* dialog) {
+    QStringList marks;
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    for (int i = 0; i < list->count(); ++i)
+      marks << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "-");
+    return marks;
+  };
+  // Runs the editor, opens the index from it and lets `answer` handle the index dialog.
+  QString inserted;
+  const auto runIndex = [&](std::function<void(QWidget*)> answer, bool textChanged) {
+    inserted.clear();
+    f.answers.Push([&inserted](QWidget* w) {
+      auto* editor = qobject_cast<text::ui::TextDialog*>(w);
+      QVERIFY2(editor, "the text editor was expected");
+      editor->SelectModel({4, 0});
+      editor->Action("Indexer")->trigger();
+      inserted = editor->TextInput()->toPlainText();
+      QTest::mouseClick(editor->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+    });
+    f.answers.Push(std::move(answer));
+    if (textChanged) f.answers.Push(DialogAnswerer::Click(QMessageBox::Yes));  // leave the editor without its changes
+    shell::ui::OpenAreaEditor(*f.window, f.services, n, design::EditorKind::Text, false);
+    QTRY_VERIFY(f.answers.Done());
+  };
+
+  QStringList first, second, third;
+  runIndex([&](QWidget* dialog) {
+    first = checked(dialog);
+    // A click on Beta's text, well right of its box, takes it out of the index.
+    auto* list = dialog->findChild<QListWidget*>("IndexList");
+    const QRect beta = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(beta.left() + 60, beta.center().y()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CreateIndex"), Qt::LeftButton);
+  }, true);
+  QCOMPARE(first, (QStringList{"Alpha+", "Beta+", "Gamma+"}));
+  QVERIFY2(inserted.contains("[ Alpha | Gamma ]"), qPrintable(inserted));
+
+  // Opened again over the same project, the marks are as the user left them.
+  runIndex([&](QWidget* dialog) {
+    second = checked(dialog);
+    // The file-name switch follows into the manager.
+    auto* names = dialog->findChild<QCheckBox*>("UseFileNames");
+    ClickCheckBox(names);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+  }, false);
+  QCOMPARE(second, (QStringList{"Alpha+", "Beta-", "Gamma+"}));
+  QVERIFY(f.manager->findChild<QCheckBox*>("ShowFileNames")->isChecked());
+
+  // A member added to the project: the lists are built again, every entry checked.
+  f.ClickItem(f.Others(), 0);
+  f.Click("AddButt");
+  runIndex([&](QWidget* dialog) {
+    third = checked(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButt"), Qt::LeftButton);
+  }, false);
+  QCOMPARE(third, (QStringList{"a.cvd+", "b.cvd+", "c.cvd+", "d.cvd+"}));
   QVERIFY(f.answers.Unexpected().empty());
 }
 

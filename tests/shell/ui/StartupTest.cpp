@@ -91,6 +91,7 @@ class StartupTest : public QObject {
   Q_OBJECT
  private slots:
   void splashClosesOnAClickAndItsSpotTogglesArea51();
+  void theSplashTellsWhatIsBeingInitialized();
   void firstRunDetectsTheBrowserWritesEveryKeyAndOpensTheSample();
   void laterRunsSkipTheFirstRunSteps();
   void theSplashClosesByItselfAfterSevenSecondsOfTheClock();
@@ -129,6 +130,34 @@ void StartupTest::splashClosesOnAClickAndItsSpotTogglesArea51() {
   QVERIFY(s.window->AutoSave().Enabled());
   QCOMPARE(s.window->AutoSave().IntervalMs(), int64_t{20000});
   QVERIFY(s.CardShown(23));
+}
+
+// Records the splash's message each time it is painted.
+class SplashMessages : public QObject {
+ public:
+  explicit SplashMessages(shell::ui::SplashWindow* splash) : m_splash(splash) { splash->installEventFilter(this); }
+  QStringList shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_splash && event->type() == QEvent::Paint && !m_splash->Message().isEmpty() &&
+        (shown.isEmpty() || shown.back() != m_splash->Message()))
+      shown << m_splash->Message();
+    return false;
+  }
+
+ private:
+  shell::ui::SplashWindow* m_splash;
+};
+
+void StartupTest::theSplashTellsWhatIsBeingInitialized() {
+  TempDir home;
+  Session s(home);
+  MarkFirstRunDone(s.settings);
+  SplashMessages messages(s.startup->Splash());
+  s.StartAndCloseSplash();
+  QVERIFY2(messages.shown.contains("Initializing font dialog..."), qPrintable(messages.shown.join(", ")));
+  QVERIFY2(messages.shown.contains("Initializing custom styles..."), qPrintable(messages.shown.join(", ")));
 }
 
 void StartupTest::firstRunDetectsTheBrowserWritesEveryKeyAndOpensTheSample() {

@@ -228,6 +228,67 @@ class CustomStylesDialogTest : public QObject {
     QVERIFY(prompter.asked[0].text.find(bad) != std::string::npos);
   }
 
+  void aBlankNameKeepsTheFocus() {
+    testing::AskingPrompter prompter;
+    testing::TempDir dir;
+    core::SettingsStore store{dir.File("c.ini")};
+    core::Settings settings{store};
+    const std::string library = dir.File("mine.cvl");
+    QVERIFY(core::WriteFileAtomic(library, text::WriteStyleLibrary({Big()})).ok());
+    CustomStylesDialog d(settings, prompter);
+    d.LoadLibrary(library);
+    bool focusAfterClick = false, focusAfterSave = false, stillNew = false, typedAfter = false;
+    std::string bytesAfterSave;
+    QTimer::singleShot(0, &d, [&] {
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      auto* name = d.findChild<QLineEdit*>("mstyleName");
+      ClickOn(&d, "NewButt");
+      QTRY_VERIFY(name->hasFocus());
+      // Leaving the blank name for another control brings the focus back.
+      ClickOn(&d, "mBold");
+      QTRY_VERIFY(name->hasFocus());
+      focusAfterClick = name->hasFocus();
+      // Saving with a blank name stores nothing and returns to the name.
+      ClickOn(&d, "SaveButt");
+      QTRY_VERIFY(name->hasFocus());
+      focusAfterSave = name->hasFocus();
+      bytesAfterSave = core::ReadFile(library).value_or("");
+      stillNew = !d.findChild<QWidget*>("NewButt")->isEnabled() && d.Styles().size() == 1;
+      // Once named, the style saves and the focus may go.
+      QTest::keyClicks(name, "Small");
+      ClickOn(&d, "SaveButt");
+      ClickOn(&d, "mItalic");
+      QTest::qWait(50);
+      typedAfter = !name->hasFocus() && d.Styles().size() == 2 && d.Styles()[1].Name == "Small";
+      d.reject();
+    });
+    d.Run();
+    QVERIFY(focusAfterClick);
+    QVERIFY(focusAfterSave);
+    QCOMPARE(bytesAfterSave.size(), size_t{109});
+    QVERIFY(stillNew);
+    QVERIFY(typedAfter);
+  }
+
+  void theLibraryReadAtStartUpServesTheFirstEditor() {
+    StyleFixture f;
+    std::vector<std::string> told;
+    text::ui::PreloadStyleLibrary(f.settings, [&told](const char* text) { told.emplace_back(text); });
+    QCOMPARE(told, std::vector<std::string>{"Initializing custom styles..."});
+    // The file goes after start-up: the editor's styles are those read then.
+    QVERIFY(core::RemoveFile(f.library).ok());
+    auto* styles = f.Dialog().findChild<CustomStylesDialog*>();
+    QVERIFY(styles);
+    QCOMPARE(styles->Styles().size(), size_t{2});
+    QCOMPARE(QString::fromStdString(styles->LibraryPath()), QString::fromStdString(f.library));
+    // Taken once: a later load reads the file again.
+    styles->LoadLibrary(f.library);
+    QCOMPARE(styles->Styles().size(), size_t{2});
+    QVERIFY(core::WriteFileAtomic(f.library, text::WriteStyleLibrary({Big()})).ok());
+    styles->LoadLibrary(f.library);
+    QCOMPARE(styles->Styles().size(), size_t{1});
+  }
+
   void shippedLibraryReads() {
     const auto bytes = core::ReadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/default.cvl");
     QVERIFY(bytes.ok());

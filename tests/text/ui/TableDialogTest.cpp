@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -79,6 +80,18 @@ void SelectColumns(QTableWidget* grid, int first, int last) {
   if (last != first) QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
 }
 
+// Drags a row by its header section from one row to another with the mouse.
+void DragRow(QTableWidget* grid, int from, int to) {
+  QHeaderView* h = grid->verticalHeader();
+  const auto centre = [h](int s) { return QPoint(h->width() / 2, h->sectionViewportPosition(s) + h->sectionSize(s) / 2); };
+  const QPoint start = centre(from);
+  const QPoint end = centre(to) + QPoint(0, to > from ? h->sectionSize(to) / 4 : -h->sectionSize(to) / 4);
+  QTest::mousePress(h->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  const int steps = 6;
+  for (int i = 1; i <= steps; ++i) QTest::mouseMove(h->viewport(), start + (end - start) * i / steps, 10);
+  QTest::mouseRelease(h->viewport(), Qt::LeftButton, Qt::NoModifier, end, 10);
+}
+
 // Runs `script` on the modal dialog of that type once it is up.
 template <class D>
 void WhenUp(QWidget* owner, std::function<void(D&)> script) {
@@ -145,8 +158,12 @@ class TableDialogTest : public QObject {
     EditorFixture f;
     const int n = f.b.Add(core::KindText, core::SubCustomHTML, {10, 10, 400, 200}, "<P>");
     QString text;
-    bool gridChoices = true, frameChoice = true;
+    bool gridChoices = true, frameChoice = true, barHidden = false;
+    QList<int> progress;
     f.Run(n, [&](TextDialog& editor) {
+      auto* bar = editor.findChild<QProgressBar*>("Converting");
+      QVERIFY(bar);
+      QObject::connect(bar, &QProgressBar::valueChanged, bar, [&progress](int v) { progress << v; });
       WhenUp<TableDialog>(&editor, [&](TableDialog& t) {
         ToTwoByTwo(t);
         SelectRows(Grid(&t), 1, 1);
@@ -163,9 +180,12 @@ class TableDialogTest : public QObject {
       EditorFixture::Key(editor, Qt::Key_End, Qt::ControlModifier);
       EditorFixture::Click(editor, "ins_T");
       text = editor.TextInput()->toPlainText();
+      barHidden = !bar->isVisible();
     });
     QVERIFY(!gridChoices);
     QVERIFY(!frameChoice);
+    QCOMPARE(progress, QList<int>{1});  // the one row left, out of one
+    QVERIFY(barHidden);
     QCOMPARE(text, QString("<P>\n<PRE>\n  a      1  \n\n</PRE>"));
   }
 
@@ -214,6 +234,28 @@ class TableDialogTest : public QObject {
     QCOMPARE(QString::fromStdString(refused), QString::fromStdString("_,_,_,_,_/"));  // the last row stays, and so do the columns
     QCOMPARE(QString::fromStdString(exchanged), QString::fromStdString("b,a/"));
     QCOMPARE(QString::fromStdString(Shape(t.Cells())), QString::fromStdString("_,_/"));
+  }
+
+  void rowsMoveWhenDraggedByTheirHeader() {
+    testing::AskingPrompter prompter;
+    TableDialog t(prompter);
+    std::string down, up, cells;
+    QTimer::singleShot(0, &t, [&] {
+      QVERIFY(QTest::qWaitForWindowExposed(&t));
+      t.SetCells({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+      DragRow(Grid(&t), 0, 2);
+      down = Shape(t.Cells());
+      DragRow(Grid(&t), 3, 0);
+      up = Shape(t.Cells());
+      // The grid shows the rows where they went, and the header keeps its order.
+      for (int r = 0; r < Grid(&t)->rowCount(); ++r) cells += Grid(&t)->item(r, 0)->text().toStdString();
+      QCOMPARE(Grid(&t)->verticalHeader()->logicalIndex(0), 0);
+      ClickOn(&t, "CancelButt");
+    });
+    QCOMPARE(t.Run(), 1);
+    QCOMPARE(QString::fromStdString(down), QString("b,2/c,3/a,1/d,4/"));
+    QCOMPARE(QString::fromStdString(up), QString("d,4/b,2/c,3/a,1/"));
+    QCOMPARE(QString::fromStdString(cells), QString("dbca"));
   }
 
   void dbfImportedThroughItsDialog() {
