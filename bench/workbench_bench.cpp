@@ -87,6 +87,17 @@ Fixture& Shared() {
   return f;
 }
 
+// The peer: a bare editor set up like the workbench's (font, no line wrap, scroll bars), no colouring.
+void LikeTheWorkbench(QPlainTextEdit& edit) {
+  QFont font(QStringLiteral("Courier New"), 9);
+  font.setStyleHint(QFont::Monospace);
+  edit.setFont(font);
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.resize(900, 640);
+}
+
 QString PageText() {
   static const QString text = QString::fromLatin1(*core::ReadFile(Shared().page));
   return text;
@@ -101,7 +112,7 @@ void BM_OpenWorkbench(benchmark::State& state) {
 }
 void BM_OpenPlainEdit(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.show();
   for (auto _ : state) {
     edit.setPlainText(QString::fromLatin1(*core::ReadFile(Shared().page)));
@@ -126,7 +137,7 @@ void BM_RepaintWorkbench(benchmark::State& state) {
 }
 void BM_RepaintPlainEdit(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.setPlainText(PageText());
   edit.show();
   QApplication::processEvents();
@@ -138,7 +149,7 @@ enum class Spot { Text, Tag, OpenBracket };
 
 // A key typed and taken back again in the middle of the page, each followed by a repaint of the
 // view; the time per key is the time of an iteration over two.
-void Type(benchmark::State& state, QPlainTextEdit& edit, Spot spot) {
+void Type(benchmark::State& state, QPlainTextEdit& edit, Spot spot, bool repaint = true) {
   const QString page = edit.toPlainText();
   const QString marker = spot == Spot::Tag ? QStringLiteral("<TD WIDTH") : QStringLiteral(" with some");
   const int at = static_cast<int>(page.indexOf(marker, page.size() / 2)) + (spot == Spot::Tag ? 2 : 0);
@@ -151,24 +162,24 @@ void Type(benchmark::State& state, QPlainTextEdit& edit, Spot spot) {
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
     QApplication::sendEvent(&edit, &press);
-    edit.viewport()->repaint();
+    if (repaint) edit.viewport()->repaint();
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QApplication::sendEvent(&edit, &back);
-    edit.viewport()->repaint();
+    if (repaint) edit.viewport()->repaint();
   }
 }
-void TypeWorkbench(benchmark::State& state, Spot spot) {
+void TypeWorkbench(benchmark::State& state, Spot spot, bool repaint = true) {
   auto win = Shared().Workbench();
   (void)win->EditFile(Shared().page);
-  Type(state, *win->Editor(), spot);
+  Type(state, *win->Editor(), spot, repaint);
 }
-void TypePlainEdit(benchmark::State& state, Spot spot) {
+void TypePlainEdit(benchmark::State& state, Spot spot, bool repaint = true) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.setPlainText(PageText());
   edit.show();
   QApplication::processEvents();
-  Type(state, edit, spot);
+  Type(state, edit, spot, repaint);
 }
 void BM_TypeWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::Text); }
 void BM_TypePlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Text); }
@@ -176,6 +187,9 @@ void BM_TypeInTagWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot:
 void BM_TypeInTagPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Tag); }
 void BM_TypeBracketWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::OpenBracket); }
 void BM_TypeBracketPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::OpenBracket); }
+// The keys alone, without the repaints: the editing, recolouring and status work of a key.
+void BM_KeysWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::Text, false); }
+void BM_KeysPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Text, false); }
 
 // Colourise over the whole page, against the peer laying the same text out again.
 void BM_ColorizeWorkbench(benchmark::State& state) {
@@ -185,7 +199,7 @@ void BM_ColorizeWorkbench(benchmark::State& state) {
 }
 void BM_ColorizePlainEdit(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.setPlainText(PageText());
   edit.show();
   QApplication::processEvents();
@@ -205,6 +219,8 @@ BENCHMARK(BM_TypeInTagWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeInTagPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeBracketWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeBracketPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeysWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeysPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorizeWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ColorizePlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -215,7 +231,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -223,18 +239,22 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The offscreen platform's notes on every shown window would drown the report.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nWorkbench against the plain editor of the same run (time per iteration):\n");
-  for (const char* pair : {"Open", "Repaint", "Type", "TypeInTag", "TypeBracket", "Colorize"}) {
+  for (const char* pair : {"Open", "Repaint", "Type", "TypeInTag", "TypeBracket", "Keys", "Colorize"}) {
     const auto ours = reporter.ms.find(std::string("BM_") + pair + "Workbench");
     const auto peer = reporter.ms.find(std::string("BM_") + pair + "PlainEdit");
     if (ours == reporter.ms.end() || peer == reporter.ms.end()) continue;
     std::printf("  %-12s %9.3f ms against %9.3f ms: ratio %.2f", pair, ours->second, peer->second,
                 ours->second / peer->second);
-    if (std::string(pair).rfind("Type", 0) == 0) std::printf("  (%.3f ms per key)", ours->second / 2);
+    if (std::string(pair).rfind("Type", 0) == 0 || std::string(pair) == "Keys") std::printf("  (%.3f ms per key)", ours->second / 2);
     std::printf("\n");
   }
   benchmark::Shutdown();

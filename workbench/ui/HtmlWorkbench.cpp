@@ -89,7 +89,8 @@ THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent
     if (m_changes.Length() != length) m_changes.Forget(length);
   });
 
-  m_frame = new QMainWindow(this, Qt::Widget);
+  m_frame = new QMainWindow(this);
+  m_frame->setWindowFlags(Qt::Widget);  // a main window is its own window unless told otherwise
   m_frame->setObjectName("WBFrame");
   BuildCommands();
 
