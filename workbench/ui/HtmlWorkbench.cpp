@@ -245,8 +245,8 @@ void THTMLWin::SetText(const QString& text) {
 void THTMLWin::ColourAll() {
   const bool large = m_memo->document()->characterCount() >= kProgressFrom;
   if (large) {
-    m_progress->setValue(0);
     m_panel->show();
+    m_progress->setValue(0);
     m_panel->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }

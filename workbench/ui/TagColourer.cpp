@@ -28,9 +28,11 @@ void TagColourer::ContentsChanged(int pos, int removed, int added) {
 void TagColourer::ColourAll(const std::function<void(int)>& progress) {
   m_block = QTextBlock();
   const size_t count = Count();
-  MarkAll(*this, [&](size_t done) {
-    if (progress) progress(count == 0 ? 100 : static_cast<int>(done * 100 / count));
-  });
+  MarkAll(
+      *this, [&](size_t done) {
+        if (progress) progress(count == 0 ? 100 : static_cast<int>(done * 100 / count));
+      },
+      std::max<size_t>(count / 100, 256));
   MarkDirty();
 }
 
