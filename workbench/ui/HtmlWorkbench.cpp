@@ -93,6 +93,11 @@ THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent
   m_frame->setWindowFlags(Qt::Widget);  // a main window is its own window unless told otherwise
   m_frame->setObjectName("WBFrame");
   BuildCommands();
+  // The long Format toolbar gets a row of its own below the others.
+  if (auto* format = m_frame->findChild<QToolBar*>("WBFormatBar")) {
+    m_frame->addToolBar(Qt::TopToolBarArea, format);
+    m_frame->insertToolBarBreak(format);
+  }
 
   auto* options = new QHBoxLayout;
   m_xlat = new QCheckBox(QStringLiteral("Char. Translation"), this);
