@@ -288,7 +288,18 @@ core::Status THTMLWin::OpenFile(const std::string& path) {
   }
   if (!IsHtmlFile(path)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    text = PlainTextToHtml(m_s.entities, text);
+    const bool large = text.size() >= static_cast<size_t>(kProgressFrom);
+    if (large) {
+      m_panel->show();
+      m_progress->setValue(0);
+    }
+    const size_t total = std::max<size_t>(text.size(), 1);
+    text = PlainTextToHtml(m_s.entities, text, [this, large, total](size_t done) {
+      if (!large) return;
+      m_progress->setValue(static_cast<int>(done * 100 / total));
+      m_panel->repaint();
+    });
+    m_panel->hide();
     QApplication::restoreOverrideCursor();
   }
   m_fileName = path;

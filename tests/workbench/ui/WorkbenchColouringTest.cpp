@@ -245,11 +245,26 @@ class WorkbenchColouringTest : public QObject {
     (void)core::WriteFileAtomic(big, BigPage(3000).toStdString());
     auto* bar = b.win->findChild<QProgressBar*>("colorPct");
     int shown = 0;
-    connect(bar, &QProgressBar::valueChanged, this, [&](int) { shown += b.win->ProgressPanel()->isVisible(); });
+    int converting = 0;  // steps shown while the editor still holds the page before
+    connect(bar, &QProgressBar::valueChanged, this, [&](int) {
+      shown += b.win->ProgressPanel()->isVisible();
+      converting += b.win->ProgressPanel()->isVisible() && b.document().firstBlock().next().next().text() == "<TABLE>";
+    });
     QVERIFY(b.win->OpenFile(big).ok());
     QVERIFY(shown > 0);
     QVERIFY(!b.win->ProgressPanel()->isVisible());
     QCOMPARE(MarksOf(b.document()), RuleMarks(b.memo()->toPlainText()));
+    // A plain text file: its conversion shows the progress too.
+    const std::string letter = b.dir.File("letter.txt");
+    std::string lines;
+    for (int i = 0; i < 8000; ++i) lines += "a line of a letter\n\n";
+    (void)core::WriteFileAtomic(letter, lines);
+    shown = converting = 0;
+    QVERIFY(b.win->OpenFile(letter).ok());
+    QVERIFY(converting >= 3);
+    QVERIFY(shown > converting);
+    QVERIFY(!b.win->ProgressPanel()->isVisible());
+    QVERIFY(b.memo()->toPlainText().startsWith("<HTML>\n<BODY>\na line of a letter\n<P>\n"));
   }
 
   void printerSetupIsReachedFromTheFileMenu() {
