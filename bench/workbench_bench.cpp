@@ -247,13 +247,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nWorkbench against the plain editor of the same run (time per iteration):\n");
+  std::printf("\nWorkbench against the plain editor of the same run (time per iteration; ratio peer / workbench,\n"
+              "above 1: the workbench is faster):\n");
   for (const char* pair : {"Open", "Repaint", "Type", "TypeInTag", "TypeBracket", "Keys", "Colorize"}) {
     const auto ours = reporter.ms.find(std::string("BM_") + pair + "Workbench");
     const auto peer = reporter.ms.find(std::string("BM_") + pair + "PlainEdit");
     if (ours == reporter.ms.end() || peer == reporter.ms.end()) continue;
     std::printf("  %-12s %9.3f ms against %9.3f ms: ratio %.2f", pair, ours->second, peer->second,
-                ours->second / peer->second);
+                peer->second / ours->second);
     if (std::string(pair).rfind("Type", 0) == 0 || std::string(pair) == "Keys") std::printf("  (%.3f ms per key)", ours->second / 2);
     std::printf("\n");
   }
