@@ -1,6 +1,7 @@
 #pragma once
 /// The HTML workbench (`THTMLWin`): a source editor for the generated page and for any HTML,
-/// text or RTF file.  Tags are shown red and text blue by the colouring memo; the formatting
+/// text or RTF file.  Tags are shown red and text blue, the colours kept in the document's
+/// blocks and brought up to date line by line as the text is edited (TagColourer); the formatting
 /// commands wrap the text at the caret in tags, the insert commands put fragments from the
 /// program's dialogs at the caret, and typed international characters can become entities.
 /// Every rule comes from workbench/TagRules.h and workbench/Fragments.h; this window asks and
