@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -247,6 +248,13 @@ void THTMLWin::SetText(const QString& text) {
   UpdateStatus();
 }
 
+void THTMLWin::ShowProgress(QElapsedTimer& since) {
+  // The bar is painted at once (no events run meanwhile), but not more often than the eye needs.
+  if (since.elapsed() < 40) return;
+  m_panel->repaint();
+  since.restart();
+}
+
 void THTMLWin::ColourAll() {
   const bool large = m_memo->document()->characterCount() >= kProgressFrom;
   if (large) {
@@ -256,10 +264,12 @@ void THTMLWin::ColourAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   m_memo->setUpdatesEnabled(false);
-  m_colourer->ColourAll([this, large](int percent) {
+  QElapsedTimer shown;
+  shown.start();
+  m_colourer->ColourAll([&](int percent) {
     if (!large || percent == m_progress->value()) return;
     m_progress->setValue(percent);
-    m_panel->repaint();
+    ShowProgress(shown);
   });
   m_memo->setUpdatesEnabled(true);
   if (large) {
@@ -294,10 +304,12 @@ core::Status THTMLWin::OpenFile(const std::string& path) {
       m_progress->setValue(0);
     }
     const size_t total = std::max<size_t>(text.size(), 1);
-    text = PlainTextToHtml(m_s.entities, text, [this, large, total](size_t done) {
+    QElapsedTimer shown;
+    shown.start();
+    text = PlainTextToHtml(m_s.entities, text, [&](size_t done) {
       if (!large) return;
       m_progress->setValue(static_cast<int>(done * 100 / total));
-      m_panel->repaint();
+      ShowProgress(shown);
     });
     m_panel->hide();
     QApplication::restoreOverrideCursor();

@@ -22,6 +22,7 @@
 
 class QAction;
 class QCheckBox;
+class QElapsedTimer;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -98,6 +99,7 @@ class THTMLWin final : public QDialog {
   void BuildCommands();
   QToolBar* ToolbarFor(QMenu* menu);
   void ColourAll();
+  void ShowProgress(QElapsedTimer& since);
   void StoreToolbars();
   QString TextWindow(int from, int to, int& base) const;
   void SetText(const QString& text);

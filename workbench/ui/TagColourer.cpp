@@ -7,7 +7,9 @@
 namespace corvina::workbench::ui {
 
 TagColourer::TagColourer(QTextDocument* document, QColor tag, QColor text, QObject* parent)
-    : QObject(parent), m_doc(document), m_tag(tag), m_text(text) {
+    : QObject(parent), m_doc(document), m_tag(tag) {
+  m_tagFormat.setForeground(tag);
+  m_textFormat.setForeground(text);
   connect(m_doc, &QTextDocument::contentsChange, this, &TagColourer::ContentsChanged);
 }
 
@@ -80,7 +82,7 @@ void TagColourer::Apply(size_t index, const std::vector<MarkRun>& runs, int stat
     QTextLayout::FormatRange f;
     f.start = static_cast<int>(run.Begin);
     f.length = static_cast<int>(run.End - run.Begin);
-    f.format.setForeground(run.Kind == Mark::Tag ? m_tag : m_text);
+    f.format = run.Kind == Mark::Tag ? m_tagFormat : m_textFormat;
     formats.append(f);
   }
   block.layout()->setFormats(formats);

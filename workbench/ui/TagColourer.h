@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <functional>
 
 #include "workbench/TagMarks.h"
@@ -40,7 +41,8 @@ class TagColourer final : public QObject, private MarkedLines {
 
   QTextDocument* m_doc;
   QColor m_tag;
-  QColor m_text;
+  QTextCharFormat m_tagFormat;  // built once: runs share them
+  QTextCharFormat m_textFormat;
   bool m_suspended = false;
   QTextBlock m_block;  // the block last visited, so neighbouring lines are found in one step
   size_t m_blockIndex = 0;
