@@ -1,7 +1,10 @@
-// The HTML workbench on a 5 MB page: opening it (file read, conversion, layout), one repaint
-// after a scroll by a page, and one typed character in the middle of the page (with the
-// modified check and the caret's tag test).  The peer in the same run is a bare
-// QPlainTextEdit given the same text, the same scrolls and the same key presses.
+// The HTML workbench on a 5 MB page: opening it (file read, conversion, colouring, layout), one
+// repaint after a scroll by a page, and typed keys in the middle of the page (each key with its
+// recolouring, the modified check, the caret's tag test and a repaint): a letter in text, a
+// letter inside a tag, and a "<" in text (which recolours back to the previous bracket), each
+// taken back with Backspace.  The peer in the same run is a bare QPlainTextEdit, no colouring,
+// given the same text, the same scrolls and the same key presses; the program prints the
+// ratio of each pair at the end.
 //
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen ./bench_workbench
 
@@ -11,7 +14,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "core/Document.h"
@@ -82,6 +87,17 @@ Fixture& Shared() {
   return f;
 }
 
+// The peer: a bare editor set up like the workbench's (font, no line wrap, scroll bars), no colouring.
+void LikeTheWorkbench(QPlainTextEdit& edit) {
+  QFont font(QStringLiteral("Courier New"), 9);
+  font.setStyleHint(QFont::Monospace);
+  edit.setFont(font);
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.resize(900, 640);
+}
+
 QString PageText() {
   static const QString text = QString::fromLatin1(*core::ReadFile(Shared().page));
   return text;
@@ -96,7 +112,7 @@ void BM_OpenWorkbench(benchmark::State& state) {
 }
 void BM_OpenPlainEdit(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.show();
   for (auto _ : state) {
     edit.setPlainText(QString::fromLatin1(*core::ReadFile(Shared().page)));
@@ -121,39 +137,76 @@ void BM_RepaintWorkbench(benchmark::State& state) {
 }
 void BM_RepaintPlainEdit(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.setPlainText(PageText());
   edit.show();
   QApplication::processEvents();
   Scroll(state, edit);
 }
 
-// A letter typed and taken back again in the middle of the page, then the view repainted.
-void Type(benchmark::State& state, QPlainTextEdit& edit) {
+// Where a key goes: in the text of a cell, inside a tag's name, or in text with a "<" typed.
+enum class Spot { Text, Tag, OpenBracket };
+
+// A key typed and taken back again in the middle of the page, each followed by a repaint of the
+// view; the time per key is the time of an iteration over two.
+void Type(benchmark::State& state, QPlainTextEdit& edit, Spot spot, bool repaint = true) {
+  const QString page = edit.toPlainText();
+  const QString marker = spot == Spot::Tag ? QStringLiteral("<TD WIDTH") : QStringLiteral(" with some");
+  const int at = static_cast<int>(page.indexOf(marker, page.size() / 2)) + (spot == Spot::Tag ? 2 : 0);
   QTextCursor middle(edit.document());
-  middle.setPosition(edit.document()->characterCount() / 2);
+  middle.setPosition(at);
   edit.setTextCursor(middle);
   edit.ensureCursorVisible();
+  const Qt::Key key = spot == Spot::OpenBracket ? Qt::Key_Less : Qt::Key_A;
+  const QString typed = spot == Spot::OpenBracket ? QStringLiteral("<") : QStringLiteral("a");
   for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
     QApplication::sendEvent(&edit, &press);
+    if (repaint) edit.viewport()->repaint();
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QApplication::sendEvent(&edit, &back);
-    edit.viewport()->repaint();
+    if (repaint) edit.viewport()->repaint();
   }
 }
-void BM_TypeWorkbench(benchmark::State& state) {
+void TypeWorkbench(benchmark::State& state, Spot spot, bool repaint = true) {
   auto win = Shared().Workbench();
   (void)win->EditFile(Shared().page);
-  Type(state, *win->Editor());
+  Type(state, *win->Editor(), spot, repaint);
 }
-void BM_TypePlainEdit(benchmark::State& state) {
+void TypePlainEdit(benchmark::State& state, Spot spot, bool repaint = true) {
   QPlainTextEdit edit;
-  edit.resize(900, 640);
+  LikeTheWorkbench(edit);
   edit.setPlainText(PageText());
   edit.show();
   QApplication::processEvents();
-  Type(state, edit);
+  Type(state, edit, spot, repaint);
+}
+void BM_TypeWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::Text); }
+void BM_TypePlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Text); }
+void BM_TypeInTagWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::Tag); }
+void BM_TypeInTagPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Tag); }
+void BM_TypeBracketWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::OpenBracket); }
+void BM_TypeBracketPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::OpenBracket); }
+// The keys alone, without the repaints: the editing, recolouring and status work of a key.
+void BM_KeysWorkbench(benchmark::State& state) { TypeWorkbench(state, Spot::Text, false); }
+void BM_KeysPlainEdit(benchmark::State& state) { TypePlainEdit(state, Spot::Text, false); }
+
+// Colourise over the whole page, against the peer laying the same text out again.
+void BM_ColorizeWorkbench(benchmark::State& state) {
+  auto win = Shared().Workbench();
+  (void)win->EditFile(Shared().page);
+  for (auto _ : state) win->Colorize();
+}
+void BM_ColorizePlainEdit(benchmark::State& state) {
+  QPlainTextEdit edit;
+  LikeTheWorkbench(edit);
+  edit.setPlainText(PageText());
+  edit.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    edit.document()->markContentsDirty(0, edit.document()->characterCount());
+    edit.viewport()->repaint();
+  }
 }
 
 BENCHMARK(BM_OpenWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -162,13 +215,49 @@ BENCHMARK(BM_RepaintWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypePlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeInTagWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeInTagPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeBracketWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeBracketPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeysWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeysPlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColorizeWorkbench)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ColorizePlainEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The console report, keeping each run's time per iteration for the ratios.
+class RatioReporter final : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The offscreen platform's notes on every shown window would drown the report.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nWorkbench against the plain editor of the same run (time per iteration; ratio peer / workbench,\n"
+              "above 1: the workbench is faster):\n");
+  for (const char* pair : {"Open", "Repaint", "Type", "TypeInTag", "TypeBracket", "Keys", "Colorize"}) {
+    const auto ours = reporter.ms.find(std::string("BM_") + pair + "Workbench");
+    const auto peer = reporter.ms.find(std::string("BM_") + pair + "PlainEdit");
+    if (ours == reporter.ms.end() || peer == reporter.ms.end()) continue;
+    std::printf("  %-12s %9.3f ms against %9.3f ms: ratio %.2f", pair, ours->second, peer->second,
+                peer->second / ours->second);
+    if (std::string(pair).rfind("Type", 0) == 0 || std::string(pair) == "Keys") std::printf("  (%.3f ms per key)", ours->second / 2);
+    std::printf("\n");
+  }
   benchmark::Shutdown();
   return 0;
 }

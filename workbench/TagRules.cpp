@@ -101,16 +101,20 @@ bool IsHtmlFile(std::string_view path) {
   return ext.find(".HTM") != std::string::npos;
 }
 
-std::string PlainTextToHtml(const text::EntityTable& table, std::string_view text) {
+std::string PlainTextToHtml(const text::EntityTable& table, std::string_view text,
+                            const std::function<void(size_t)>& progress, size_t step) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   size_t i = 0;
+  size_t told = 0;
+  step = std::max<size_t>(step, 1);
   auto breakAt = [&](size_t at) -> size_t {  // length of the line break at `at`, 0 when none
     if (at >= text.size()) return 0;
     if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
     return text[at] == '\n' ? 1 : 0;
   };
   while (i < text.size()) {
+    if (progress && i - told >= step) progress(told = i);
     const size_t first = breakAt(i);
     if (first == 0) {
       out += table.Text(static_cast<unsigned char>(text[i]));
@@ -126,6 +130,7 @@ std::string PlainTextToHtml(const text::EntityTable& table, std::string_view tex
       i += first;
     }
   }
+  if (progress) progress(text.size());
   return out;
 }
 

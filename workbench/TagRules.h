@@ -5,6 +5,7 @@
 /// Positions count characters of the text as the editor holds it, one byte per character.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,8 +79,10 @@ std::optional<std::string> EnterInsertion(bool shift, bool ctrl);
 /// True when the file's extension is one of HTML's (it contains ".HTM").
 bool IsHtmlFile(std::string_view path);
 /// Plain text as a page: every character through the table, a single line break becomes "<BR>"
-/// and a line break, an empty line a line break, "<P>" and a line break.
-std::string PlainTextToHtml(const text::EntityTable& table, std::string_view text);
+/// and a line break, an empty line a line break, "<P>" and a line break.  `progress`, when
+/// given, is told how many characters are done every `step` characters and at the end.
+std::string PlainTextToHtml(const text::EntityTable& table, std::string_view text,
+                            const std::function<void(size_t done)>& progress = {}, size_t step = 65536);
 /// The page with BODY and HTML tags put around it where they are missing.
 std::string WithEnvelope(std::string text);
 

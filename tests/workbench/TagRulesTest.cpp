@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "text/EntityTable.h"
 
 namespace corvina::workbench {
@@ -117,6 +119,18 @@ TEST(WorkbenchOpen, PlainTextBecomesAPage) {
   const std::string page = WithEnvelope(PlainTextToHtml(table, "a\nb\n\nc"));
   EXPECT_EQ(page, "<HTML>\r\n<BODY>\r\na<BR>\r\nb\r\n<P>\r\nc\r\n</BODY>\r\n</HTML>\r\n");
   EXPECT_EQ(PlainTextToHtml(table, "a\r\nb\r\n\r\nc<\xE9"), "a<BR>\r\nb\r\n<P>\r\nc<&#233;");
+}
+
+TEST(WorkbenchOpen, ConversionTellsItsProgress) {
+  text::EntityTable table;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line\r\n\r\nmore \xE9\n";
+  std::vector<size_t> told;
+  const std::string page = PlainTextToHtml(table, text, [&](size_t done) { told.push_back(done); }, 1000);
+  EXPECT_EQ(page, PlainTextToHtml(table, text));
+  ASSERT_GE(told.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), text.size());
 }
 
 TEST(WorkbenchOpen, EnvelopeKeepsWhatIsThere) {

@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,6 +34,7 @@
 #include "util/ui/FontDialog.h"
 #include "workbench/Fragments.h"
 #include "workbench/ui/ColorMemo.h"
+#include "workbench/ui/TagColourer.h"
 
 namespace corvina::workbench::ui {
 namespace {
@@ -37,6 +42,9 @@ namespace {
 // How far the caret's tag test looks ahead for a "<" or ">"; a longer stretch of plain text
 // counts as text.
 constexpr int kLookAhead = 65536;
+// From this many characters on, a whole colouring shows its progress.
+constexpr int kProgressFrom = 65536;
+constexpr std::string_view kToolbarKey = "HTMLWorkbench";
 
 std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
@@ -66,21 +74,35 @@ THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent
 
   m_memo = new ColorMemo(this);
   m_memo->setObjectName("theHTML");
-  m_memo->SetRules(WorkbenchColourRules());
   QFont font(QStringLiteral("Courier New"), 9);
   font.setStyleHint(QFont::Monospace);
   m_memo->setFont(font);
   QPalette palette = m_memo->palette();
   palette.setColor(QPalette::Base, QColor(224, 224, 224));
-  palette.setColor(QPalette::Text, platform::ToQColor(kTextColour));
+  palette.setColor(QPalette::Text, Qt::black);  // uncoloured text
   m_memo->setPalette(palette);
   m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_memo->setTabChangesFocus(false);
   m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_memo->installEventFilter(this);
+  m_colourer = new TagColourer(m_memo->document(), platform::ToQColor(kTagColour), platform::ToQColor(kTextColour), this);
+  m_changes.Reset(0);
+  connect(m_memo->document(), &QTextDocument::contentsChange, this, [this](int pos, int removed, int added) {
+    m_changes.Edited(static_cast<size_t>(pos), static_cast<size_t>(removed), static_cast<size_t>(added));
+    const auto length = static_cast<size_t>(m_memo->document()->characterCount() - 1);
+    if (m_changes.Length() != length) m_changes.Forget(length);
+  });
 
+  m_frame = new QMainWindow(this);
+  m_frame->setWindowFlags(Qt::Widget);  // a main window is its own window unless told otherwise
+  m_frame->setObjectName("WBFrame");
   BuildCommands();
+  // The long Format toolbar gets a row of its own below the others.
+  if (auto* format = m_frame->findChild<QToolBar*>("WBFormatBar")) {
+    m_frame->addToolBar(Qt::TopToolBarArea, format);
+    m_frame->insertToolBarBreak(format);
+  }
 
   auto* options = new QHBoxLayout;
   m_xlat = new QCheckBox(QStringLiteral("Char. Translation"), this);
@@ -97,8 +119,24 @@ THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent
     options->addWidget(box);
   }
   options->addStretch();
-  layout->addLayout(options);
-  layout->addWidget(m_memo, 1);
+  auto* central = new QWidget(m_frame);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->addLayout(options);
+  centralLayout->addWidget(m_memo, 1);
+  m_frame->setCentralWidget(central);
+  layout->addWidget(m_frame, 1);
+
+  m_panel = new QWidget(this);
+  m_panel->setObjectName("colorPanel");
+  auto* panelLayout = new QHBoxLayout(m_panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  m_progress = new QProgressBar(m_panel);
+  m_progress->setObjectName("colorPct");
+  m_progress->setRange(0, 100);
+  panelLayout->addWidget(m_progress);
+  m_panel->hide();
+  layout->addWidget(m_panel);
   m_status = new QLabel(this);
   m_status->setObjectName("WBStat");
   layout->addWidget(m_status);
@@ -112,13 +150,25 @@ THTMLWin::THTMLWin(WorkbenchServices services, QWidget* parent) : QDialog(parent
   TextChanged();
 }
 
+THTMLWin::~THTMLWin() = default;
+
+QToolBar* THTMLWin::ToolbarFor(QMenu* menu) {
+  // A command's button goes on the toolbar of its menu on the menu bar.
+  while (auto* parent = qobject_cast<QMenu*>(menu->parentWidget())) menu = parent;
+  if (auto it = m_toolbars.find(menu); it != m_toolbars.end()) return it->second;
+  QString title = menu->title();
+  title.remove(u'&');
+  auto* tools = new QToolBar(title, m_frame);
+  tools->setObjectName(QStringLiteral("WB%1Bar").arg(title));
+  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  m_frame->addToolBar(Qt::TopToolBarArea, tools);
+  m_toolbars[menu] = tools;
+  return tools;
+}
+
 void THTMLWin::BuildCommands() {
   auto* bar = new QMenuBar(this);
   layout()->setMenuBar(bar);
-  auto* tools = new QToolBar(this);
-  tools->setObjectName("WBToolBar");
-  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  static_cast<QVBoxLayout*>(layout())->addWidget(tools);
   auto add = [&](QMenu* menu, const std::string& name, const QString& caption, const QString& button,
                  const QString& hint, auto handler) {
     auto* action = new QAction(caption, this);
@@ -127,7 +177,7 @@ void THTMLWin::BuildCommands() {
     action->setIconText(button);
     connect(action, &QAction::triggered, this, handler);
     menu->addAction(action);
-    if (!button.isEmpty()) tools->addAction(action);
+    if (!button.isEmpty()) ToolbarFor(menu)->addAction(action);
     m_commands[name] = action;
     return action;
   };
@@ -137,14 +187,10 @@ void THTMLWin::BuildCommands() {
   add(file, "SaveAs", QStringLiteral("Save &As..."), QStringLiteral("Save As..."), {}, [this] { SaveAs(); });
   add(file, "Revert", QStringLiteral("&Revert"), QStringLiteral("Revert"), {}, [this] { Revert(); });
   add(file, "Print", QStringLiteral("&Print"), QStringLiteral("Print"), {}, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) Print(printer);
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted) Print(Printer());
   });
-  QAction* setup = add(file, "PrintSetup", QStringLiteral("&Printer Se&tup..."), QStringLiteral("Print Setup"), {}, [this] {
-    if (m_s.printerSetup) m_s.printerSetup(this);
-  });
-  setup->setEnabled(static_cast<bool>(m_s.printerSetup));
+  add(file, "PrintSetup", QStringLiteral("&Printer Se&tup..."), QStringLiteral("Print Setup"), {}, [this] { PrinterSetup(); });
   add(file, "Exit", QStringLiteral("E&xit"), {}, {}, [this] { close(); });
 
   QMenu* format = bar->addMenu(QStringLiteral("Forma&t"));
@@ -193,18 +239,54 @@ QAction* THTMLWin::Command(const std::string& name) const {
 
 QString THTMLWin::StatusText() const { return m_status->text(); }
 
-bool THTMLWin::Modified() const {
-  const QTextDocument* doc = m_memo->document();
-  if (doc->characterCount() - 1 != m_reference.size()) return true;
-  return doc->toPlainText() != m_reference;
+bool THTMLWin::Modified() const { return m_modified; }
+
+QPrinter& THTMLWin::Printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>();
+  return *m_printer;
 }
 
 void THTMLWin::SetText(const QString& text) {
   m_busy = true;
+  m_colourer->SetSuspended(true);
   m_memo->setPlainText(text);
+  m_colourer->SetSuspended(false);
+  m_changes.Forget(static_cast<size_t>(m_memo->document()->characterCount() - 1));
+  if (text == m_reference) m_changes.Reset(static_cast<size_t>(text.size()));
+  ColourAll();
   m_busy = false;
   TextChanged();
   UpdateStatus();
+}
+
+void THTMLWin::ShowProgress(QElapsedTimer& since) {
+  // The bar is painted at once (no events run meanwhile), but not more often than the eye needs.
+  if (since.elapsed() < 40) return;
+  m_panel->repaint();
+  since.restart();
+}
+
+void THTMLWin::ColourAll() {
+  const bool large = m_memo->document()->characterCount() >= kProgressFrom;
+  if (large) {
+    m_panel->show();
+    m_progress->setValue(0);
+    m_panel->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  m_memo->setUpdatesEnabled(false);
+  QElapsedTimer shown;
+  shown.start();
+  m_colourer->ColourAll([&](int percent) {
+    if (!large || percent == m_progress->value()) return;
+    m_progress->setValue(percent);
+    ShowProgress(shown);
+  });
+  m_memo->setUpdatesEnabled(true);
+  if (large) {
+    QApplication::restoreOverrideCursor();
+    m_panel->hide();
+  }
 }
 
 core::Status THTMLWin::EditFile(const std::string& path) {
@@ -227,7 +309,20 @@ core::Status THTMLWin::OpenFile(const std::string& path) {
   }
   if (!IsHtmlFile(path)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    text = PlainTextToHtml(m_s.entities, text);
+    const bool large = text.size() >= static_cast<size_t>(kProgressFrom);
+    if (large) {
+      m_panel->show();
+      m_progress->setValue(0);
+    }
+    const size_t total = std::max<size_t>(text.size(), 1);
+    QElapsedTimer shown;
+    shown.start();
+    text = PlainTextToHtml(m_s.entities, text, [&](size_t done) {
+      if (!large) return;
+      m_progress->setValue(static_cast<int>(done * 100 / total));
+      ShowProgress(shown);
+    });
+    m_panel->hide();
     QApplication::restoreOverrideCursor();
   }
   m_fileName = path;
@@ -239,6 +334,8 @@ core::Status THTMLWin::OpenFile(const std::string& path) {
 
 void THTMLWin::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  const std::string toolbars = m_s.dialogs.settings.ToolbarState(kToolbarKey);
+  if (!toolbars.empty()) m_frame->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(toolbars)));
   if (m_s.dialogs.settings.FancyHTML()) m_wrap->setChecked(false);
   m_memo->moveCursor(QTextCursor::Start);
   m_memo->setFocus();
@@ -247,7 +344,13 @@ void THTMLWin::showEvent(QShowEvent* event) {
 
 void THTMLWin::TextChanged() {
   if (m_busy) return;
-  const bool modified = Modified();
+  const QTextDocument* doc = m_memo->document();
+  m_modified = m_changes.Differs(static_cast<size_t>(m_reference.size()), [&](size_t i, size_t j) {
+    const QChar c = doc->characterAt(static_cast<int>(i));
+    const QChar r = m_reference[static_cast<qsizetype>(j)];
+    return c == r || (r == u'\n' && c == QChar::ParagraphSeparator);
+  });
+  const bool modified = m_modified;
   m_commands.at("Save")->setEnabled(modified);
   m_commands.at("Revert")->setEnabled(modified);
   setWindowTitle(QString::fromLatin1(CaptionFor(modified)));
@@ -271,7 +374,7 @@ void THTMLWin::UpdateStatus() {
   const QTextCursor cursor = m_memo->textCursor();
   const size_t selected = static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart());
   const size_t total = static_cast<size_t>(m_memo->document()->characterCount() - 1);
-  const bool inTag = InTag(Latin1(Stretch(cursor.position())), 0);
+  const bool inTag = m_colourer->MarkAt(cursor.position()) == Mark::Tag;
   m_status->setText(QString::fromLatin1(StatusFor(total, selected, inTag)));
 }
 
@@ -302,13 +405,37 @@ bool THTMLWin::TranslateTyped(const QString& typed) {
   return true;
 }
 
+QString THTMLWin::TextWindow(int from, int to, int& base) const {
+  // Whole lines around [from, to), reaching back to a line with a ">" before `from` and on to
+  // a line with a "<" from `to` on: all the tag rules need to see.
+  const QTextDocument* doc = m_memo->document();
+  QTextBlock first = doc->findBlock(from);
+  for (QString head = first.text().left(from - first.position()); !head.contains(u'>') && first.previous().isValid();
+       head = first.text()) first = first.previous();
+  QTextBlock last = doc->findBlock(to);
+  for (QString tail = last.text().mid(to - last.position()); !tail.contains(u'<') && last.next().isValid(); tail = last.text())
+    last = last.next();
+  base = first.position();
+  QTextCursor span(const_cast<QTextDocument*>(doc));
+  span.setPosition(base);
+  span.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+  QString text = span.selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return text;
+}
+
 std::optional<Range> THTMLWin::CommandRange() {
   const QTextCursor cursor = m_memo->textCursor();
-  const std::string text = Latin1(m_memo->toPlainText());
-  auto range = WrapRange(text, static_cast<size_t>(cursor.selectionStart()), static_cast<size_t>(cursor.selectionEnd()),
-                         !m_noCheck->isChecked());
-  if (!range) m_s.dialogs.Card(kOverlapCard);
-  return range;
+  int base = 0;
+  const std::string text = Latin1(TextWindow(cursor.selectionStart(), cursor.selectionEnd(), base));
+  const auto offset = static_cast<size_t>(base);
+  auto range = WrapRange(text, static_cast<size_t>(cursor.selectionStart()) - offset,
+                         static_cast<size_t>(cursor.selectionEnd()) - offset, !m_noCheck->isChecked());
+  if (!range) {
+    m_s.dialogs.Card(kOverlapCard);
+    return range;
+  }
+  return Range{range->Begin + offset, range->End + offset};
 }
 
 void THTMLWin::PutTags(Range range, const TagPair& tags, int caret) {
@@ -414,11 +541,24 @@ void THTMLWin::InsertLink() {
 }
 
 void THTMLWin::Colorize() {
-  // The colours are worked out at every paint; this paints the whole view again.
+  QTextCursor cursor = m_memo->textCursor();
+  const QTextCursor kept = cursor;
+  cursor.clearSelection();
+  m_memo->setTextCursor(cursor);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_memo->SetRules(WorkbenchColourRules());
-  m_memo->viewport()->repaint();
+  ColourAll();
   QApplication::restoreOverrideCursor();
+  m_memo->setTextCursor(kept);
+  UpdateStatus();
+}
+
+void THTMLWin::PrinterSetup() {
+  if (m_s.printerSetup) {
+    m_s.printerSetup(this);
+    return;
+  }
+  QPageSetupDialog dialog(&Printer(), this);
+  dialog.exec();
 }
 
 core::Status THTMLWin::WriteText(const std::string& path) {
@@ -440,6 +580,7 @@ bool THTMLWin::Save() {
     return false;
   }
   m_reference = m_memo->toPlainText();
+  m_changes.Reset(static_cast<size_t>(m_reference.size()));
   TextChanged();
   return true;
 }
@@ -486,8 +627,13 @@ void THTMLWin::PreviewPage() {
   m_s.preview();
 }
 
+void THTMLWin::StoreToolbars() {
+  (void)m_s.dialogs.settings.SetToolbarState(kToolbarKey, m_frame->saveState().toBase64().toStdString());
+}
+
 void THTMLWin::done(int result) {
   Save();  // a failed write has been reported; the window closes all the same
+  StoreToolbars();
   QDialog::done(result);
 }
 

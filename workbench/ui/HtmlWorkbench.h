@@ -1,6 +1,7 @@
 #pragma once
 /// The HTML workbench (`THTMLWin`): a source editor for the generated page and for any HTML,
-/// text or RTF file.  Tags are shown red and text blue by the colouring memo; the formatting
+/// text or RTF file.  Tags are shown red and text blue, the colours kept in the document's
+/// blocks and brought up to date line by line as the text is edited (TagColourer); the formatting
 /// commands wrap the text at the caret in tags, the insert commands put fragments from the
 /// program's dialogs at the caret, and typed international characters can become entities.
 /// Every rule comes from workbench/TagRules.h and workbench/Fragments.h; this window asks and
@@ -10,17 +11,24 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Result.h"
 #include "design/ui/DialogServices.h"
+#include "workbench/TagMarks.h"
 #include "workbench/TagRules.h"
 
 class QAction;
 class QCheckBox;
+class QElapsedTimer;
 class QLabel;
+class QMainWindow;
+class QMenu;
 class QPrinter;
+class QProgressBar;
+class QToolBar;
 
 namespace corvina::text {
 class EntityTable;
@@ -32,11 +40,13 @@ class TableDialog;
 namespace corvina::workbench::ui {
 
 class ColorMemo;
+class TagColourer;
 
 /// What the workbench needs from the program: the dialogs' services (document, settings,
 /// prompter for questions and file choices, cards, colour and font pickers), the entity table,
-/// the main window's Preview and printer setup, and the image map editor of the run (empty:
-/// the commands are unavailable).
+/// the main window's Preview (empty: the command is unavailable), printer setup (empty: the
+/// workbench's own page setup dialog) and the image map editor of the run (empty: the command is
+/// unavailable).
 struct WorkbenchServices {
   design::ui::DialogServices& dialogs;
   const text::EntityTable& entities;
@@ -50,6 +60,7 @@ class THTMLWin final : public QDialog {
   Q_OBJECT
  public:
   explicit THTMLWin(WorkbenchServices services, QWidget* parent = nullptr);
+  ~THTMLWin() override;
 
   /// What Edit HTML does before showing the window: the file becomes the text, the reference
   /// text and the file Save writes.  A file that cannot be read leaves everything as it was.
@@ -75,12 +86,18 @@ class THTMLWin final : public QDialog {
   void InsertLink();
   void Colorize();
   void PreviewPage();
+  void PrinterSetup();
 
   bool Modified() const;
   const std::string& FileName() const { return m_fileName; }
   ColorMemo* Editor() const { return m_memo; }
   QAction* Command(const std::string& name) const;
   QString StatusText() const;
+  /// The printer Print and Printer Setup share.
+  QPrinter& Printer();
+  /// The panel with the progress bar `colorPct`, shown while a large text is coloured.
+  QWidget* ProgressPanel() const { return m_panel; }
+  TagColourer* Colourer() const { return m_colourer; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -89,6 +106,11 @@ class THTMLWin final : public QDialog {
 
  private:
   void BuildCommands();
+  QToolBar* ToolbarFor(QMenu* menu);
+  void ColourAll();
+  void ShowProgress(QElapsedTimer& since);
+  void StoreToolbars();
+  QString TextWindow(int from, int to, int& base) const;
   void SetText(const QString& text);
   void TextChanged();
   void UpdateStatus();
@@ -106,6 +128,14 @@ class THTMLWin final : public QDialog {
   QCheckBox* m_wrap = nullptr;
   QCheckBox* m_noCheck = nullptr;
   QLabel* m_status = nullptr;
+  QMainWindow* m_frame = nullptr;  // holds the dockable toolbars around the editor
+  std::map<QMenu*, QToolBar*> m_toolbars;
+  QWidget* m_panel = nullptr;
+  QProgressBar* m_progress = nullptr;
+  TagColourer* m_colourer = nullptr;
+  ChangeWindow m_changes;
+  bool m_modified = false;
+  std::unique_ptr<QPrinter> m_printer;
   std::map<std::string, QAction*> m_commands;
   QString m_reference;
   std::string m_fileName;
