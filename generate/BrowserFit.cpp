@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "generate/PageOptions.h"
+#include "generate/TextEmitter.h"
 
 namespace corvina::generate {
 
@@ -30,6 +31,16 @@ constexpr const char* kRules[] = {
     "TD > A[name]:only-child { display: block; height: 0; overflow: hidden }",
     "TD > INPUT, TD > SELECT, TD > TEXTAREA, TD > FORM > INPUT, TD > FORM > SELECT, TD > FORM > TEXTAREA "
     "{ margin: 0; box-sizing: border-box; vertical-align: top }",
+    // A text block is wider than its area by the design's spill on the right; a right-aligned
+    // line still ends at the area's right edge and a centred one is centred on the area.
+    "SPAN.text DIV[align=right] { margin: 0 5px 0 -5px }",
+    "SPAN.text CENTER { margin: 0 2.5px 0 -2.5px }",
+    // A list item outside a list has its marker inside its first line, and a block opening the
+    // item (its alignment) would push the text below the marker: the item takes the
+    // alignment itself and the block flows inline.
+    "SPAN.text LI > DIV[align], SPAN.text LI > CENTER { display: inline; margin: 0 }",
+    "SPAN.text LI:has(> DIV[align=right]) { text-align: right; margin-left: -5px; margin-right: 5px }",
+    "SPAN.text LI:has(> CENTER) { text-align: center; margin-left: -2.5px; margin-right: 2.5px }",
     "TD > SPAN > INPUT[type=\"radio\"], TD > SPAN > INPUT[type=\"checkbox\"], TD > SPAN > FORM > INPUT[type=\"radio\"], "
     "TD > SPAN > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
 };
@@ -86,7 +97,15 @@ std::string ContentWrapper(const core::area& a, bool fit) {
   // a long word or label must not widen the box either.
   const std::string size =
       "width:" + std::to_string(AreaCellWidth(a, fit)) + "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
-  if (a.Kind == core::KindText) return "<SPAN style=\"display:block;" + size + ";overflow:hidden\">";
+  if (a.Kind == core::KindText) {
+    // The design lets a line run kTextSpill pixels past the area's right edge before it wraps:
+    // the block is that much wider, and as much narrower on the outside, so the browser wraps
+    // where the design does and nothing around the block grows.
+    const std::string wide = "width:" + std::to_string(AreaCellWidth(a, fit) + kTextSpill) +
+                             "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
+    return "<SPAN class=text style=\"display:block;" + wide + ";margin-right:-" + std::to_string(kTextSpill) +
+           "px;overflow:hidden\">";
+  }
   if (a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck))
     return "<SPAN style=\"" + size + ";overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";
   return {};

@@ -50,7 +50,11 @@ int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit);
 /// It holds the content to the area's height, so a line laid out a little differently from
 /// the design cannot make the row taller; a label stays on one line, centred like the cell's
 /// content.
+/// A text area's block is kTextSpill pixels wider, reaching past the area on the right as the
+/// design's lines may (so the browser wraps them where the design does), with a negative right
+/// margin as large, so that it takes no more room in its cell or border box than the area.
 std::string ContentWrapper(const core::area& a, bool fit);
+
 
 /// " style=\"margin:...\"" for the outermost table of an area's border and shadow boxes
 /// (effect code as stored), empty with the option off or without effects: the border sits

@@ -146,7 +146,7 @@ int AreaWriter::CountCutLines() {
 // One pass over the line; false when the writing pass reached the area's bottom.
 bool AreaWriter::Pass(int pass) {
   const int64_t left = m_a.Left, right = m_a.Right;
-  const int64_t wrapLimit = right + 5;
+  const int64_t wrapLimit = right + kTextSpill;
   int64_t x = pass == 2 ? m_lineStartX : left;
   int i = m_lineStart;
   if (Rec(i).Char == ' ') ++i;

@@ -102,8 +102,10 @@ TEST(BrowserFit, TextCellsHoldTheirContentToTheAreaInABlockSpan) {
   FitPage p;
   p.b.Add(core::KindText, core::SubCustomHTML, {40, 40, 200, 90}, "<DIV>x</DIV>");
   const std::string on = p.Write(true);
-  // A SPAN, so that a "</DIV>" in the content cannot close it.
-  EXPECT_TRUE(Has(on, "><SPAN style=\"display:block;width:160px;height:50px;overflow:hidden\"><DIV>x</DIV></SPAN></TD>"));
+  // A SPAN, so that a "</DIV>" in the content cannot close it; as wide as a line may run past
+  // the area's right edge, and no wider than the area on the outside.
+  EXPECT_TRUE(Has(on, "><SPAN class=text style=\"display:block;width:165px;height:50px;margin-right:-5px;overflow:hidden\">"
+                      "<DIV>x</DIV></SPAN></TD>"));
 }
 
 TEST(BrowserFit, EffectBoxesOverhangTheCellInsteadOfWideningIt) {
