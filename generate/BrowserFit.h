@@ -31,9 +31,18 @@ int64_t AreaCellHeight(const core::area& a, bool fit);
 
 /// The widths of the columns of band `band` (1-based), as the grid cut them before any
 /// spacer merging: the first loses the left margin and `LeftOffset` (not below 0), the last
-/// reaches `MaxRight`.  Written as the band table's column group, so the engine's table
+/// reaches `MaxRight` or the right edge of an area beyond it (a filler target), whichever is
+/// further, so that every band of the page is equally wide.  Written as the band table's column group, so the engine's table
 /// layout has nothing left to distribute.
 std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band);
+
+/// The band's column group: the widths of BandColumnWidths in pixels, or in the expanding
+/// layout as shares of the page's width (to four places, adding up to 100%).
+std::string ColumnGroup(const LayoutGrid& grid, int band);
+
+/// `width` as a share of `pageWidth` in percent to four places ("37.1250%"), so that the shares
+/// of a band's columns add up to the whole page: the cell widths of the expanding layout.
+std::string PageShare(int64_t width, int64_t pageWidth);
 
 /// True when a cell without width is written all the same: with the option on, an empty cell
 /// of a column without width (the first, when the band's first edge lies on the left margin),
