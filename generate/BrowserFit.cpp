@@ -34,13 +34,13 @@ constexpr const char* kRules[] = {
     // A text block is wider than its area by the design's spill on the right; a right-aligned
     // line still ends at the area's right edge and a centred one is centred on the area.
     "SPAN.text DIV[align=right] { margin: 0 5px 0 -5px }",
-    "SPAN.text CENTER { margin: 0 2.5px 0 -2.5px }",
+    "SPAN.text DIV[align=center] { margin: 0 2.5px 0 -2.5px }",
     // A list item outside a list has its marker inside its first line, and a block opening the
     // item (its alignment) would push the text below the marker: the item takes the
     // alignment itself and the block flows inline.
-    "SPAN.text LI > DIV[align], SPAN.text LI > CENTER { display: inline; margin: 0 }",
+    "SPAN.text LI > DIV[align] { display: inline; margin: 0 }",
     "SPAN.text LI:has(> DIV[align=right]) { text-align: right; margin-left: -5px; margin-right: 5px }",
-    "SPAN.text LI:has(> CENTER) { text-align: center; margin-left: -2.5px; margin-right: 2.5px }",
+    "SPAN.text LI:has(> DIV[align=center]) { text-align: center; margin-left: -2.5px; margin-right: 2.5px }",
     // In the expanding layout a rule keeps its size in the middle of its cell, like a picture.
     "TD[align=center] > HR { margin: 0 auto }",
     "TD > SPAN > INPUT[type=\"radio\"], TD > SPAN > INPUT[type=\"checkbox\"], TD > SPAN > FORM > INPUT[type=\"radio\"], "

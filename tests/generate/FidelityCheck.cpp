@@ -109,9 +109,8 @@ class FidelityCheck : public QObject {
         for (size_t at = html->find("<LI>"); at != std::string::npos; at = html->find("<LI>", at + 1)) {
           // The item opens its alignment after closing the one before.
           std::string_view item = std::string_view(*html).substr(at + 4, 40);
-          for (const std::string_view close : {"</DIV>", "</CENTER>"})
-            if (item.starts_with(close)) item.remove_prefix(close.size());
-          if (item.starts_with("<CENTER>") || item.starts_with("<DIV align=RIGHT>")) ++alignedLists;
+          if (item.starts_with("</DIV>")) item.remove_prefix(6);
+          if (item.starts_with("<DIV align=CENTER>") || item.starts_with("<DIV align=RIGHT>")) ++alignedLists;
         }
       }
     QVERIFY2(alignedLists > 5, qPrintable(QString("list items opening an alignment: %1").arg(alignedLists)));
