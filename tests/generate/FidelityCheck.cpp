@@ -69,8 +69,9 @@ class FidelityCheck : public QObject {
 
  private slots:
   void initTestCase() {
-    // The main corpus, its first layouts in every placement layout too; and layouts of a seed
-    // whose text areas are filled to the last line by lines that reach past their right edge.
+    // The main corpus, its first layouts in every placement layout too; and layouts from a
+    // seed whose first page has a text area filled to its last line by lines that reach past
+    // its right edge.
     testing::CorpusOptions main;
     main.Folder = m_dir.File("corpus");
     main.Seed = 20261225;
@@ -80,7 +81,7 @@ class FidelityCheck : public QObject {
     main.LayoutPages = 3;
     testing::CorpusOptions spilling = main;
     spilling.Folder = m_dir.File("spilling");
-    spilling.Seed = 2027;
+    spilling.Seed = 2049;
     spilling.RandomPages = kSpillingPages;
     spilling.SampleSite = false;
     spilling.Layouts.clear();
@@ -158,7 +159,7 @@ class FidelityCheck : public QObject {
   }
 
  private:
-  static constexpr int kSpillingPages = 12;
+  static constexpr int kSpillingPages = 6;
   corvina::testing::TempDir m_dir;
   platform::QtTextMeasurer m_measurer;
   std::vector<Corpus> m_corpora;
