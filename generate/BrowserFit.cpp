@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "generate/PageOptions.h"
+#include "generate/TextEmitter.h"
 
 namespace corvina::generate {
 
@@ -30,6 +31,18 @@ constexpr const char* kRules[] = {
     "TD > A[name]:only-child { display: block; height: 0; overflow: hidden }",
     "TD > INPUT, TD > SELECT, TD > TEXTAREA, TD > FORM > INPUT, TD > FORM > SELECT, TD > FORM > TEXTAREA "
     "{ margin: 0; box-sizing: border-box; vertical-align: top }",
+    // A text block is wider than its area by the design's spill on the right; a right-aligned
+    // line still ends at the area's right edge and a centred one is centred on the area.
+    "SPAN.text DIV[align=right] { margin: 0 5px 0 -5px }",
+    "SPAN.text DIV[align=center] { margin: 0 2.5px 0 -2.5px }",
+    // A list item outside a list has its marker inside its first line, and a block opening the
+    // item (its alignment) would push the text below the marker: the item takes the
+    // alignment itself and the block flows inline.
+    "SPAN.text LI > DIV[align] { display: inline; margin: 0 }",
+    "SPAN.text LI:has(> DIV[align=right]) { text-align: right; margin-left: -5px; margin-right: 5px }",
+    "SPAN.text LI:has(> DIV[align=center]) { text-align: center; margin-left: -2.5px; margin-right: 2.5px }",
+    // In the expanding layout a rule keeps its size in the middle of its cell, like a picture.
+    "TD[align=center] > HR { margin: 0 auto }",
     "TD > SPAN > INPUT[type=\"radio\"], TD > SPAN > INPUT[type=\"checkbox\"], TD > SPAN > FORM > INPUT[type=\"radio\"], "
     "TD > SPAN > FORM > INPUT[type=\"checkbox\"] { margin: 0 4px 0 0; vertical-align: middle }",
 };
@@ -65,9 +78,36 @@ std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band) {
     widths.push_back(x - previous);
     previous = x;
   }
-  widths.push_back(std::max<int64_t>(0, grid.MaxRight - previous));
+  // Every band reaches the page's right edge, the filler targets of error control included,
+  // so that the band tables are equally wide and a centred or right-aligned page stays one.
+  int64_t pageRight = grid.MaxRight;
+  for (const auto& a : grid.Areas) pageRight = std::max<int64_t>(pageRight, a.Right);
+  widths.push_back(std::max<int64_t>(0, pageRight - previous));
   widths.front() = std::max<int64_t>(0, widths.front() - grid.LeftOffset - 9);
   return widths;
+}
+
+std::string ColumnGroup(const LayoutGrid& grid, int band) {
+  const std::vector<int64_t> widths = BandColumnWidths(grid, band);
+  const int64_t total = std::accumulate(widths.begin(), widths.end(), int64_t{0});
+  std::string out = "<COLGROUP>";
+  for (const int64_t w : widths) {
+    // A column without width stays one in the expanding layout too (a share of 0% would leave
+    // it to the engine).
+    if (!grid.PercentMode || total <= 0 || w == 0) {
+      out += "<COL width=" + std::to_string(w) + ">";
+      continue;
+    }
+    out += "<COL style=\"width:" + PageShare(w, total) + "\">";
+  }
+  return out + "</COLGROUP>";
+}
+
+std::string PageShare(int64_t width, int64_t pageWidth) {
+  if (pageWidth <= 0) return "100%";
+  const int64_t tenThousandths = (std::max<int64_t>(0, width) * 1000000 + pageWidth / 2) / pageWidth;
+  const std::string places = std::to_string(tenThousandths % 10000);
+  return std::to_string(tenThousandths / 10000) + "." + std::string(4 - places.size(), '0') + places + "%";
 }
 
 bool KeepsEmptyColumn(const GridCell& cell, bool fit) { return fit && cell.Owner == 0 && cell.Width == 0; }
@@ -86,7 +126,15 @@ std::string ContentWrapper(const core::area& a, bool fit) {
   // a long word or label must not widen the box either.
   const std::string size =
       "width:" + std::to_string(AreaCellWidth(a, fit)) + "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
-  if (a.Kind == core::KindText) return "<SPAN style=\"display:block;" + size + ";overflow:hidden\">";
+  if (a.Kind == core::KindText) {
+    // The design lets a line run kTextSpill pixels past the area's right edge before it wraps:
+    // the block is that much wider, and as much narrower on the outside, so the browser wraps
+    // where the design does and nothing around the block grows.
+    const std::string wide = "width:" + std::to_string(AreaCellWidth(a, fit) + kTextSpill) +
+                             "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
+    return "<SPAN class=text style=\"display:block;" + wide + ";margin-right:-" + std::to_string(kTextSpill) +
+           "px;overflow:hidden\">";
+  }
   if (a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck))
     return "<SPAN style=\"" + size + ";overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";
   return {};

@@ -31,9 +31,18 @@ int64_t AreaCellHeight(const core::area& a, bool fit);
 
 /// The widths of the columns of band `band` (1-based), as the grid cut them before any
 /// spacer merging: the first loses the left margin and `LeftOffset` (not below 0), the last
-/// reaches `MaxRight`.  Written as the band table's column group, so the engine's table
+/// reaches `MaxRight` or the right edge of an area beyond it (a filler target), whichever is
+/// further, so that every band of the page is equally wide.  Written as the band table's column group, so the engine's table
 /// layout has nothing left to distribute.
 std::vector<int64_t> BandColumnWidths(const LayoutGrid& grid, int band);
+
+/// The band's column group: the widths of BandColumnWidths in pixels, or in the expanding
+/// layout as shares of the page's width (to four places, adding up to 100%).
+std::string ColumnGroup(const LayoutGrid& grid, int band);
+
+/// `width` as a share of `pageWidth` in percent to four places ("37.1250%"), so that the shares
+/// of a band's columns add up to the whole page: the cell widths of the expanding layout.
+std::string PageShare(int64_t width, int64_t pageWidth);
 
 /// True when a cell without width is written all the same: with the option on, an empty cell
 /// of a column without width (the first, when the band's first edge lies on the left margin),
@@ -50,7 +59,11 @@ int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit);
 /// It holds the content to the area's height, so a line laid out a little differently from
 /// the design cannot make the row taller; a label stays on one line, centred like the cell's
 /// content.
+/// A text area's block is kTextSpill pixels wider, reaching past the area on the right as the
+/// design's lines may (so the browser wraps them where the design does), with a negative right
+/// margin as large, so that it takes no more room in its cell or border box than the area.
 std::string ContentWrapper(const core::area& a, bool fit);
+
 
 /// " style=\"margin:...\"" for the outermost table of an area's border and shadow boxes
 /// (effect code as stored), empty with the option off or without effects: the border sits

@@ -50,6 +50,15 @@ class PageWriter {
  private:
   // Widths relative to the page in the expanding layout, plain pixels otherwise.
   std::string Width(int64_t v, int64_t base) const { return m_grid.PercentMode ? PercentText(v, base) : Num(v); }
+  // A band cell's width: with the option on, the expanding layout gives it its exact share of
+  // the page (whole percents would not add up to the columns).
+  std::string CellWidth(int64_t v) const {
+    if (m_o.BrowserFit && m_grid.PercentMode) return PageShare(v, BandTableWidth(m_grid, 1, true));
+    return Width(v, m_grid.MaxRight);
+  }
+  // Inside an area's cell: with the option on, the border and shadow boxes keep the area's
+  // size in pixels, as its content does.
+  std::string BoxWidth(int64_t v, int64_t base) const { return m_o.BrowserFit ? Num(v) : Width(v, base); }
 
   void WriteRow(int row) {
     if (m_grid.IsFirstRowOfBand(row)) {
@@ -72,11 +81,7 @@ class PageWriter {
     if (m_grid.IsLastRowOfBand(row) && row < m_grid.RowCount) m_out += "</TABLE>";
   }
 
-  void WriteColumnGroup(int band) {
-    m_out += m_o.IndentUnit + "<COLGROUP>";
-    for (const int64_t w : BandColumnWidths(m_grid, band)) m_out += "<COL width=" + Width(w, m_grid.MaxRight) + ">";
-    m_out += "</COLGROUP>" + m_o.LineBreak;
-  }
+  void WriteColumnGroup(int band) { m_out += m_o.IndentUnit + ColumnGroup(m_grid, band) + m_o.LineBreak; }
 
   void WriteCell(const GridCell& cell) {
     const core::area* a = cell.Owner > 0 ? &m_grid.Areas[static_cast<size_t>(cell.Owner - 1)] : nullptr;
@@ -85,10 +90,10 @@ class PageWriter {
     if (cell.ColSpan > 1) m_out += " colspan=" + Num(cell.ColSpan);
     if (cell.RowSpan > 1) m_out += " rowspan=" + Num(cell.RowSpan);
     if (!a) {
-      m_out += " width=" + Width(cell.Width, m_grid.MaxRight) + " height=" + Num(cell.Height) + "></TD>" + m_o.LineBreak;
+      m_out += " width=" + CellWidth(cell.Width) + " height=" + Num(cell.Height) + "></TD>" + m_o.LineBreak;
       return;
     }
-    m_out += " width=" + Width(AreaCellWidth(*a, m_o.BrowserFit), m_grid.MaxRight) +
+    m_out += " width=" + CellWidth(AreaCellWidth(*a, m_o.BrowserFit)) +
              " height=" + Num(AreaCellHeight(*a, m_o.BrowserFit));
     const bool plainBox = a->EffectCodeValue() == core::EffectNone;
     if (plainBox && (a->Kind == core::KindText || IsRadioOrCheck(*a)) && !a->KindFlag1)
@@ -96,7 +101,14 @@ class PageWriter {
     if (IsRadioOrCheck(*a)) m_out += " valign=center";
     m_out += ">";
     const std::string wrapper = ContentWrapper(*a, m_o.BrowserFit);
+    // In the expanding layout a border or shadow box stays around its content, in the middle
+    // of the cell like a picture, or at its left for text.
+    const bool centredBox = m_o.BrowserFit && m_grid.PercentMode && a->EffectCodeValue() != core::EffectNone;
+    if (centredBox)
+      m_out += "<DIV style=\"width:" + Num(AreaCellWidth(*a, true)) + "px" +
+               (a->Kind == core::KindText ? "" : ";margin:0 auto") + "\">";
     WriteEffectBoxes(*a, wrapper.empty() ? Content(*a) : wrapper + Content(*a) + "</SPAN>");
+    if (centredBox) m_out += "</DIV>";
     m_out += "</TD>" + m_o.LineBreak;
     m_emitted[static_cast<size_t>(cell.Owner)] = true;
   }
@@ -125,14 +137,14 @@ class PageWriter {
 
     const std::string outerStyle = EffectBoxStyle(code, h, fit);
     if (shadow)
-      m_out += "<TABLE" + outerStyle + " cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : Width(p + 18, p)) +
+      m_out += "<TABLE" + outerStyle + " cellpadding=0 cellspacing=0 border=0 width=" + (image ? Num(p + 18) : BoxWidth(p + 18, p)) +
                " height=" + Num(h) + "><TR><TD align=left height=" + Num(h) + " colspan=2 rowspan=2 bgcolor=\"#" +
                back + "\"" + v + ">";
     if (border)
       m_out += "<TABLE" + (shadow ? std::string() : outerStyle) + " cellpadding=0 cellspacing=0 border=0 width=" +
-               Width(t + w, t + w) + " height=" + Num(t + h) +
+               BoxWidth(t + w, t + w) + " height=" + Num(t + h) +
                "><TR align=center valign=center><TD bgcolor=\"" + ColorHex(a.BorderColor()) + "\">" +
-               "<TABLE border=0 cellpadding=0 cellspacing=0 width=" + Width(w, t + w) + " height=" + Num(h) + "><TR>" +
+               "<TABLE border=0 cellpadding=0 cellspacing=0 width=" + BoxWidth(w, t + w) + " height=" + Num(h) + "><TR>" +
                "<TD align=left bgcolor=\"#" + back + "\"" + v + ">";
     m_out += content;
     if (border) m_out += "</TD></TR></TABLE></TD></TR></TABLE>";
@@ -141,8 +153,8 @@ class PageWriter {
     const std::string nbsp = fit ? "" : "&nbsp;";
     m_out += "</TD><TD height=8 width=18>" + std::string(fit ? "" : "&nbsp") + "</TD></TR><TR><TD width=18 height=" +
              Num(h - 20) + " bgcolor=\"#" + s + "\">" + nbsp + "</TD></TR>";
-    const std::string side = image ? Num(18) : Width(18, w);
-    const std::string bottom = image ? Num(p - 36) : Width(p - 36, w);
+    const std::string side = image ? Num(18) : BoxWidth(18, w);
+    const std::string bottom = image ? Num(p - 36) : BoxWidth(p - 36, w);
     m_out += "<TR><TD height=8 width=" + side + ">" + nbsp + "</TD><TD width=" + bottom + " height=8 bgcolor=\"#" + s +
              "\">" + nbsp + "</TD><TD bgcolor=\"#" + s + "\" height=8 width=" + side + ">" + nbsp + "</TD></TR></TABLE>";
   }

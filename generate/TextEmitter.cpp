@@ -64,6 +64,10 @@ class AreaWriter {
   void InsertBeforeLast(const std::string& text);
   void ListItem(int pass, int i, int64_t& x);
   bool Write(int i);
+  // Centred lines: with "Browser-Fit" a DIV, which the next list item closes (a CENTER would
+  // take that item inside it).
+  const char* CenterOpen() const { return m_options.BrowserFit ? "<DIV align=CENTER>" : "<CENTER>"; }
+  const char* CenterClose() const { return m_options.BrowserFit ? "</DIV>" : "</CENTER>"; }
 
   const core::Document& m_doc;
   const int m_n;
@@ -132,7 +136,7 @@ std::string AreaWriter::Run() {
   if (m_italic) m_html += "</I>";
   if (m_underline) m_html += "</U>";
   if (m_strike) m_html += "</S>";
-  if (m_alignment == text::AlignCenter) m_html += "</CENTER>";
+  if (m_alignment == text::AlignCenter) m_html += CenterClose();
   return m_html;
 }
 
@@ -146,7 +150,7 @@ int AreaWriter::CountCutLines() {
 // One pass over the line; false when the writing pass reached the area's bottom.
 bool AreaWriter::Pass(int pass) {
   const int64_t left = m_a.Left, right = m_a.Right;
-  const int64_t wrapLimit = right + 5;
+  const int64_t wrapLimit = right + kTextSpill;
   int64_t x = pass == 2 ? m_lineStartX : left;
   int i = m_lineStart;
   if (Rec(i).Char == ' ') ++i;
@@ -330,8 +334,8 @@ bool AreaWriter::Write(int i) {
   }
   if (m_lineTop + m_lineHeight < m_rect.Top) return true;
   if (m_lineAlignment != m_alignment) {
-    m_html += m_alignment == text::AlignCenter ? "</CENTER>" : "</DIV>";
-    m_html += m_lineAlignment == text::AlignCenter  ? "<CENTER>"
+    m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
+    m_html += m_lineAlignment == text::AlignCenter  ? CenterOpen()
               : m_lineAlignment == text::AlignRight ? "<DIV align=RIGHT>"
                                                     : "<DIV align=LEFT>";
     m_alignment = m_lineAlignment;

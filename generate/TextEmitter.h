@@ -4,6 +4,7 @@
 /// visible inside the area (alignment elements, lists, links, FONT, B, I, U, S); custom
 /// HTML areas are copied verbatim.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class RichText;
 }
 
 namespace corvina::generate {
+
+/// How far a laid-out line of text may run past its area's right edge before it wraps.
+inline constexpr int64_t kTextSpill = 5;
 
 class TextEmitter final : public TextAreaEmitter {
  public:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/Document.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
@@ -102,8 +104,10 @@ TEST(BrowserFit, TextCellsHoldTheirContentToTheAreaInABlockSpan) {
   FitPage p;
   p.b.Add(core::KindText, core::SubCustomHTML, {40, 40, 200, 90}, "<DIV>x</DIV>");
   const std::string on = p.Write(true);
-  // A SPAN, so that a "</DIV>" in the content cannot close it.
-  EXPECT_TRUE(Has(on, "><SPAN style=\"display:block;width:160px;height:50px;overflow:hidden\"><DIV>x</DIV></SPAN></TD>"));
+  // A SPAN, so that a "</DIV>" in the content cannot close it; as wide as a line may run past
+  // the area's right edge, and no wider than the area on the outside.
+  EXPECT_TRUE(Has(on, "><SPAN class=text style=\"display:block;width:165px;height:50px;margin-right:-5px;overflow:hidden\">"
+                      "<DIV>x</DIV></SPAN></TD>"));
 }
 
 TEST(BrowserFit, EffectBoxesOverhangTheCellInsteadOfWideningIt) {
@@ -149,4 +153,60 @@ TEST(BrowserFit, IsOnOnlyForYes) {
   }
   ASSERT_TRUE(store.WriteSetting("Config", "Browser-Fit", "Yes"));
   EXPECT_TRUE(fit());
+}
+
+TEST(BrowserFit, PageSharesAreExactToFourPlaces) {
+  struct Case {
+    const char* name;
+    int64_t width, page;
+    const char* share;
+  };
+  const Case cases[] = {
+      {"a whole page", 640, 640, "100.0000%"},      {"an eighth", 80, 640, "12.5000%"},
+      {"rounded to the nearest", 1, 3, "33.3333%"}, {"rounded up", 2, 3, "66.6667%"},
+      {"under a hundredth", 1, 20000, "0.0050%"},   {"nothing", 0, 640, "0.0000%"},
+      {"a page without width", 10, 0, "100%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(generate::PageShare(c.width, c.page), c.share) << c.name;
+}
+
+TEST(BrowserFit, ExpandingLayoutSharesThePageExactly) {
+  FitPage p;
+  p.b.Image({100, 50, 300, 150}, "a.gif");
+  p.b.Image({300, 50, 357, 150}, "b.gif");
+  p.options.Layout = 4;
+  const std::string on = p.Write(true);
+  // The page moves to 12 pixels from the edge: columns 3, 200 and 57 of 260 pixels; the empty
+  // last one keeps no width at all.
+  EXPECT_TRUE(Has(on, "<COLGROUP><COL style=\"width:1.1538%\"><COL style=\"width:76.9231%\">"
+                      "<COL style=\"width:21.9231%\"><COL width=0></COLGROUP>"));
+  EXPECT_TRUE(Has(on, "<TD align=center width=76.9231% height=100><IMG"));
+  // Whole percents of the rightmost edge without the option.
+  EXPECT_TRUE(Has(p.Write(false), "<TD align=center width=56% height=101><IMG"));
+}
+
+TEST(BrowserFit, BorderBoxOfTheExpandingLayoutKeepsItsSizeInTheMiddleOfTheCell) {
+  FitPage p;
+  const int n = p.b.Image({100, 50, 300, 150}, "a.gif");
+  p.doc.MutableArea(n).SetEffects(core::RGB(0, 0, 0), 2);
+  p.options.Layout = 4;
+  const std::string on = p.Write(true);
+  EXPECT_TRUE(Has(on, "<DIV style=\"width:200px;margin:0 auto\"><TABLE style=\"margin:-1px -1px -1px -1px\" "
+                      "cellpadding=0 cellspacing=0 border=0 width=202 height=102>"));
+  EXPECT_FALSE(Has(p.Write(false), "<DIV style="));
+}
+
+TEST(BrowserFit, BandsOfAPageWithFillerTargetsAreEquallyWide) {
+  FitPage p;
+  // Error control adds a filler target beyond the rightmost edge in the tall band only.
+  for (int i = 0; i < 4; ++i) p.b.Image({40 + 60 * i, 40 + 20 * i, 90 + 60 * i, 120 + 20 * i}, "a.gif");
+  p.b.Image({40, 300, 120, 340}, "b.gif");
+  (void)p.doc.SetErrorControl(true);
+  const auto grid = generate::BuildLayoutGrid(generate::WorkingAreas(p.doc), generate::LayoutInputFor(p.doc, p.options));
+  ASSERT_GT(grid.Areas.size(), size_t{5});  // a filler stayed
+  ASSERT_GE(grid.Cut.size(), size_t{3});
+  std::set<int64_t> widths;
+  for (int band = 1; band + 1 < static_cast<int>(grid.Cut.size()); ++band)
+    widths.insert(generate::BandTableWidth(grid, band, true));
+  EXPECT_EQ(widths.size(), size_t{1});
 }

@@ -12,6 +12,7 @@
 #include "core/SettingsStore.h"
 #include "core/StatusSink.h"
 #include "core/TextMeasurer.h"
+#include "generate/BrowserFit.h"
 #include "generate/LayoutGrid.h"
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
@@ -72,7 +73,9 @@ std::string Words(std::mt19937& rng, int count) {
 const std::vector<std::string> kFaces = {"Times New Roman", "Arial", "Courier New"};
 const std::vector<int> kSizes = {10, 12, 14, 18};
 
-std::string RichPayload(std::mt19937& rng, uint8_t subKind) {
+// `rng` makes the text; `aligning` picks alignments for list items, from a generator of its
+// own so that the rest of a seed's layout does not depend on it.
+std::string RichPayload(std::mt19937& rng, std::mt19937& aligning, uint8_t subKind) {
   text::RichText t;
   text::CharFormat plain;
   plain.FontName = kFaces[static_cast<size_t>(Between(rng, 0, 2))];
@@ -90,21 +93,23 @@ std::string RichPayload(std::mt19937& rng, uint8_t subKind) {
   if (subKind != core::SubFormatted)
     for (int i = 0; i < t.ParagraphCount(); ++i)
       t.MutableParagraph(i).Numbering = subKind == core::SubBulleted ? text::NumberingBullet : uint8_t{90};
-  // A list item whose alignment changes opens a block inside the item, and Chromium then
-  // gives the item's marker a line of its own; lists keep to one alignment here.
   if (subKind == core::SubFormatted && Between(rng, 0, 2) == 0)
     t.MutableParagraph(Between(rng, 0, t.ParagraphCount() - 1)).Alignment =
         Between(rng, 0, 1) ? text::AlignCenter : text::AlignRight;
+  // List items change alignment too, on about half the lists.
+  if (subKind != core::SubFormatted && Between(aligning, 0, 1) == 0)
+    t.MutableParagraph(Between(aligning, 0, t.ParagraphCount() - 1)).Alignment =
+        Between(aligning, 0, 1) ? text::AlignCenter : text::AlignRight;
   return text::WriteRtf(t);
 }
 
-std::string PayloadFor(const Shape& s, int n, std::mt19937& rng) {
+std::string PayloadFor(const Shape& s, int n, std::mt19937& rng, std::mt19937& aligning) {
   const std::string id = std::to_string(n);
   switch (s.Kind) {
     case core::KindImage: return "logo.gif|picture " + id;
     case core::KindEmbed: return "chime.wav|sound " + id;
     case core::KindTarget: return "#mark" + id;
-    case core::KindText: return s.SubKind == core::SubCustomHTML ? "<B>Custom</B> " + Words(rng, 2) : RichPayload(rng, s.SubKind);
+    case core::KindText: return s.SubKind == core::SubCustomHTML ? "<B>Custom</B> " + Words(rng, 2) : RichPayload(rng, aligning, s.SubKind);
     case core::KindForm:
       switch (s.SubKind) {
         case core::FormRadio: return "Choice " + id + "|r" + id + "|v" + id + "||";
@@ -138,14 +143,15 @@ core::Rect PlaceFree(const Shape& s, std::mt19937& rng, const std::vector<core::
   return {};
 }
 
-void AddShape(core::Document& doc, const Shape& s, std::mt19937& rng, std::vector<core::Rect>& taken) {
+void AddShape(core::Document& doc, const Shape& s, std::mt19937& rng, std::mt19937& aligning,
+              std::vector<core::Rect>& taken) {
   const core::Rect r = PlaceFree(s, rng, taken);
   if (r.Right == 0) return;  // the page is full
   const uint8_t subKind = s.Kind == core::KindRule ? 0 : s.SubKind;
   const auto n = doc.AddArea(r, s.Kind, subKind);
   if (!n) return;
   taken.push_back(r);
-  doc.SetAreaPayload(*n, PayloadFor(s, *n, rng));
+  doc.SetAreaPayload(*n, PayloadFor(s, *n, rng, aligning));
   core::area& a = doc.MutableArea(*n);
   if (s.Kind == core::KindRule) a.KindFlag1 = s.SubKind;
   if (s.Kind == core::KindText || s.Kind == core::KindForm) {
@@ -156,8 +162,9 @@ void AddShape(core::Document& doc, const Shape& s, std::mt19937& rng, std::vecto
   if (Between(rng, 0, 3) == 0) a.SetEffects(core::RGB(40, 40, 120), Between(rng, 2, 6));
 }
 
-generate::PageOptions OptionsFor(const core::Document& doc, const core::TextMeasurer& measurer, bool fit) {
+generate::PageOptions OptionsFor(const core::Document& doc, const core::TextMeasurer& measurer, bool fit, int layout) {
   generate::PageOptions o;
+  o.Layout = layout;
   o.Measurer = &measurer;
   o.Paths.DocumentFileName = doc.DocumentFileName();
   o.Paths.CurrentFolder = fs::path(doc.DocumentFileName()).parent_path().string() + "/";
@@ -165,24 +172,33 @@ generate::PageOptions OptionsFor(const core::Document& doc, const core::TextMeas
   return o;
 }
 
-std::string PageHTML(core::Document& doc, const core::TextMeasurer& measurer, bool fit) {
+std::string PageHTML(core::Document& doc, const core::TextMeasurer& measurer, bool fit, int layout) {
   text::EntityTable entities;
   generate::TextEmitter emitter(measurer, entities);
   core::NullStatusSink status;
   generate::GenerationState state;
   generate::AnalyseTextAreas(doc, &emitter, status, state);
-  const generate::PageOptions options = OptionsFor(doc, measurer, fit);
+  const generate::PageOptions options = OptionsFor(doc, measurer, fit, layout);
   const generate::LayoutGrid grid =
       generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
   return generate::WritePageHTML(doc, grid, options, &emitter);
 }
 
 core::Result<CorpusPage> WritePage(core::Document& doc, const std::string& name, const std::string& folder,
-                                   const core::TextMeasurer& measurer) {
-  CorpusPage page{name, name + ".off.htm", name + ".on.htm", AreasInCellOrder(doc)};
+                                   const core::TextMeasurer& measurer, int layout = 0) {
+  CorpusPage page{name, name + ".off.htm", name + ".on.htm", AreasInCellOrder(doc, layout)};
+  page.Layout = layout;
+  generate::PageOptions options;
+  options.Layout = layout;
+  const generate::LayoutGrid grid =
+      generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
+  page.Shift = grid.LeftOffset;
+  page.WidthOn = generate::BandTableWidth(grid, 1, true);
+  page.WidthOff = generate::BandTableWidth(grid, 1, false);
   for (const bool fit : {false, true}) {
     const std::string file = folder + "/" + (fit ? page.OnFile : page.OffFile);
-    if (auto written = core::WriteFileAtomic(file, PageHTML(doc, measurer, fit)); !written) return written.error();
+    if (auto written = core::WriteFileAtomic(file, PageHTML(doc, measurer, fit, layout)); !written)
+      return written.error();
   }
   return page;
 }
@@ -198,7 +214,15 @@ std::string Manifest(const std::vector<CorpusPage>& pages) {
   core::JsonWriter json;
   json.BeginObject().BeginArray("pages");
   for (const auto& p : pages) {
-    json.BeginObject().String("name", p.Name).String("off", p.OffFile).String("on", p.OnFile).BeginArray("areas");
+    json.BeginObject()
+        .String("name", p.Name)
+        .String("off", p.OffFile)
+        .String("on", p.OnFile)
+        .Int("layout", p.Layout)
+        .Int("shift", p.Shift)
+        .Int("widthOn", p.WidthOn)
+        .Int("widthOff", p.WidthOff)
+        .BeginArray("areas");
     for (const auto& a : p.Areas)
       json.BeginObject()
           .Int("n", a.Number)
@@ -225,13 +249,15 @@ void MakeAreaOpaque(core::area& a) {
 
 void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fileFolder) {
   std::mt19937 rng(seed);
+  std::mt19937 aligning(seed ^ 0x5EEDA11Eu);
   doc.SetDocumentFileName(fileFolder + "/random-" + std::to_string(seed) + ".cvd");
   doc.SetBackgroundColor(core::RGB(255, 255, 255));
   std::vector<core::Rect> taken;
-  for (const auto& s : kShapes) AddShape(doc, s, rng, taken);
+  for (const auto& s : kShapes) AddShape(doc, s, rng, aligning, taken);
   const int extras = Between(rng, 4, 12);
   for (int i = 0; i < extras; ++i)
-    AddShape(doc, kShapes[static_cast<size_t>(Between(rng, 0, static_cast<int>(kShapes.size()) - 1))], rng, taken);
+    AddShape(doc, kShapes[static_cast<size_t>(Between(rng, 0, static_cast<int>(kShapes.size()) - 1))], rng, aligning,
+             taken);
   // Pictures that are links: the anchor around a picture is inline in its cell.
   for (int n = 1; n <= doc.AreaCount(); ++n)
     if (doc.Area(n).Kind == core::KindImage && Between(rng, 0, 1) == 0) {
@@ -245,8 +271,9 @@ void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fi
   if (seed % 3 == 2) (void)doc.SetErrorControl(true);
 }
 
-std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc) {
+std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc, int layout) {
   generate::PageOptions options;
+  options.Layout = layout;
   const generate::LayoutGrid grid =
       generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
   std::vector<bool> written(grid.Areas.size() + 1, false);
@@ -288,6 +315,12 @@ core::Result<std::vector<CorpusPage>> WriteCorpus(const CorpusOptions& corpus, c
     auto page = WritePage(doc, name, corpus.Folder, measurer);
     if (!page) return page.error();
     pages.push_back(std::move(*page));
+    if (i >= corpus.LayoutPages) continue;
+    for (const int layout : corpus.Layouts) {
+      auto placed = WritePage(doc, name + "-layout-" + std::to_string(layout), corpus.Folder, measurer, layout);
+      if (!placed) return placed.error();
+      pages.push_back(std::move(*placed));
+    }
   }
   if (corpus.SampleSite) {
     for (const char* name : {"welcome", "about"}) {

@@ -27,10 +27,14 @@ struct CorpusArea {
 };
 
 struct CorpusPage {
-  std::string Name;      ///< "random-007", "welcome"
+  std::string Name;      ///< "random-7", "random-7-layout-2", "welcome"
   std::string OffFile;   ///< page written with the option off (file name in the corpus folder)
   std::string OnFile;    ///< the same page with the option on
   std::vector<CorpusArea> Areas;  ///< in the order of their cells in the page
+  int Layout = 0;        ///< the placement layout ("Layout") the page is written in
+  int64_t Shift = 0;     ///< how far the layout moves the page to the left
+  int64_t WidthOn = 0;   ///< the width of its band tables in design pixels, option on
+  int64_t WidthOff = 0;  ///< and off
 };
 
 struct CorpusOptions {
@@ -42,6 +46,10 @@ struct CorpusOptions {
   /// Text areas, radio buttons and check boxes of the sample site made opaque, so that each
   /// shows its box on the canvas and in the page (nothing moves).
   bool OpaqueSamples = false;
+  /// Placement layouts (1 to 4) the first `LayoutPages` random layouts are written in too,
+  /// each as a page of its own.
+  std::vector<int> Layouts;
+  int LayoutPages = 0;
 };
 
 /// Makes every text area, radio button and check box opaque (`KindFlag1` cleared).
@@ -53,7 +61,7 @@ void MakeAreaOpaque(core::area& a);
 void BuildRandomLayout(core::Document& doc, uint32_t seed, const std::string& fileFolder);
 
 /// The areas of `doc` in the order the page writer writes their cells.
-std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc);
+std::vector<CorpusArea> AreasInCellOrder(const core::Document& doc, int layout = 0);
 
 /// Writes every page of the corpus twice (option off and on), the random layouts' documents
 /// ("random-N.cvd") and "manifest.json".

@@ -89,4 +89,11 @@ inline double Outside(const Box& b, const core::Rect& r) {
   return std::max({0.0, r.Left - b.X, r.Top - b.Y, b.X + b.W - r.Right, b.Y + b.H - r.Bottom});
 }
 
+/// How far a text box reaches outside the rectangle, where a line may be `spill` pixels wider
+/// than the rectangle (past its right edge, or its left edge when the line is right-aligned),
+/// as the design lays lines out; top and bottom are held exactly.
+inline double TextOutside(const Box& b, const core::Rect& r, double spill) {
+  return std::max({0.0, r.Left - b.X - spill, r.Top - b.Y, b.X + b.W - r.Right - spill, b.Y + b.H - r.Bottom});
+}
+
 }  // namespace corvina::testing

@@ -147,6 +147,15 @@ const HandCase kCases[] = {
      // thirteenth character reaches 106 when written and starts a line of its own
      OneArea({0, 0, 100, 200}, Paragraphs({"abcdefghijklm", "z"}, {kCentre, kCentre})),
      kFont + "</DIV><CENTER>abcdefghijkl m<BR> z  </CENTER>"},
+    {"WithBrowserFitACentredLineIsADivTheNextListItemCloses",
+     // a CENTER would take the next item inside it
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
+       return p.doc.Area(p.Area({0, 0, 200, 100}, Paragraphs({"one", "two"}, {centred, Item(0)}), core::SubBulleted))
+           .Bounds();
+     },
+     kFont + "<LI></DIV><DIV align=CENTER>one<BR> <LI></DIV><DIV align=LEFT>two  "},
 
     // ---- lists -----------------------------------------------------------------------------
     {"BulletedListIndentedFurtherThanTheParagraphBefore",

@@ -38,9 +38,28 @@ try {
 }
 
 // The measuring runs inside the page: band tables are the tables outside any cell; the
-// area cells are their cells with content, in document order.
-function measurePage(areas) {
-  const box = (r) => (r ? [r.left + scrollX, r.top + scrollY, r.width, r.height].map((v) => Math.round(v * 100) / 100) : [-1, -1, -1, -1]);
+// area cells are their cells with content, in document order.  Boxes are given in design
+// pixels: a placement layout moves the page as a whole (to the left, the centre or the right
+// of the window) or stretches its columns to the window's width, and that is taken back
+// first, so that every box compares with its designed rectangle.  A picture, rule or control
+// of a stretched page keeps its size, centred on its stretched cell.
+function measurePage(areas, placement, fit) {
+  const body = document.body.getBoundingClientRect();
+  const width = fit ? placement.widthOn : placement.widthOff;
+  const origin = placement.shift + 9;  // the design x of the band tables' left edge
+  let left = body.left, scale = 1;
+  if (placement.layout === 2) left = body.left + (body.width - width) / 2;
+  else if (placement.layout === 3) left = body.left + body.width - width;
+  else if (placement.layout === 4) scale = body.width / width;
+  const toDesign = (x) => (x - left) / scale + origin;
+  const rounded = (b) => b.map((v) => Math.round(v * 100) / 100);
+  const box = (r, centred) => {
+    if (!r) return [-1, -1, -1, -1];
+    const x = r.left + scrollX, y = r.top + scrollY;
+    if (placement.layout === 0) return rounded([x, y, r.width, r.height]);
+    if (centred) return rounded([toDesign(x + r.width / 2) - r.width / 2, y, r.width, r.height]);
+    return rounded([toDesign(x), y, r.width / scale, r.height]);
+  };
   const bands = [...document.querySelectorAll('table')].filter((t) => !t.parentElement.closest('td'));
   const cells = [];
   for (const t of bands) for (const row of t.rows) for (const td of row.cells) if (td.childNodes.length > 0) cells.push(td);
@@ -69,7 +88,7 @@ function measurePage(areas) {
     else if (a.kind === 5) element = td.querySelector('input, select, textarea');
     return {
       cell: box(td.getBoundingClientRect()),
-      element: box(element && element.getBoundingClientRect()),
+      element: box(element && element.getBoundingClientRect(), true),
       text: box(a.kind === 1 ? textBox(td) : null),
     };
   });
@@ -111,7 +130,8 @@ try {
       if (probeCss || probeDoctype) file = probeFile(file);
       try {
         await page.goto('file://' + file, { waitUntil: 'load', timeout: 30000 });
-        const boxes = await page.evaluate(measurePage, p.areas);
+        const placement = { layout: p.layout ?? 0, shift: p.shift ?? 0, widthOn: p.widthOn ?? 0, widthOff: p.widthOff ?? 0 };
+        const boxes = await page.evaluate(measurePage, p.areas, placement, variant === 'on');
         boxes.forEach((b, i) => {
           const a = p.areas[i];
           console.log([variant, p.name, i, a.kind, a.sub, ...b.element, ...b.cell, ...b.text].join(' '));
