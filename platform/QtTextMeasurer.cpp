@@ -40,6 +40,9 @@ struct QtTextMeasurer::SharedFont {
   }
   const int height;
   std::array<std::atomic<int>, 256> widths;  // -1 until measured
+  // Held while a width is asked of Qt, so that measurers wanting the same width wait for
+  // one answer instead of each waiting for Qt's lock to ask again.
+  std::mutex askingQt;
   std::shared_mutex stringsMutex;
   std::unordered_map<std::string, int> strings;
 
@@ -65,11 +68,13 @@ class QtTextMeasurer::SharedFonts {
     const auto it = m_fonts.find(spec);
     return it == m_fonts.end() ? nullptr : it->second.get();
   }
-  // The font as first published: another thread may have measured it meanwhile.
-  SharedFont* Publish(const core::FontSpec& spec, int height) {
+  // The font, measured by `height` (which asks Qt) only when no measurer has published it:
+  // measurers starting together wait for the first one's answer.
+  template <class HeightFn>
+  SharedFont* Publish(const core::FontSpec& spec, HeightFn&& height) {
     std::unique_lock lock(m_mutex);
     auto& font = m_fonts[spec];
-    if (!font) font = std::make_unique<SharedFont>(height);
+    if (!font) font = std::make_unique<SharedFont>(height());
     return font.get();
   }
 
@@ -82,7 +87,7 @@ struct QtTextMeasurer::FontMetrics {
   explicit FontMetrics(const core::FontSpec& s) : spec(s) {
     widths.fill(-1);
     shared = SharedFonts::Instance().Find(spec);
-    if (!shared) shared = SharedFonts::Instance().Publish(spec, Qt().height());
+    if (!shared) shared = SharedFonts::Instance().Publish(spec, [this] { return Qt().height(); });
     height = shared->height;
   }
   // Qt's metrics of the font, made the first time this measurer has to ask Qt itself.
@@ -94,6 +99,9 @@ struct QtTextMeasurer::FontMetrics {
     const uint8_t code = static_cast<uint8_t>(c);
     int& w = widths[code];
     if (w >= 0) return w;
+    w = shared->widths[code].load(std::memory_order_relaxed);
+    if (w >= 0) return w;
+    std::lock_guard lock(shared->askingQt);
     w = shared->widths[code].load(std::memory_order_relaxed);
     if (w >= 0) return w;
     w = Qt().horizontalAdvance(FromCp1252(std::string_view(&c, 1)));
