@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <random>
@@ -90,7 +91,8 @@ struct PageBatch::Folders {
   }
 };
 
-PageBatch::PageBatch(unsigned workers) : m_folders(std::make_unique<Folders>()) {
+PageBatch::PageBatch(unsigned workers)
+    : m_group(std::clamp<size_t>(kMaxOpen / std::max(1u, workers), 1, kGroup)), m_folders(std::make_unique<Folders>()) {
   for (unsigned i = 0; i < std::max(1u, workers); ++i) m_workers.push_back(std::make_unique<Worker>());
 }
 
@@ -123,7 +125,7 @@ core::Status PageBatch::Add(unsigned worker, size_t tag, const std::string& path
   (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   Worker& w = *m_workers.at(worker);
   w.pending.push_back({tag, fd, std::move(temp), path});
-  if (w.pending.size() >= kGroup) Commit(w);
+  if (w.pending.size() >= m_group) Commit(w);
   return {};
 }
 

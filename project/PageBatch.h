@@ -30,8 +30,10 @@ class PageBatch {
     core::Error error;
   };
 
-  /// Pages a worker holds before it commits them together.
+  /// Pages a worker holds before it commits them together, at most; with many workers fewer,
+  /// so that the files held open stay within kMaxOpen.
   static constexpr size_t kGroup = 32;
+  static constexpr size_t kMaxOpen = 256;
 
   /// Writes `content` into a temporary file beside `path` on behalf of `worker`; the page is
   /// replaced when the worker's group is committed.  An error names `path`; then nothing was
@@ -48,6 +50,7 @@ class PageBatch {
   struct Folders;
   void Commit(Worker& worker);
 
+  size_t m_group;
   std::vector<std::unique_ptr<Worker>> m_workers;
   std::unique_ptr<Folders> m_folders;
 };

@@ -185,6 +185,22 @@ TEST(PageBatch, RemovesTemporariesLeftByAKilledWriterOnly) {
   EXPECT_EQ(*core::ReadFile(dir.File("b.htm")), "b");
 }
 
+// Pages waiting for their commit hold a file open each: many workers hold fewer each.
+TEST(PageBatch, ManyWorkersKeepFewFilesOpen) {
+  corvina::testing::TempDir dir;
+  constexpr unsigned kWorkers = 16;
+  PageBatch batch(kWorkers);
+  for (unsigned w = 0; w < kWorkers; ++w)
+    for (size_t i = 0; i < 40; ++i) {
+      const size_t tag = w * 40 + i;
+      ASSERT_TRUE(batch.Add(w, tag, dir.File("p" + std::to_string(tag) + ".htm"), "page"));
+    }
+  EXPECT_LE(Temporaries(dir.File("")).size(), PageBatch::kMaxOpen);
+  EXPECT_TRUE(batch.Finish().empty());
+  EXPECT_EQ(Temporaries(dir.File("")), std::vector<std::string>{});
+  EXPECT_EQ(*core::ReadFile(dir.File("p639.htm")), "page");
+}
+
 TEST(PageBatch, ABatchAbandonedBeforeItsCommitKeepsTheOldPages) {
   corvina::testing::TempDir dir;
   ASSERT_TRUE(core::WriteFileAtomic(dir.File("a.htm"), "old"));
