@@ -191,14 +191,14 @@ TEST(PageBatch, ManyWorkersKeepFewFilesOpen) {
   constexpr unsigned kWorkers = 16;
   PageBatch batch(kWorkers);
   for (unsigned w = 0; w < kWorkers; ++w)
-    for (size_t i = 0; i < 40; ++i) {
-      const size_t tag = w * 40 + i;
+    for (size_t i = 0; i < PageBatch::kGroup - 1; ++i) {
+      const size_t tag = w * (PageBatch::kGroup - 1) + i;
       ASSERT_TRUE(batch.Add(w, tag, dir.File("p" + std::to_string(tag) + ".htm"), "page"));
     }
   EXPECT_LE(Temporaries(dir.File("")).size(), PageBatch::kMaxOpen);
   EXPECT_TRUE(batch.Finish().empty());
   EXPECT_EQ(Temporaries(dir.File("")), std::vector<std::string>{});
-  EXPECT_EQ(*core::ReadFile(dir.File("p639.htm")), "page");
+  EXPECT_EQ(*core::ReadFile(dir.File("p0.htm")), "page");
 }
 
 TEST(PageBatch, ABatchAbandonedBeforeItsCommitKeepsTheOldPages) {
