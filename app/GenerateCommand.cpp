@@ -59,8 +59,15 @@ std::string Load(core::Document& doc, const std::string& path, core::FileContext
   return {};
 }
 
-// Generates one document with its own prompter and status; the settings and the measurer are
-// the caller's (one of each per thread).
+// Says which text areas lose lines because the text does not fit them.
+void WarnOfCutText(const core::Document& doc, const std::string& path, const core::TextMeasurer& measurer) {
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
+      PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
+}
+
+// Generates one document with its own prompter and status and writes its page; the settings
+// and the measurer are the caller's.
 core::Result<std::string> GenerateDocument(const std::string& argument, core::Settings& settings,
                                            const core::TextMeasurer& measurer) {
   const std::string path = core::LocalAbsolutePath(argument, core::CurrentFolder());
@@ -77,11 +84,33 @@ core::Result<std::string> GenerateDocument(const std::string& argument, core::Se
   generate::GenerationState state;
   auto written = generate::GeneratePage(doc, options, &emitter, status, state);
   if (!written) return written.error();
-  // Text that does not fit its area is cut from the page: say which areas lose lines.
-  for (int n = 1; n <= doc.AreaCount(); ++n)
-    if (const int cut = generate::CutLineCount(doc, n, measurer); cut > 0)
-      PrintError(kName, "warning: " + path + ": " + generate::TextCutWarning(n, cut));
+  WarnOfCutText(doc, path, measurer);
   return *written;
+}
+
+// The same page for a project build, which writes the pages of all its members together:
+// the steps of GeneratePage but the last.
+core::Result<project::GeneratedPage> BuildPage(const std::string& argument, core::Settings& settings,
+                                               const core::TextMeasurer& measurer) {
+  const std::string path = core::LocalAbsolutePath(argument, core::CurrentFolder());
+  core::ScriptedPrompter prompter;
+  core::NullStatusSink status;
+  core::FileContext ctx{prompter, status, settings};
+  core::Document doc;
+  if (const std::string failure = Load(doc, path, ctx); !failure.empty())
+    return core::MakeError(core::ErrorCode::BadFormat, {}, failure);
+  project::GeneratedPage page{generate::HtmlFileNameFor(doc.DocumentFileName()), {}};
+  if (page.file.empty()) return core::MakeError(core::ErrorCode::InvalidArgument, path, "The document has no name yet; save it first.");
+  const generate::PageOptions options =
+      generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
+  generate::TextEmitter emitter(measurer, text::CharacterEntities(), settings.DefaultTextSize());
+  generate::GenerationState state;
+  generate::AnalyseTextAreas(doc, &emitter, status, state);
+  const generate::LayoutGrid grid =
+      generate::BuildLayoutGrid(generate::WorkingAreas(doc), generate::LayoutInputFor(doc, options));
+  page.html = generate::WritePageHTML(doc, grid, options, &emitter);
+  WarnOfCutText(doc, path, measurer);
+  return page;
 }
 
 // What each worker of a project build keeps for itself: the settings store reads its file
@@ -106,9 +135,9 @@ int GenerateProject(const std::string& path, unsigned threads) {
   const unsigned count = threads == 0 ? project::HardwareThreads() : threads;
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned i = 0; i < count; ++i) workers.push_back(std::make_unique<Worker>());
-  const auto outcomes = project::GenerateSite(*opened, count, [&](const std::string& doc, unsigned worker) {
+  const auto outcomes = project::BuildSite(*opened, count, [&](const std::string& doc, unsigned worker) {
     Worker& w = *workers[worker];
-    return GenerateDocument(doc, w.settings, w.measurer);
+    return BuildPage(doc, w.settings, w.measurer);
   });
   int status = 0;
   for (const auto& o : outcomes) {

@@ -2,8 +2,9 @@
 // memory: each job decodes its document, analyses its text with the real font metrics (one
 // measurer per worker), cuts the grid and writes the page's HTML into a string.  The file
 // system is left out here (bench/site_build.sh times the whole command with its writes), so
-// the figures show how the work itself spreads over the cores.  Prints the speedup over one
-// worker, measured in the same run.
+// the figures show how the work itself spreads over the cores.  Beside it, the writes alone:
+// the 500 pages written into one folder as a project build writes them, on as many workers.
+// Prints the speedup over one worker, measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,12 +21,14 @@
 #include "core/Document.h"
 #include "core/DocumentFile.h"
 #include "core/FileIO.h"
+#include "core/Paths.h"
 #include "core/StatusSink.h"
 #include "generate/LayoutGrid.h"
 #include "generate/PageOptions.h"
 #include "generate/PageWriter.h"
 #include "generate/TextEmitter.h"
 #include "platform/QtTextMeasurer.h"
+#include "project/PageBatch.h"
 #include "project/SiteBuild.h"
 #include "project/ThreadPool.h"
 #include "text/EntityTable.h"
@@ -88,7 +92,8 @@ core::Result<std::string> Generate(const std::string& path, Worker& w) {
   return path;
 }
 
-std::map<int, double> g_seconds[2];
+std::map<int, double> g_seconds[3];
+constexpr int kWrites = 2;
 
 void BM_Site500(benchmark::State& state, bool fixed) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
@@ -112,8 +117,36 @@ void BM_Site500(benchmark::State& state, bool fixed) {
 }
 void BM_Site500_QtMetrics(benchmark::State& state) { BM_Site500(state, false); }
 void BM_Site500_FixedWidths(benchmark::State& state) { BM_Site500(state, true); }
+// The pages written, with the sizes of the sample site's two pages, replacing those of the
+// last run as a build replaces them.
+void BM_Site500_Writes(benchmark::State& state) {
+  const unsigned threads = static_cast<unsigned>(state.range(0));
+  char folderTemplate[] = "/tmp/corvina-site-bench-XXXXXX";
+  if (!::mkdtemp(folderTemplate)) return state.SkipWithError("no temporary folder");
+  const std::string folder = std::string(folderTemplate) + "/";
+  const std::string pages[2] = {std::string(9000, 'w'), std::string(6000, 'a')};
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    project::PageBatch batch(threads);
+    project::ParallelFor(kPages, threads, [&](size_t i, unsigned worker) {
+      if (auto added = batch.Add(worker, i, folder + "page" + std::to_string(i) + ".htm", pages[i % 2]); !added)
+        state.SkipWithError(added.error().Message().c_str());
+    });
+    if (!batch.Finish().empty()) state.SkipWithError("a page was not written");
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  for (int i = 0; i < kPages; ++i) (void)core::RemoveFile(folder + "page" + std::to_string(i) + ".htm");
+  ::rmdir(folderTemplate);
+  g_seconds[kWrites][static_cast<int>(threads)] = total / std::max(1, runs);
+  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * runs, benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_Site500_QtMetrics)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Site500_FixedWidths)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Site500_Writes)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
@@ -124,11 +157,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const bool fixed : {false, true}) {
-    auto& times = g_seconds[fixed];
+  const char* what[3] = {"in memory, Qt font metrics", "in memory, fixed-width metrics (no Qt font layer)",
+                         "written into one folder, nothing generated"};
+  for (int kind = 0; kind < 3; ++kind) {
+    auto& times = g_seconds[kind];
     if (!times.count(1)) continue;
-    std::printf("\n%d pages in memory, %u cores, %s:\n", kPages, project::HardwareThreads(),
-                fixed ? "fixed-width metrics (no Qt font layer)" : "Qt font metrics");
+    std::printf("\n%d pages %s, %u cores:\n", kPages, what[kind], project::HardwareThreads());
     for (const auto& [threads, seconds] : times)
       std::printf("  %d worker(s): %8.1f ms  speedup %5.2f x  (%.2f x per worker)\n", threads, seconds * 1e3,
                   times[1] / seconds, times[1] / seconds / threads);

@@ -18,7 +18,11 @@ int PointsToPixels(int pointSize);
 
 /// Keeps one metrics object per font (face, size and style) for as long as it lives, and
 /// measures each single character of a font once: pages measure text character by character,
-/// and a font's metrics cost far more to make than to ask.  Used from one thread.
+/// and a font's metrics cost far more to make than to ask.  What is measured (a font's height,
+/// its characters' widths, the widths of whole strings) is also shared by every measurer of
+/// the process, so that measurers working side by side on several threads ask Qt once between
+/// them: each question to Qt holds the lock of its font database, which lets one thread in at
+/// a time.  Each measurer is used from one thread.
 class QtTextMeasurer final : public core::TextMeasurer {
  public:
   QtTextMeasurer();
@@ -28,11 +32,13 @@ class QtTextMeasurer final : public core::TextMeasurer {
 
   core::TextExtent Measure(std::string_view text, const core::FontSpec& font) const override;
   int FontHeight(const core::FontSpec& font) const override;
-  /// Fonts whose metrics have been made so far.
+  /// Fonts this measurer holds metrics of so far.
   size_t FontsMade() const { return m_fonts.size(); }
 
  private:
   struct FontMetrics;
+  struct SharedFont;
+  class SharedFonts;
   struct SpecHash {
     size_t operator()(const core::FontSpec& s) const;
   };

@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "core/Paths.h"
 #include "core/Strings.h"
+#include "project/PageBatch.h"
 #include "project/ThreadPool.h"
 
 namespace corvina::project {
@@ -32,6 +33,10 @@ void AddOnce(std::vector<std::string>& list, const std::string& item) {
   list.push_back(item);
 }
 
+std::string FailureText(const core::Error& e, const std::string& document) {
+  return e.file.empty() ? document + ": " + e.Message() : e.Message();
+}
+
 }  // namespace
 
 std::vector<PageOutcome> GenerateSite(const Project& project, unsigned threads, const GenerateDocumentFn& generate) {
@@ -44,9 +49,33 @@ std::vector<PageOutcome> GenerateSite(const Project& project, unsigned threads, 
       out.page = *page;
       return;
     }
-    const core::Error& e = page.error();
-    out.error = e.file.empty() ? out.document + ": " + e.Message() : e.Message();
+    out.error = FailureText(page.error(), out.document);
   });
+  return outcomes;
+}
+
+std::vector<PageOutcome> BuildSite(const Project& project, unsigned threads, const BuildPageFn& build) {
+  std::vector<PageOutcome> outcomes(project.Members.size());
+  if (threads == 0) threads = HardwareThreads();
+  PageBatch batch(threads);
+  ParallelFor(outcomes.size(), threads, [&](size_t i, unsigned worker) {
+    PageOutcome& out = outcomes[i];
+    out.document = project.PathOf(project.Members[i].FileName);
+    auto page = build(out.document, worker);
+    if (!page) {
+      out.error = FailureText(page.error(), out.document);
+      return;
+    }
+    if (auto added = batch.Add(worker, i, page->file, page->html); !added) {
+      out.error = FailureText(added.error(), out.document);
+      return;
+    }
+    out.page = page->file;
+  });
+  for (const PageBatch::Failure& f : batch.Finish()) {
+    outcomes[f.tag].page.clear();
+    outcomes[f.tag].error = FailureText(f.error, outcomes[f.tag].document);
+  }
   return outcomes;
 }
 

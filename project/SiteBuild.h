@@ -28,6 +28,18 @@ using GenerateDocumentFn = std::function<core::Result<std::string>(const std::st
 /// document that fails does not stop the others.
 std::vector<PageOutcome> GenerateSite(const Project& project, unsigned threads, const GenerateDocumentFn& generate);
 
+struct GeneratedPage {
+  std::string file;  ///< where the page goes (full path)
+  std::string html;
+};
+/// Generates one document's page without writing it; called from several threads at once.
+using BuildPageFn = std::function<core::Result<GeneratedPage>(const std::string& documentPath, unsigned worker)>;
+
+/// Generates every member on `threads` workers (0: every core) and writes the pages as one
+/// batch (see PageBatch); outcomes in member order.  A document that fails, or whose page
+/// cannot be written, does not stop the others; a page not written keeps its old content.
+std::vector<PageOutcome> BuildSite(const Project& project, unsigned threads, const BuildPageFn& build);
+
 struct PageSummary {
   std::string document;       ///< as the structure shows it
   std::string title;

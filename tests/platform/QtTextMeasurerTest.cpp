@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QtTest>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/Cp1252.h"
 #include "platform/QtTextMeasurer.h"
@@ -128,6 +130,37 @@ class QtTextMeasurerTest : public QObject {
         QCOMPARE(m.FontHeight(f), fresh.height());
       }
     QCOMPARE(m.FontsMade(), fonts.size());
+  }
+
+  // Measurers on several threads at once, each starting with a different font, share what
+  // they learn and still answer every question as fresh metrics of the font do.
+  void measurersOnSeveralThreadsAnswerAsFreshMetrics() {
+    std::vector<core::FontSpec> fonts;
+    for (const char* face : {"Times New Roman", "Arial", "Courier New"})
+      for (int points : {9, 14, 22}) fonts.push_back(Spec(face, points, points == 14));
+    const std::vector<std::string> texts{"a", "W", "\xe9", "\x80", " ", "Submit", "Reset the form", "\x95 ", "ffi"};
+    std::vector<int> expected;
+    for (const core::FontSpec& f : fonts) {
+      const QFontMetrics fresh(platform::FontFor(f));
+      expected.push_back(fresh.height());
+      for (const std::string& t : texts) expected.push_back(fresh.horizontalAdvance(platform::FromCp1252(t)));
+    }
+    constexpr size_t kThreads = 8;
+    std::vector<std::vector<int>> answers(kThreads, std::vector<int>(expected.size(), -1));
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        const platform::QtTextMeasurer m;
+        for (size_t round = 0; round < 3; ++round)
+          for (size_t k = 0; k < fonts.size(); ++k) {
+            const size_t i = (k + t) % fonts.size();  // each thread in its own order
+            const size_t at = i * (texts.size() + 1);
+            answers[t][at] = m.FontHeight(fonts[i]);
+            for (size_t j = 0; j < texts.size(); ++j) answers[t][at + 1 + j] = m.Measure(texts[j], fonts[i]).Width;
+          }
+      });
+    for (auto& th : threads) th.join();
+    for (size_t t = 0; t < kThreads; ++t) QCOMPARE(answers[t], expected);
   }
 
   void textIsReadAsCp1252() {
