@@ -81,13 +81,23 @@ core::CharFormatTable BuildCharFormatsWith(const RichText& text, const std::func
   table.Records.resize(static_cast<size_t>(text.Length()) + 1);
   FormatCache cache(fontIndex, measurer);
   int para = 0;
+  // Characters with the same format number share one lookup.
+  uint32_t lastIndex = 0;
+  bool haveLast = false;
+  std::pair<uint16_t, uint16_t> fontAndHeight;
   for (int i = 0; i < text.Length(); ++i) {
     const char c = text.Text()[static_cast<size_t>(i)];
-    const CharFormat& f = text.Format(i);
+    const uint32_t index = text.FormatIndex(i);
+    const CharFormat& f = text.FormatByIndex(index);
+    if (!haveLast || index != lastIndex) {
+      fontAndHeight = cache.FontAndHeight(f);
+      lastIndex = index;
+      haveLast = true;
+    }
     const ParaFormat& p = text.Paragraph(para);
     core::CharFormatRecord& r = table.Records[static_cast<size_t>(i) + 1];
     r.Char = IsBreakChar(c) ? 0 : static_cast<uint8_t>(c);
-    std::tie(r.FontIndex, r.Height) = cache.FontAndHeight(f);
+    std::tie(r.FontIndex, r.Height) = fontAndHeight;
     r.PointSize = static_cast<uint8_t>(std::clamp(f.PointSize, 0, 255));
     r.TextColor = f.TextColor;
     r.Style = f.Style;
