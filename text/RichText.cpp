@@ -26,7 +26,11 @@ std::string NormaliseBreaks(std::string_view text) {
 
 int CountBreaks(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
-bool HasBreak(std::string_view text) { return text.find_first_of("\r\n\v") != std::string_view::npos; }
+bool HasBreak(std::string_view text) {
+  for (const char c : text)
+    if (c == '\r' || c == '\n' || c == '\v') return true;
+  return false;
+}
 
 // Up to this many entries a linear search finds a format faster than hashing it.
 constexpr size_t kLinearLookup = 32;
@@ -39,13 +43,6 @@ uint64_t HashOf(const CharFormat& f) {
 }
 
 }  // namespace
-
-const CharFormat& RichText::Format(int pos) const { return m_formats[FormatIndex(pos)]; }
-
-uint32_t RichText::FormatIndex(int pos) const {
-  assert(pos >= 0 && pos < Length() && "character position out of range");
-  return m_formatOf[static_cast<size_t>(std::clamp(pos, 0, Length() - 1))];
-}
 
 CharFormat& RichText::MutableFormat(int pos) {
   assert(pos >= 0 && pos < Length() && "character position out of range");

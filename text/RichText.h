@@ -3,6 +3,8 @@
 /// into paragraphs with a paragraph format each.  Line breaks are stored as the two characters
 /// CR LF, so a position in the text is a position as links and paragraph records count it.
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -71,9 +73,12 @@ class RichText {
   bool Empty() const { return m_text.empty(); }
 
   /// The format of the character at `pos` (0-based); asserts on a bad position.
-  const CharFormat& Format(int pos) const;
+  const CharFormat& Format(int pos) const { return m_formats[FormatIndex(pos)]; }
   /// The number of the format of the character at `pos`: equal numbers, equal formats.
-  uint32_t FormatIndex(int pos) const;
+  uint32_t FormatIndex(int pos) const {
+    assert(pos >= 0 && pos < Length() && "character position out of range");
+    return m_formatOf[static_cast<size_t>(std::clamp(pos, 0, Length() - 1))];
+  }
   /// The format that number `index` stands for.
   const CharFormat& FormatByIndex(uint32_t index) const { return m_formats[index]; }
   /// A format of the character at `pos` alone, to change in place.  Every call gives the

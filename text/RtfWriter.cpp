@@ -2,7 +2,7 @@
 // then each paragraph opened with \pard and ended with \par.
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -58,8 +58,8 @@ bool PlainChar(char c) {
 
 void AppendNumber(std::string& out, long long n) {
   char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "%lld", n);
-  out.append(digits, static_cast<size_t>(length));
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
 std::string RomanNumeral(int n) {
@@ -198,15 +198,24 @@ void Writer::Header() {
   m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
   for (size_t i = 0; i < m_fonts.size(); ++i) {
     const std::string& name = m_fonts[i];
-    m_out += "{\\f" + std::to_string(i) + std::string(FamilyWord(name)) + "\\fcharset" +
-             (IsSymbolFace(name) ? "2" : "0") + " ";
+    m_out += "{\\f";
+    AppendNumber(m_out, static_cast<long long>(i));
+    m_out += FamilyWord(name);
+    m_out += IsSymbolFace(name) ? "\\fcharset2 " : "\\fcharset0 ";
     for (const char c : name) AppendEscaped(m_out, c, true);
     m_out += ";}";
   }
   m_out += "}\r\n{\\colortbl ;";
   for (const core::Color c : m_colors)
-    m_out += "\\red" + std::to_string(core::RedOf(c)) + "\\green" + std::to_string(core::GreenOf(c)) + "\\blue" +
-             std::to_string(core::BlueOf(c)) + ";";
+  {
+    m_out += "\\red";
+    AppendNumber(m_out, core::RedOf(c));
+    m_out += "\\green";
+    AppendNumber(m_out, core::GreenOf(c));
+    m_out += "\\blue";
+    AppendNumber(m_out, core::BlueOf(c));
+    m_out += ';';
+  }
   m_out += "}\r\n";
   ListTables();
   m_out += "\\viewkind4\\uc1";
