@@ -83,6 +83,21 @@ uint8_t NumberingForLevelFormat(int nfc) {
   }
 }
 
+// The length of `text` once every line break in it is CR LF, as the model stores it.
+size_t NormalisedLength(std::string_view text) {
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\v') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      length += 2;
+    } else {
+      ++length;
+    }
+  }
+  return length;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool On(std::optional<int> param) { return !param || *param != 0; }
@@ -140,6 +155,12 @@ class Reader {
  public:
   Reader(std::string_view rtf, const CharFormat& defaults) : m_in(rtf), m_defaults(defaults) {}
   RichText Run();
+  /// The length of the text Run would give, without building it.
+  size_t Count() {
+    m_countOnly = true;
+    Run();
+    return m_counted;
+  }
 
  private:
   GroupState& State() { return m_stack.back(); }
@@ -202,6 +223,9 @@ class Reader {
   int m_overrideListId = 0;
 
   RichText m_text;
+  bool m_countOnly = false;
+  size_t m_counted = 0;
+
   std::string m_run;
   CharState m_runState;
   bool m_breakPending = false;
@@ -211,7 +235,7 @@ class Reader {
 
 RichText Reader::Run() {
   // A text is rarely longer than its RTF; the room is limited for RTF that embeds pictures.
-  m_text.Reserve(std::min<size_t>(m_in.size(), size_t{1} << 16));
+  if (!m_countOnly) m_text.Reserve(std::min<size_t>(m_in.size(), size_t{1} << 16));
   m_stack.push_back(GroupState{});  // the base below the outermost group
   while (m_pos < m_in.size() && m_in[m_pos] != '{') ++m_pos;
   ++m_pos;
@@ -551,6 +575,10 @@ void Reader::Break() {
 void Reader::EmitPendingBreak() {
   if (!m_breakPending) return;
   m_breakPending = false;
+  if (m_countOnly) {
+    m_counted += 2;
+    return;
+  }
   m_text.Append("\r\n", CachedFormatOf(m_breakState));
 }
 
@@ -568,7 +596,11 @@ void Reader::UnicodeChar(int value) {
 
 void Reader::FlushRun() {
   if (m_run.empty()) return;
-  m_text.Append(m_run, CachedFormatOf(m_runState));
+  if (m_countOnly) {
+    m_counted += NormalisedLength(m_run);
+  } else {
+    m_text.Append(m_run, CachedFormatOf(m_runState));
+  }
   m_run.clear();
 }
 
@@ -652,6 +684,11 @@ bool LooksLikeRtf(std::string_view content) {
 core::Result<RichText> ReadRtf(std::string_view rtf, const CharFormat& defaults) {
   if (!LooksLikeRtf(rtf)) return core::MakeError(core::ErrorCode::BadFormat, "", "the text is not in Rich Text Format");
   return Reader(rtf, defaults).Run();
+}
+
+int RichTextLength(std::string_view payload) {
+  const size_t length = LooksLikeRtf(payload) ? Reader(payload, CharFormat{}).Count() : NormalisedLength(payload);
+  return static_cast<int>(length);
 }
 
 RichText LoadRichText(std::string_view payload, const CharFormat& defaults) {

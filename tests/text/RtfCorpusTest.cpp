@@ -258,7 +258,11 @@ std::map<std::string, std::string> CorpusDigests() {
   for (uint32_t seed = 0; seed < 1500; ++seed) {
     Draw d(seed);
     const std::string rtf = RandomRtf(d);
-    add("rtf-" + std::to_string(seed), LoadRichText(rtf, seed % 2 ? defaults : CharFormat{}));
+    const RichText text = LoadRichText(rtf, seed % 2 ? defaults : CharFormat{});
+    add("rtf-" + std::to_string(seed), text);
+    // The length alone, as generation takes it before reading the areas, is the text's.
+    EXPECT_EQ(RichTextLength(rtf), text.Length()) << "rtf-" << seed;
+    EXPECT_EQ(RichTextLength(rtf.substr(5)), PlainRichText(rtf.substr(5)).Length()) << "rtf-" << seed;
   }
   for (uint32_t seed = 0; seed < 800; ++seed) {
     Draw d(100000 + seed);
