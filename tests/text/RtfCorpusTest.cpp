@@ -262,7 +262,7 @@ std::map<std::string, std::string> CorpusDigests() {
     add("rtf-" + std::to_string(seed), text);
     // The length alone, as generation takes it before reading the areas, is the text's.
     EXPECT_EQ(RichTextLength(rtf), text.Length()) << "rtf-" << seed;
-    EXPECT_EQ(RichTextLength(rtf.substr(5)), PlainRichText(rtf.substr(5)).Length()) << "rtf-" << seed;
+    EXPECT_EQ(RichTextLength(rtf.substr(5)), LoadRichText(rtf.substr(5)).Length()) << "rtf-" << seed;
   }
   for (uint32_t seed = 0; seed < 800; ++seed) {
     Draw d(100000 + seed);
