@@ -16,7 +16,9 @@ int RunFromLibrary(const char* library, const char* entry, int argc, char** argv
   std::error_code ec;
   fs::path path = folder / library;
   if (!fs::exists(path, ec)) path = folder.parent_path() / "lib" / "corvina" / library;
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Functions are bound at their first call: the window shows before the thousands of Qt
+  // functions the library could call are looked up.
+  void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     std::fprintf(stderr, "corvina: cannot load %s: %s\n", path.c_str(), ::dlerror());
     return 1;

@@ -4,7 +4,8 @@
 
 namespace corvina::app {
 
-/// The designer's windows and media (libcorvina_gui.so), entry corvina_gui_main.
+/// The designer's windows (libcorvina_gui.so), entry corvina_gui_main.  The media player
+/// they use is a library of its own (libcorvina_media.so), loaded at the first play.
 inline constexpr const char* kGuiLibrary = "libcorvina_gui.so";
 inline constexpr const char* kGuiEntry = "corvina_gui_main";
 /// The commands that need font metrics (libcorvina_fonts.so), entry corvina_fonts_main.

@@ -356,7 +356,7 @@ TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityT
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
   if (a.IsCustomHTML() || !doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
-  return text::LoadRichText(a.Payload).Length();
+  return text::RichTextLength(a.Payload);
 }
 
 void TextEmitter::Analyse(core::Document& doc, int n) {

@@ -81,20 +81,35 @@ core::CharFormatTable BuildCharFormatsWith(const RichText& text, const std::func
   table.Records.resize(static_cast<size_t>(text.Length()) + 1);
   FormatCache cache(fontIndex, measurer);
   int para = 0;
+  // Characters with the same format number share one lookup.
+  uint32_t lastIndex = 0;
+  bool haveLast = false;
+  // The record of a character is its format's and its paragraph's part with the character.
+  core::CharFormatRecord look;
+  const auto paragraphLook = [&](int p) {
+    const ParaFormat& format = text.Paragraph(p);
+    look.Alignment = format.Alignment;
+    look.Numbering = format.Numbering;
+    look.LeftIndent = static_cast<uint8_t>(format.LeftIndent & 0xFF);
+  };
+  if (text.Length() > 0) paragraphLook(0);
+  const std::string& chars = text.Text();
   for (int i = 0; i < text.Length(); ++i) {
-    const char c = text.Text()[static_cast<size_t>(i)];
-    const CharFormat& f = text.Format(i);
-    const ParaFormat& p = text.Paragraph(para);
+    const char c = chars[static_cast<size_t>(i)];
+    const uint32_t index = text.FormatIndex(i);
+    if (!haveLast || index != lastIndex) {
+      const CharFormat& f = text.FormatByIndex(index);
+      std::tie(look.FontIndex, look.Height) = cache.FontAndHeight(f);
+      look.PointSize = static_cast<uint8_t>(std::clamp(f.PointSize, 0, 255));
+      look.TextColor = f.TextColor;
+      look.Style = f.Style;
+      lastIndex = index;
+      haveLast = true;
+    }
     core::CharFormatRecord& r = table.Records[static_cast<size_t>(i) + 1];
+    r = look;
     r.Char = IsBreakChar(c) ? 0 : static_cast<uint8_t>(c);
-    std::tie(r.FontIndex, r.Height) = cache.FontAndHeight(f);
-    r.PointSize = static_cast<uint8_t>(std::clamp(f.PointSize, 0, 255));
-    r.TextColor = f.TextColor;
-    r.Style = f.Style;
-    r.Alignment = p.Alignment;
-    r.Numbering = p.Numbering;
-    r.LeftIndent = static_cast<uint8_t>(p.LeftIndent & 0xFF);
-    if (c == '\n') ++para;
+    if (c == '\n') paragraphLook(++para);
   }
   return table;
 }
@@ -112,8 +127,8 @@ RichText AreaRichText(const core::Document& doc, int n, const CharFormat& defaul
 }
 
 void PrepareText(RichText& text, const CharFormat& emptyFormat, const std::function<void(int)>& inserted) {
-  for (int i = 1; i + 2 < text.Length(); ++i) {
-    if (text.Text().compare(static_cast<size_t>(i), 3, "\n\r\n") != 0) continue;
+  for (size_t at = text.Text().find("\n\r\n", 1); at != std::string::npos; at = text.Text().find("\n\r\n", at + 1)) {
+    const int i = static_cast<int>(at);
     const CharFormat f = text.Format(i);
     text.Insert(i + 1, " ", f);
     if (inserted) inserted(i + 1);

@@ -64,7 +64,7 @@ bool ApplyStyleBit(RichText& text, core::Document& doc, int n, int from, int to,
   std::tie(from, to) = Clamp(text, from, to);
   if (from == to) return false;
   const bool runWise = !OtherBitsUniform(text, from, to, bit) || (bit == StyleUnderline && TouchesLink(doc, n, from, to));
-  for (int i = from; i < to; ++i) text.MutableFormat(i).Set(bit, on);
+  text.ChangeFormats(from, to, [bit, on](CharFormat& f) { f.Set(bit, on); });
   if (runWise) RepairLinks(text, doc, n, from, to, LinkRepair::ColourAndUnderline);
   return runWise;
 }
@@ -74,23 +74,22 @@ void RepairLinks(RichText& text, const core::Document& doc, int n, int from, int
     const core::link_type& l = doc.Link(i);
     if (l.Area != n || l.Start < from || l.Start >= to) continue;
     const auto [s, e] = Clamp(text, l.Start, l.End);
-    for (int k = s; k < e; ++k) {
-      CharFormat& f = text.MutableFormat(k);
+    text.ChangeFormats(s, e, [&doc, how](CharFormat& f) {
       f.TextColor = doc.Page().LinkColor;
       if (how == LinkRepair::ColourAndUnderline) f.Set(StyleUnderline, true);
-    }
+    });
   }
 }
 
 void ApplyColour(RichText& text, const core::Document& doc, int n, int from, int to, core::Color colour) {
   std::tie(from, to) = Clamp(text, from, to);
-  for (int i = from; i < to; ++i) text.MutableFormat(i).TextColor = colour;
+  text.ChangeFormats(from, to, [colour](CharFormat& f) { f.TextColor = colour; });
   RepairLinks(text, doc, n, from, to, LinkRepair::ColourOnly);
 }
 
 void ApplyFont(RichText& text, core::Document& doc, int n, int from, int to, const FontApply& font) {
   std::tie(from, to) = Clamp(text, from, to);
-  for (int i = from; i < to; ++i) text.MutableFormat(i) = FontTypingFormat(text.Format(i), font);
+  text.ChangeFormats(from, to, [&font](CharFormat& f) { f = FontTypingFormat(f, font); });
   doc.UsedFontIndex(font.Name, 0);
   if (from < to) RepairLinks(text, doc, n, from, to, LinkRepair::ColourAndUnderline);
 }
@@ -103,7 +102,7 @@ CharFormat FontTypingFormat(CharFormat current, const FontApply& font) {
 
 void ApplySizeRow(RichText& text, int from, int to, int row) {
   std::tie(from, to) = Clamp(text, from, to);
-  for (int i = from; i < to; ++i) text.MutableFormat(i).PointSize = RowPointSize(row);
+  text.ChangeFormats(from, to, [row](CharFormat& f) { f.PointSize = RowPointSize(row); });
 }
 
 int IndentAfter(int indent, int delta) { return std::max(0, indent + delta); }

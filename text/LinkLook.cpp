@@ -9,21 +9,17 @@
 namespace corvina::text {
 
 void ShowAsLink(RichText& text, int start, int end, core::Color linkColor) {
-  const int to = std::min(end, text.Length());
-  for (int pos = std::max(0, start); pos < to; ++pos) {
-    CharFormat& f = text.MutableFormat(pos);
+  text.ChangeFormats(start, end, [linkColor](CharFormat& f) {
     f.TextColor = linkColor;
     f.Set(StyleUnderline, true);
-  }
+  });
 }
 
 void RestoreLinkLook(RichText& text, int start, int end, uint8_t prevStyle, core::Color prevColor) {
-  const int to = std::min(end, text.Length());
-  for (int pos = std::max(0, start); pos < to; ++pos) {
-    CharFormat& f = text.MutableFormat(pos);
+  text.ChangeFormats(start, end, [prevStyle, prevColor](CharFormat& f) {
     f.TextColor = prevColor;
     f.Style = prevStyle & (StyleBold | StyleItalic | StyleUnderline | StyleStrikeOut);
-  }
+  });
 }
 
 int RecolourLinks(core::Document& doc) {

@@ -3,9 +3,14 @@
 /// into paragraphs with a paragraph format each.  Line breaks are stored as the two characters
 /// CR LF, so a position in the text is a position as links and paragraph records count it.
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Area.h"
@@ -54,6 +59,11 @@ struct ParaFormat {
 /// Characters, one format per character, one paragraph format per paragraph.  Paragraph i
 /// runs from its first character up to and including the CR LF that ends it; the last
 /// paragraph has no CR LF.  The text always holds CR and LF as adjacent pairs only.
+///
+/// Characters do not carry a copy of their format: each holds the number of an entry in a
+/// table of the text's formats, so a run of one format costs four bytes a character and two
+/// characters with the same number have the same format (the converse holds for formats set
+/// through anything but MutableFormat).
 class RichText {
  public:
   RichText() : m_paras(1) {}
@@ -63,8 +73,22 @@ class RichText {
   bool Empty() const { return m_text.empty(); }
 
   /// The format of the character at `pos` (0-based); asserts on a bad position.
-  const CharFormat& Format(int pos) const;
+  const CharFormat& Format(int pos) const { return m_formats[FormatIndex(pos)]; }
+  /// The number of the format of the character at `pos`: equal numbers, equal formats.
+  uint32_t FormatIndex(int pos) const {
+    assert(pos >= 0 && pos < Length() && "character position out of range");
+    return m_formatOf[static_cast<size_t>(std::clamp(pos, 0, Length() - 1))];
+  }
+  /// The format that number `index` stands for.
+  const CharFormat& FormatByIndex(uint32_t index) const { return m_formats[index]; }
+  /// A format of the character at `pos` alone, to change in place.  Every call gives the
+  /// character an entry of its own: to change many characters, ChangeFormats is cheaper.
   CharFormat& MutableFormat(int pos);
+  /// Sets the format of the character at `pos`.
+  void SetFormat(int pos, const CharFormat& format);
+  /// Applies `change` to the format of every character in [from, to) (clamped).  `change`
+  /// sees each distinct format once, so it must depend on the format alone.
+  void ChangeFormats(int from, int to, const std::function<void(CharFormat&)>& change);
 
   int ParagraphCount() const { return static_cast<int>(m_paras.size()); }
   const ParaFormat& Paragraph(int i) const;
@@ -92,11 +116,17 @@ class RichText {
   void Erase(int from, int to);
 
   /// The same characters, formats and paragraph formats.
-  bool operator==(const RichText&) const = default;
+  bool operator==(const RichText& other) const;
 
  private:
+  uint32_t Intern(const CharFormat& format);
+
   std::string m_text;
-  std::vector<CharFormat> m_formats;
+  std::vector<uint32_t> m_formatOf;  ///< per character: its entry in m_formats
+  std::deque<CharFormat> m_formats;  ///< a deque, so MutableFormat's references stay valid
+  std::vector<bool> m_shared;        ///< per entry: may be given to other characters
+  std::unordered_multimap<uint64_t, uint32_t> m_lookup;  ///< shared entries by hash, once there are many
+  uint32_t m_lastInterned = 0;
   std::vector<ParaFormat> m_paras;
 };
 

@@ -32,4 +32,7 @@ std::string WriteRtf(const RichText& text);
 /// payload's plain text in `defaults`.
 RichText LoadRichText(std::string_view payload, const CharFormat& defaults = {});
 
+/// LoadRichText(payload).Length(), without building the text.
+int RichTextLength(std::string_view payload);
+
 }  // namespace corvina::text

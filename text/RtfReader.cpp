@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Cp1252.h"
@@ -82,13 +83,27 @@ uint8_t NumberingForLevelFormat(int nfc) {
   }
 }
 
+// The length of `text` once every line break in it is CR LF, as the model stores it.
+size_t NormalisedLength(std::string_view text) {
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\v') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      length += 2;
+    } else {
+      ++length;
+    }
+  }
+  return length;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool On(std::optional<int> param) { return !param || *param != 0; }
 
 // Destinations whose content is never text of the document.
-bool IsSkippedDestination(std::string_view w) {
-  static constexpr std::string_view kWords[] = {
+constexpr std::string_view kSkippedDestinations[] = {
       "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
       "footerl", "footerr", "footerf", "footnote", "annotation", "pntext", "pntxta", "pntxtb",
       "listtext", "fldinst", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend", "themedata",
@@ -99,14 +114,23 @@ bool IsSkippedDestination(std::string_view w) {
       "template", "userprops", "do", "listname", "leveltext", "levelnumbers", "lfolevel", "ud",
       "fldtype", "formfield", "blipuid", "panose", "falt", "fname", "author", "operator", "title",
       "subject", "keywords", "doccomm", "company", "buptim", "creatim", "revtim", "printim"};
-  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
-}
 
-bool IsUnderlineWord(std::string_view w) {
-  static constexpr std::string_view kWords[] = {
-      "ul", "ulw", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulth", "ulwave", "ulhwave",
-      "ululdbwave", "ulthd", "ulthdash", "ulldash", "ulthldash", "ulthdashd", "ulthdashdd"};
-  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+constexpr std::string_view kUnderlineWords[] = {
+    "ul", "ulw", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulth", "ulwave", "ulhwave",
+    "ululdbwave", "ulthd", "ulthdash", "ulldash", "ulthldash", "ulthdashd", "ulthdashdd"};
+
+enum WordKind : uint8_t { WordSkippedDestination = 1, WordUnderline = 2 };
+
+// What the lists above say of a control word, in one look-up per word.
+uint8_t KindOfWord(std::string_view w) {
+  static const std::unordered_map<std::string_view, uint8_t> kinds = [] {
+    std::unordered_map<std::string_view, uint8_t> m;
+    for (const std::string_view word : kSkippedDestinations) m[word] |= WordSkippedDestination;
+    for (const std::string_view word : kUnderlineWords) m[word] |= WordUnderline;
+    return m;
+  }();
+  const auto it = kinds.find(w);
+  return it == kinds.end() ? 0 : it->second;
 }
 
 // cp1252 characters that RTF names with a control word.
@@ -131,6 +155,12 @@ class Reader {
  public:
   Reader(std::string_view rtf, const CharFormat& defaults) : m_in(rtf), m_defaults(defaults) {}
   RichText Run();
+  /// The length of the text Run would give, without building it.
+  size_t Count() {
+    m_countOnly = true;
+    Run();
+    return m_counted;
+  }
 
  private:
   GroupState& State() { return m_stack.back(); }
@@ -146,6 +176,8 @@ class Reader {
   void PnWord(std::string_view word);
   void Char(char c, bool literal = true);
   void TextChar(char c);
+  // The plain characters from m_pos - 1 on in one go, where each would be a TextChar.
+  void TextSpan();
   void Break();
   void UnicodeChar(int value);
   void EmitPendingBreak();
@@ -153,6 +185,8 @@ class Reader {
   void CommitFont();
   void CommitColor();
   CharFormat FormatOf(const CharState& ch) const;
+  // FormatOf, remembered for the last state while the font and colour tables stay as they are.
+  const CharFormat& CachedFormatOf(const CharState& ch);
   ParaFormat ParagraphOf(const ParaState& para) const;
   std::string FontName(int font) const;
   core::Color ColorOf(int index) const;
@@ -160,6 +194,8 @@ class Reader {
   std::string_view m_in;
   size_t m_pos = 0;
   CharFormat m_defaults;
+
+  uint8_t m_wordKind = 0;  // the WordKind bits of the control word being handled
 
   std::vector<GroupState> m_stack;
   size_t m_overflowDepth = 0;
@@ -170,6 +206,11 @@ class Reader {
 
   std::map<int, std::string> m_fonts;
   int m_defaultFont = 0;
+  unsigned m_tables = 0;  // counts the changes of the default font and the tables
+  unsigned m_cachedTables = 0;
+  bool m_haveCached = false;
+  CharState m_cachedState;
+  CharFormat m_cachedFormat;
   int m_fontNumber = 0;
   std::string m_fontName;
   bool m_fontPending = false;
@@ -182,6 +223,9 @@ class Reader {
   int m_overrideListId = 0;
 
   RichText m_text;
+  bool m_countOnly = false;
+  size_t m_counted = 0;
+
   std::string m_run;
   CharState m_runState;
   bool m_breakPending = false;
@@ -191,7 +235,7 @@ class Reader {
 
 RichText Reader::Run() {
   // A text is rarely longer than its RTF; the room is limited for RTF that embeds pictures.
-  m_text.Reserve(std::min<size_t>(m_in.size(), size_t{1} << 16));
+  if (!m_countOnly) m_text.Reserve(std::min<size_t>(m_in.size(), size_t{1} << 16));
   m_stack.push_back(GroupState{});  // the base below the outermost group
   while (m_pos < m_in.size() && m_in[m_pos] != '{') ++m_pos;
   ++m_pos;
@@ -205,7 +249,10 @@ RichText Reader::Run() {
     } else if (c == '\\') {
       Backslash();
     } else if (c != '\r' && c != '\n' && c != '\0') {
-      Char(c);
+      if (m_skipChars == 0 && State().dest == Dest::Normal)
+        TextSpan();
+      else
+        Char(c);
     }
   }
   FlushRun();
@@ -268,7 +315,9 @@ void Reader::ReadControlWord() {
     m_pos += std::min(count, m_in.size() - m_pos);
     return;
   }
+  m_wordKind = KindOfWord(word);
   ControlWord(word, param);
+  m_wordKind = 0;
 }
 
 void Reader::OpenGroup() {
@@ -324,6 +373,7 @@ void Reader::ControlWord(std::string_view word, std::optional<int> param) {
   }
   if (word == "deff" && param) {
     m_defaultFont = *param;
+    ++m_tables;
     return;
   }
   switch (dest) {
@@ -352,7 +402,7 @@ bool Reader::Destination(std::string_view word) {
   } else if (word == "listlevel" && State().dest == Dest::ListTable) {
     next = Dest::ListLevel;
     if (!m_lists.empty()) m_lists.back().levelFormats.push_back(23);
-  } else if (!IsSkippedDestination(word)) {
+  } else if ((m_wordKind & WordSkippedDestination) == 0) {
     return false;
   }
   State().dest = next;
@@ -408,7 +458,7 @@ void Reader::CharacterWord(std::string_view word, std::optional<int> param) {
     style(StyleBold, On(param));
   } else if (word == "i") {
     style(StyleItalic, On(param));
-  } else if (IsUnderlineWord(word)) {
+  } else if ((m_wordKind & WordUnderline) != 0) {
     style(StyleUnderline, On(param));
   } else if (word == "ulnone") {
     style(StyleUnderline, false);
@@ -496,6 +546,24 @@ void Reader::TextChar(char c) {
   m_lastTextPara = State().para;
 }
 
+void Reader::TextSpan() {
+  const size_t start = m_pos - 1;
+  size_t end = m_pos;
+  while (end < m_in.size()) {
+    const char c = m_in[end];
+    if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n' || c == '\0') break;
+    ++end;
+  }
+  m_pos = end;
+  const CharState& ch = State().ch;
+  if (ch.hidden) return;
+  EmitPendingBreak();
+  if (!m_run.empty() && !m_runState.SameLook(ch)) FlushRun();
+  if (m_run.empty()) m_runState = ch;
+  m_run.append(m_in, start, end - start);
+  m_lastTextPara = State().para;
+}
+
 void Reader::Break() {
   FlushRun();
   EmitPendingBreak();
@@ -507,7 +575,11 @@ void Reader::Break() {
 void Reader::EmitPendingBreak() {
   if (!m_breakPending) return;
   m_breakPending = false;
-  m_text.Append("\r\n", FormatOf(m_breakState));
+  if (m_countOnly) {
+    m_counted += 2;
+    return;
+  }
+  m_text.Append("\r\n", CachedFormatOf(m_breakState));
 }
 
 void Reader::UnicodeChar(int value) {
@@ -524,7 +596,11 @@ void Reader::UnicodeChar(int value) {
 
 void Reader::FlushRun() {
   if (m_run.empty()) return;
-  m_text.Append(m_run, FormatOf(m_runState));
+  if (m_countOnly) {
+    m_counted += NormalisedLength(m_run);
+  } else {
+    m_text.Append(m_run, CachedFormatOf(m_runState));
+  }
   m_run.clear();
 }
 
@@ -532,12 +608,14 @@ void Reader::CommitFont() {
   if (!m_fontPending) return;
   const std::string name = core::Trim(m_fontName);
   if (!name.empty()) m_fonts[m_fontNumber] = name;
+  ++m_tables;
   m_fontName.clear();
   m_fontPending = false;
 }
 
 void Reader::CommitColor() {
   m_colors.push_back(m_color);
+  ++m_tables;
   m_color = ColorEntry{};
 }
 
@@ -553,6 +631,16 @@ core::Color Reader::ColorOf(int index) const {
   const ColorEntry& e = m_colors[static_cast<size_t>(index)];
   if (e.automatic) return m_defaults.TextColor;
   return core::RGB(static_cast<uint8_t>(e.r), static_cast<uint8_t>(e.g), static_cast<uint8_t>(e.b));
+}
+
+const CharFormat& Reader::CachedFormatOf(const CharState& ch) {
+  if (!m_haveCached || m_cachedTables != m_tables || !m_cachedState.SameLook(ch)) {
+    m_cachedFormat = FormatOf(ch);
+    m_cachedState = ch;
+    m_cachedTables = m_tables;
+    m_haveCached = true;
+  }
+  return m_cachedFormat;
 }
 
 CharFormat Reader::FormatOf(const CharState& ch) const {
@@ -596,6 +684,11 @@ bool LooksLikeRtf(std::string_view content) {
 core::Result<RichText> ReadRtf(std::string_view rtf, const CharFormat& defaults) {
   if (!LooksLikeRtf(rtf)) return core::MakeError(core::ErrorCode::BadFormat, "", "the text is not in Rich Text Format");
   return Reader(rtf, defaults).Run();
+}
+
+int RichTextLength(std::string_view payload) {
+  const size_t length = LooksLikeRtf(payload) ? Reader(payload, CharFormat{}).Count() : NormalisedLength(payload);
+  return static_cast<int>(length);
 }
 
 RichText LoadRichText(std::string_view payload, const CharFormat& defaults) {

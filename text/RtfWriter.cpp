@@ -2,6 +2,7 @@
 // then each paragraph opened with \pard and ended with \par.
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -29,18 +30,36 @@ std::string_view FamilyWord(std::string_view name) {
   return "\\fnil";
 }
 
-std::string Hex(unsigned char c) {
+void AppendHex(std::string& out, unsigned char c) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  return std::string("\\'") + kDigits[c >> 4] + kDigits[c & 15];
+  const char hex[] = {'\\', '\'', kDigits[c >> 4], kDigits[c & 15]};
+  out.append(hex, sizeof hex);
 }
 
 // A character of text or of a font name; `inName` also escapes the name's terminator.
-std::string Escape(char c, bool inName = false) {
+void AppendEscaped(std::string& out, char c, bool inName = false) {
   const auto u = static_cast<unsigned char>(c);
-  if (c == '\\' || c == '{' || c == '}') return std::string("\\") + c;
-  if (c == '\t' && !inName) return "\\tab ";
-  if (u >= 0x80 || u < 0x20 || (inName && c == ';')) return Hex(u);
-  return std::string(1, c);
+  if (c == '\\' || c == '{' || c == '}') {
+    out += '\\';
+    out += c;
+  } else if (c == '\t' && !inName) {
+    out += "\\tab ";
+  } else if (u >= 0x80 || u < 0x20 || (inName && c == ';')) {
+    AppendHex(out, u);
+  } else {
+    out += c;
+  }
+}
+
+bool PlainChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x20 && u < 0x80 && c != '\\' && c != '{' && c != '}';
+}
+
+void AppendNumber(std::string& out, long long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
 std::string RomanNumeral(int n) {
@@ -105,6 +124,8 @@ class Writer {
   void Paragraph(int index, int start, int end, int itemNumber);
   void Numbering(const ParaFormat& para, int itemNumber);
   void Delta(const CharFormat& f);
+  // Writes the words that change the current format to that of character i, if any.
+  void FormatOf(int i);
 
   const RichText& m_text;
   std::vector<std::string> m_fonts;
@@ -114,6 +135,8 @@ class Writer {
   std::string m_out;
   bool m_haveFormat = false;
   CharFormat m_current;
+  uint32_t m_currentIndex = 0;  // a format number of the text known to equal m_current
+  bool m_haveIndex = false;
 };
 
 void Writer::CollectTables() {
@@ -125,8 +148,12 @@ void Writer::CollectTables() {
   };
   // Neighbouring characters mostly share their format: only a change is looked up.
   const CharFormat* previous = nullptr;
+  uint32_t previousIndex = 0;
   for (int i = 0; i < m_text.Length(); ++i) {
-    const CharFormat& f = m_text.Format(i);
+    const uint32_t index = m_text.FormatIndex(i);
+    if (previous && index == previousIndex) continue;
+    previousIndex = index;
+    const CharFormat& f = m_text.FormatByIndex(index);
     if (previous && previous->TextColor == f.TextColor && previous->FontName == f.FontName) continue;
     addFont(f.FontName);
     addColor(f.TextColor);
@@ -171,15 +198,24 @@ void Writer::Header() {
   m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
   for (size_t i = 0; i < m_fonts.size(); ++i) {
     const std::string& name = m_fonts[i];
-    m_out += "{\\f" + std::to_string(i) + std::string(FamilyWord(name)) + "\\fcharset" +
-             (IsSymbolFace(name) ? "2" : "0") + " ";
-    for (const char c : name) m_out += Escape(c, true);
+    m_out += "{\\f";
+    AppendNumber(m_out, static_cast<long long>(i));
+    m_out += FamilyWord(name);
+    m_out += IsSymbolFace(name) ? "\\fcharset2 " : "\\fcharset0 ";
+    for (const char c : name) AppendEscaped(m_out, c, true);
     m_out += ";}";
   }
   m_out += "}\r\n{\\colortbl ;";
   for (const core::Color c : m_colors)
-    m_out += "\\red" + std::to_string(core::RedOf(c)) + "\\green" + std::to_string(core::GreenOf(c)) + "\\blue" +
-             std::to_string(core::BlueOf(c)) + ";";
+  {
+    m_out += "\\red";
+    AppendNumber(m_out, core::RedOf(c));
+    m_out += "\\green";
+    AppendNumber(m_out, core::GreenOf(c));
+    m_out += "\\blue";
+    AppendNumber(m_out, core::BlueOf(c));
+    m_out += ';';
+  }
   m_out += "}\r\n";
   ListTables();
   m_out += "\\viewkind4\\uc1";
@@ -197,15 +233,24 @@ void Writer::Numbering(const ParaFormat& para, int itemNumber) {
 }
 
 void Writer::Delta(const CharFormat& f) {
-  std::string words;
+  const size_t mark = m_out.size();
   const bool all = !m_haveFormat;
-  if (all || f.FontName != m_current.FontName) words += "\\f" + std::to_string(FontIndex(f.FontName));
-  if (all || f.PointSize != m_current.PointSize) words += "\\fs" + std::to_string(f.PointSize * 2);
-  if (all || f.TextColor != m_current.TextColor) words += "\\cf" + std::to_string(ColorIndex(f.TextColor));
+  if (all || f.FontName != m_current.FontName) {
+    m_out += "\\f";
+    AppendNumber(m_out, FontIndex(f.FontName));
+  }
+  if (all || f.PointSize != m_current.PointSize) {
+    m_out += "\\fs";
+    AppendNumber(m_out, f.PointSize * 2);
+  }
+  if (all || f.TextColor != m_current.TextColor) {
+    m_out += "\\cf";
+    AppendNumber(m_out, ColorIndex(f.TextColor));
+  }
   const auto bit = [&](StyleBit b, std::string_view on, std::string_view off) {
     if (!all && f.Has(b) == m_current.Has(b)) return;
     if (all && !f.Has(b)) return;  // off is where reading starts
-    words += f.Has(b) ? on : off;
+    m_out += f.Has(b) ? on : off;
   };
   bit(StyleBold, "\\b", "\\b0");
   bit(StyleItalic, "\\i", "\\i0");
@@ -213,7 +258,16 @@ void Writer::Delta(const CharFormat& f) {
   bit(StyleStrikeOut, "\\strike", "\\strike0");
   m_current = f;
   m_haveFormat = true;
-  if (!words.empty()) m_out += words + " ";
+  if (m_out.size() != mark) m_out += ' ';
+}
+
+void Writer::FormatOf(int i) {
+  const uint32_t index = m_text.FormatIndex(i);
+  if (m_haveIndex && index == m_currentIndex) return;
+  const CharFormat& f = m_text.FormatByIndex(index);
+  if (!m_haveFormat || f != m_current) Delta(f);
+  m_currentIndex = index;
+  m_haveIndex = true;
 }
 
 void Writer::Paragraph(int index, int start, int end, int itemNumber) {
@@ -221,11 +275,19 @@ void Writer::Paragraph(int index, int start, int end, int itemNumber) {
   m_out += "\\pard";
   if (para.Numbering != NumberingNone) {
     Numbering(para, itemNumber);
-    m_out += "\\ls" + std::to_string(m_listOf[static_cast<size_t>(index)]) + "\\ilvl0";
+    m_out += "\\ls";
+    AppendNumber(m_out, m_listOf[static_cast<size_t>(index)]);
+    m_out += "\\ilvl0";
     const int hanging = std::min(para.LeftIndent, 18);
-    if (hanging > 0) m_out += "\\fi-" + std::to_string(hanging * 20);
+    if (hanging > 0) {
+      m_out += "\\fi-";
+      AppendNumber(m_out, hanging * 20);
+    }
   }
-  if (para.LeftIndent > 0) m_out += "\\li" + std::to_string(para.LeftIndent * 20);
+  if (para.LeftIndent > 0) {
+    m_out += "\\li";
+    AppendNumber(m_out, para.LeftIndent * 20);
+  }
   if (para.Alignment == AlignRight) m_out += "\\qr";
   if (para.Alignment == AlignCenter) m_out += "\\qc";
   const std::string& text = m_text.Text();
@@ -233,15 +295,26 @@ void Writer::Paragraph(int index, int start, int end, int itemNumber) {
   while (textEnd > start && (text[static_cast<size_t>(textEnd - 1)] == '\r' || text[static_cast<size_t>(textEnd - 1)] == '\n'))
     --textEnd;
   if (m_out.back() != '}') m_out += ' ';  // ends the paragraph words before the text
-  for (int i = start; i < textEnd; ++i) {
-    if (!m_haveFormat || m_text.Format(i) != m_current) Delta(m_text.Format(i));
-    m_out += Escape(text[static_cast<size_t>(i)]);
+  for (int i = start; i < textEnd;) {
+    FormatOf(i);
+    // The characters up to the next change of format that need no escape go in at once.
+    const uint32_t run = m_text.FormatIndex(i);
+    int j = i;
+    while (j < textEnd && PlainChar(text[static_cast<size_t>(j)]) && m_text.FormatIndex(j) == run) ++j;
+    if (j > i) {
+      m_out.append(text, static_cast<size_t>(i), static_cast<size_t>(j - i));
+      i = j;
+      continue;
+    }
+    AppendEscaped(m_out, text[static_cast<size_t>(i)]);
+    ++i;
   }
-  if (textEnd < end && (!m_haveFormat || m_text.Format(textEnd) != m_current)) Delta(m_text.Format(textEnd));
+  if (textEnd < end) FormatOf(textEnd);
   m_out += "\\par\r\n";
 }
 
 std::string Writer::Run() {
+  m_out.reserve(static_cast<size_t>(m_text.Length()) + static_cast<size_t>(m_text.Length()) / 8 + 512);
   CollectTables();
   CollectLists();
   Header();

@@ -50,10 +50,7 @@ void NormaliseSizes(RichText& text, int from, int to) {
   if (from == 0 && to == 0) to = text.Length();
   from = std::clamp(from, 0, text.Length());
   to = std::clamp(to, from, text.Length());
-  for (int i = from; i < to; ++i) {
-    CharFormat& f = text.MutableFormat(i);
-    f.PointSize = NormalisedPointSize(f.PointSize);
-  }
+  text.ChangeFormats(from, to, [](CharFormat& f) { f.PointSize = NormalisedPointSize(f.PointSize); });
 }
 
 }  // namespace corvina::text

@@ -21,13 +21,12 @@ void ApplyStyle(RichText& text, int from, int to, const ImportStyle& style) {
   from = std::max(from, 0);
   to = std::min(to, text.Length());
   if (from >= to) return;
-  for (int i = from; i < to; ++i) {
-    CharFormat& f = text.MutableFormat(i);
+  text.ChangeFormats(from, to, [&style](CharFormat& f) {
     if (style.PointSize > 0) f.PointSize = style.PointSize;
     f.Style = (style.Bold ? StyleBold : 0) | (style.Italic ? StyleItalic : 0) | (style.Underline ? StyleUnderline : 0);
     f.TextColor = style.Color;
     if (!style.FontName.empty()) f.FontName = style.FontName;
-  }
+  });
   const int last = text.ParagraphAt(to - 1);
   for (int p = text.ParagraphAt(from); p <= last; ++p)
     text.MutableParagraph(p).Alignment = style.Center ? AlignCenter : AlignLeft;

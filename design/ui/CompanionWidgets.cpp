@@ -1,20 +1,19 @@
 #include "design/ui/CompanionWidgets.h"
 
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
+
+#include "design/ui/MediaPlayback.h"
 
 namespace corvina::design::ui {
 
@@ -79,44 +78,38 @@ MediaBar::MediaBar(QWidget* canvas)
 }
 
 MediaBar::~MediaBar() {
-  if (m_player) m_player->stop();
+  if (m_player) m_player->Stop();
 }
 
 void MediaBar::SetFile(const QString& path) {
   if (path == m_file) return;
   Stop();
   m_file = path;
-  if (m_player) m_player->setSource(QUrl::fromLocalFile(m_file));
+  if (m_player) m_player->SetFile(m_file);
   UpdateButtons();
 }
 
 void MediaBar::Play() {
   if (m_file.isEmpty()) return;
   if (!m_player) {
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    // A missing device or an unplayable file leaves the panel as it is.
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
-      m_playing = m_paused = false;
+    // A missing device, an unplayable file or a missing media library leaves the panel as it is.
+    m_player = CreateMediaPlayback(this, [this](MediaPlayback::State s) {
+      m_playing = s == MediaPlayback::State::Playing;
+      m_paused = s == MediaPlayback::State::Paused;
       UpdateButtons();
     });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-      m_playing = s == QMediaPlayer::PlayingState;
-      m_paused = s == QMediaPlayer::PausedState;
-      UpdateButtons();
-    });
-    m_player->setSource(QUrl::fromLocalFile(m_file));
+    if (!m_player) return;
+    m_player->SetFile(m_file);
   }
-  m_player->play();
+  m_player->Play();
 }
 
 void MediaBar::Pause() {
-  if (m_player) m_player->pause();
+  if (m_player) m_player->Pause();
 }
 
 void MediaBar::Stop() {
-  if (m_player) m_player->stop();
+  if (m_player) m_player->Stop();
   m_playing = m_paused = false;
   UpdateButtons();
 }

@@ -10,13 +10,13 @@
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/Area.h"
+#include "design/ui/MediaPlayback.h"
 
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
 class QToolButton;
 
 namespace corvina::design::ui {
@@ -40,7 +40,8 @@ class AreaBox final : public QWidget {
 };
 
 /// The buttons of an embedded object's media player: play, pause and stop, enabled as the
-/// player's state allows.  The player is made at the first play; a device error is ignored.
+/// player's state allows.  The player is made at the first play (the media library is loaded
+/// then); a device error is ignored.
 class MediaBar final : public QWidget {
   Q_OBJECT
  public:
@@ -62,8 +63,7 @@ class MediaBar final : public QWidget {
   QToolButton* m_play;
   QToolButton* m_pause;
   QToolButton* m_stop;
-  QMediaPlayer* m_player = nullptr;
-  QAudioOutput* m_audio = nullptr;
+  std::unique_ptr<MediaPlayback> m_player;
   bool m_playing = false;
   bool m_paused = false;
 };

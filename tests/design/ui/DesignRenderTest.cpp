@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -462,6 +463,24 @@ class DesignRenderTest : public QObject {
     f.doc.SetAreaPayload(n, "|nothing");
     QCOMPARE(panel->Caption(), QString(" Embedded : [  ]"));
     QVERIFY(!player->PlayButton()->isEnabled());
+  }
+
+  void theMediaFrameworkIsLoadedAtTheFirstPlayOnly() {
+    const auto mapped = [](const char* name) {
+      QFile maps("/proc/self/maps");
+      return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+    };
+    CanvasFixture f;
+    QVERIFY(core::WriteFileAtomic(f.dir.File("tune.mid"), "not a tune"));
+    const int n = f.b.Embed({100, 100, 300, 200}, f.dir.File("tune.mid") + "|no sound");
+    design::ui::MediaBar* player = static_cast<design::ui::EmbedPanel*>(f.canvas->EmbedPanelOf(n))->Player();
+    QVERIFY(!mapped("libQt6Multimedia"));
+    QVERIFY(!mapped("libcorvina_media"));
+    QTest::mouseClick(player->PlayButton(), Qt::LeftButton);
+    QVERIFY(mapped("libcorvina_media"));
+    QVERIFY(mapped("libQt6Multimedia"));
+    // The file does not play: the player ends stopped, ready to be tried again.
+    QTRY_VERIFY_WITH_TIMEOUT(player->PlayButton()->isEnabled() && !player->StopButton()->isEnabled(), 10000);
   }
 
   void aHugeTextAreaIsDrawnWithoutAKeptPicture() {
