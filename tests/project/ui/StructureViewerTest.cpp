@@ -291,6 +291,8 @@ void StructureViewerTest::aSoundPlaysInThePlayer() {
   QVERIFY(caption && caption->isVisible());
   QCOMPARE(caption->text(), QString("sound.wav"));
   QVERIFY(f.Viewer()->Picture().isNull());
+  if (const QByteArray shots = qgetenv("CORVINA_SHOTS"); !shots.isEmpty())
+    f.Structure()->grab().save(shots + "/structure-player.png");
   // The player's buttons work the player, even where one is disabled; they do not go back.
   QTest::mouseClick(player->StopButton(), Qt::LeftButton);
   QTest::mouseClick(player->PauseButton(), Qt::LeftButton);
