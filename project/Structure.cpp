@@ -228,6 +228,23 @@ std::string ReportName(std::string_view nodeText) {
   return core::Trim(lower);
 }
 
+NodeOpening OpeningOfFile(std::string_view path) {
+  if (path.empty()) return NodeOpening::Nothing;
+  static constexpr struct {
+    const char* ext;
+    NodeOpening how;
+  } kByExtension[] = {
+      {".cvd", NodeOpening::Document}, {".htm", NodeOpening::Page},     {".html", NodeOpening::Page},
+      {".gif", NodeOpening::Animation}, {".jpg", NodeOpening::Picture},  {".jpeg", NodeOpening::Picture},
+      {".tga", NodeOpening::Picture},  {".pcx", NodeOpening::Picture},  {".bmp", NodeOpening::Picture},
+      {".wav", NodeOpening::Media},    {".mid", NodeOpening::Media},    {".avi", NodeOpening::Media},
+  };
+  const std::string ext = core::ExtractFileExt(path);
+  for (const auto& e : kByExtension)
+    if (core::EqualsIgnoreCase(ext, e.ext)) return e.how;
+  return NodeOpening::File;
+}
+
 NodeTarget NodeTargetOf(const Project& project, std::string_view nodeText, int icon) {
   std::string name;
   const size_t open = nodeText.rfind('[');
@@ -244,10 +261,7 @@ NodeTarget NodeTargetOf(const Project& project, std::string_view nodeText, int i
   const std::string folder = WithSeparator(core::ExpandFileName(project.Folder, core::CurrentFolder()));
   const std::string path = core::ExpandFileName(name, folder);
   if (!core::FileExists(path)) return {};
-  const std::string ext = core::ExtractFileExt(path);
-  if (core::EqualsIgnoreCase(ext, ".cvd")) return {NodeOpening::Document, path};
-  if (core::EqualsIgnoreCase(ext, ".htm") || core::EqualsIgnoreCase(ext, ".html")) return {NodeOpening::Page, path};
-  return {NodeOpening::File, path};
+  return {OpeningOfFile(path), path};
 }
 
 UnusedReport FindUnusedFiles(const Project& project, const Structure& structure, const UnusedOptions& options) {

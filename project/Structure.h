@@ -79,8 +79,13 @@ enum class NodeOpening {
   Nothing,   ///< no file, a missing one, an external URL or a place in the page
   Document,  ///< a ".cvd": loaded as the current document
   Page,      ///< a ".htm" or ".html": in the HTML workbench
+  Animation, ///< a ".gif": shown animated in the structure window
+  Picture,   ///< a JPEG, TGA, PCX or BMP file: shown in the structure window
+  Media,     ///< a ".wav", ".mid" or ".avi": in the structure window's media player
   File,      ///< anything else: with the desktop's application for it
 };
+/// How a file is opened, by its extension (any case); Nothing for an empty name.
+NodeOpening OpeningOfFile(std::string_view path);
 struct NodeTarget {
   NodeOpening How = NodeOpening::Nothing;
   std::string Path;  ///< the full path

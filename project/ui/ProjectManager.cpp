@@ -494,6 +494,11 @@ void ProjectManager::OpenFromStructure(const QString& text, int icon) {
         return;
       }
       break;
+    case NodeOpening::Animation:
+    case NodeOpening::Picture:
+    case NodeOpening::Media:
+      if (auto shown = m_structure->View(target); !shown) core::TellError(m_s.prompter, shown.error());
+      return;
     case NodeOpening::File: break;
   }
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(target.Path.c_str()))))

@@ -20,6 +20,7 @@
 
 #include "platform/Cp1252.h"
 #include "project/ManagerTexts.h"
+#include "project/ui/NodeViewer.h"
 
 namespace corvina::project::ui {
 
@@ -82,15 +83,19 @@ StructureWindow::StructureWindow(QWidget* parent) : QDialog(parent) {
   projectLayout->addWidget(m_total);
   auto* note = new QLabel(Text(kDownloadNote), this);
   note->setWordWrap(true);
-  auto* close = new QPushButton("Close", this);
-  close->setObjectName("CloseButt");
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  m_viewer = new NodeViewer(this);
+  m_viewer->hide();
+  connect(m_viewer, &NodeViewer::BackRequested, this, &StructureWindow::ShowTree);
+  m_close = new QPushButton("Close", this);
+  m_close->setObjectName("CloseButt");
+  connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tree, 1);
+  layout->addWidget(m_viewer, 1);
   layout->addWidget(details);
   layout->addWidget(projectBox);
   layout->addWidget(note);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  layout->addWidget(m_close, 0, Qt::AlignRight);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowDetails(item); });
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     emit OpenRequested(item->text(0), item->data(0, Qt::UserRole).toInt());
@@ -99,6 +104,7 @@ StructureWindow::StructureWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void StructureWindow::Show(const Project& project) {
+  ShowTree();
   const Structure s = BuildStructure(project);
   m_tree->clear();
   auto* root = new QTreeWidgetItem(m_tree, {Text(s.Root.Text)});
@@ -110,6 +116,46 @@ void StructureWindow::Show(const Project& project) {
   ShowDetails(nullptr);
   show();
   raise();
+}
+
+core::Status StructureWindow::View(const NodeTarget& target) {
+  core::Status shown;
+  switch (target.How) {
+    case NodeOpening::Animation: shown = m_viewer->ShowAnimation(target.Path); break;
+    case NodeOpening::Picture: shown = m_viewer->ShowPicture(target.Path); break;
+    case NodeOpening::Media: m_viewer->ShowMedia(target.Path); break;
+    default: return core::MakeError(core::ErrorCode::Unsupported, target.Path, "not a picture or a sound");
+  }
+  if (!shown) return shown;
+  m_tree->hide();
+  m_close->hide();
+  m_viewer->show();
+  m_viewer->setFocus();
+  return {};
+}
+
+bool StructureWindow::Viewing() const { return !m_viewer->isHidden(); }
+
+void StructureWindow::ShowTree() {
+  m_viewer->Clear();
+  m_viewer->hide();
+  m_tree->show();
+  m_close->show();
+  if (isVisible()) m_tree->setFocus();
+}
+
+void StructureWindow::reject() {
+  if (Viewing()) {
+    ShowTree();
+    return;
+  }
+  QDialog::reject();
+}
+
+void StructureWindow::hideEvent(QHideEvent* event) {
+  // A sound must not go on playing in a window no one sees.
+  ShowTree();
+  QDialog::hideEvent(event);
 }
 
 void StructureWindow::ShowDetails(QTreeWidgetItem* item) {

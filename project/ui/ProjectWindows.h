@@ -15,11 +15,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
+class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace corvina::project::ui {
+
+class NodeViewer;
 
 /// The tree of what each page uses, with the size and download times of the selected node
 /// and of the whole project.  Item data role Qt::UserRole holds the node's icon number.
@@ -30,14 +33,30 @@ class StructureWindow final : public QDialog {
   /// Rebuilds the tree from the project's documents.
   void Show(const Project& project);
   QTreeWidget* Tree() const { return m_tree; }
+  NodeViewer* Viewer() const { return m_viewer; }
+
+  /// Shows the picture, animation or player a node names in place of the tree, hiding the
+  /// tree and "Close".  A file that cannot be shown gives its error and the tree stays.
+  core::Status View(const NodeTarget& target);
+  bool Viewing() const;
+  /// Back from a picture or player to the tree; what plays stops.
+  void ShowTree();
+
+  /// Escape while a picture or player is shown goes back to the tree.
+  void reject() override;
 
  signals:
   /// A node was double-clicked: its text and icon number.
   void OpenRequested(const QString& text, int icon);
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void ShowDetails(QTreeWidgetItem* item);
   QTreeWidget* m_tree;
+  NodeViewer* m_viewer;
+  QPushButton* m_close;
   QLabel* m_size;
   QLabel* m_at144;
   QLabel* m_at288;

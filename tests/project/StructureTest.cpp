@@ -224,9 +224,9 @@ TEST(NodeTargetOf, OpensTheFileANodeNamesByItsKind) {
   const Case cases[] = {
       {"document", "  Home ( index.htm )   [ index.cvd ]  : 2000 bytes.", IconDocumentPresent, NodeOpening::Document,
        "index.cvd"},
-      {"image", "  Logo   [ logo.gif ] : 1000 bytes.", IconImagePresent, NodeOpening::File, "logo.gif"},
-      {"background", "  Background Image [ back.gif ] : 300 bytes.", IconImagePresent, NodeOpening::File, "back.gif"},
-      {"embedded object", "  Embedded Object [clip.wav] : 5000 bytes.", IconEmbedPresent, NodeOpening::File, "clip.wav"},
+      {"image", "  Logo   [ logo.gif ] : 1000 bytes.", IconImagePresent, NodeOpening::Animation, "logo.gif"},
+      {"background", "  Background Image [ back.gif ] : 300 bytes.", IconImagePresent, NodeOpening::Animation, "back.gif"},
+      {"embedded object", "  Embedded Object [clip.wav] : 5000 bytes.", IconEmbedPresent, NodeOpening::Media, "clip.wav"},
       {"missing image", "  x   [ missing.gif ] : 0 bytes.", IconImageMissing, NodeOpening::Nothing, ""},
       {"link to a page", "  index.htm", IconLinkFound, NodeOpening::Page, "index.htm"},
       {"link to a place in a page", "  index.htm#top", IconLinkFound, NodeOpening::Page, "index.htm"},
@@ -242,6 +242,35 @@ TEST(NodeTargetOf, OpensTheFileANodeNamesByItsKind) {
     EXPECT_EQ(target.How, c.how) << c.name;
     EXPECT_EQ(target.Path, c.file.empty() ? std::string() : site.Path(c.file)) << c.name;
   }
+}
+
+TEST(OpeningOfFile, PicturesAndMediaStayInTheWindowOtherFilesGoToTheDesktop) {
+  const struct {
+    const char* path;
+    NodeOpening how;
+  } cases[] = {
+      {"/site/index.cvd", NodeOpening::Document},
+      {"/site/INDEX.CVD", NodeOpening::Document},
+      {"/site/index.htm", NodeOpening::Page},
+      {"/site/index.HTML", NodeOpening::Page},
+      {"/site/anim.gif", NodeOpening::Animation},
+      {"/site/ANIM.GIF", NodeOpening::Animation},
+      {"/site/photo.jpg", NodeOpening::Picture},
+      {"/site/photo.JPEG", NodeOpening::Picture},
+      {"/site/shot.tga", NodeOpening::Picture},
+      {"/site/scan.Pcx", NodeOpening::Picture},
+      {"/site/icon.bmp", NodeOpening::Picture},
+      {"/site/ding.wav", NodeOpening::Media},
+      {"/site/tune.MID", NodeOpening::Media},
+      {"/site/clip.avi", NodeOpening::Media},
+      {"/site/notes.txt", NodeOpening::File},
+      {"/site/picture.png", NodeOpening::File},
+      {"/site/archive.gif.zip", NodeOpening::File},
+      {"/site/gif", NodeOpening::File},
+      {"/site.gif/readme", NodeOpening::File},
+      {"", NodeOpening::Nothing},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OpeningOfFile(c.path), c.how) << c.path;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -554,13 +555,20 @@ void ProjectManagerTest::structureDoubleClickOpensPagesAndFiles() {
   QTreeWidget* tree = f.manager->Structure()->Tree();
   tree->expandAll();
 
-  // A picture goes to the desktop's viewer; a missing one and an external link open nothing.
+  // A picture is shown in the window itself: one that is no GIF at all is reported and the
+  // tree stays; a missing one and an external link open nothing.
+  f.answers.Push(DialogAnswerer::Click(QMessageBox::Ok));
   DoubleClickNode(tree, "  Logo   [ logo.gif ] : 1000 bytes.");
-  QTRY_COMPARE(desktop.files, QStringList{QString::fromStdString(site.Path("logo.gif"))});
+  QTRY_VERIFY(f.answers.Done());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QVERIFY2(f.answers.Seen().back().text.contains(QString::fromStdString(site.Path("logo.gif"))),
+           qPrintable(f.answers.Seen().back().text));
+  QVERIFY(tree->isVisible());
   DoubleClickNode(tree, "     [ missing.gif ] : 0 bytes.");
   DoubleClickNode(tree, "  http://example.com/");
   QTest::qWait(50);
-  QCOMPARE(desktop.files.size(), 1);
+  QCOMPARE(f.answers.Seen().size(), size_t{1});
+  QVERIFY(desktop.files.isEmpty());
   QVERIFY(f.manager->Structure()->isVisible());
 
   // A link to a generated page opens the page in the HTML workbench.
@@ -576,7 +584,7 @@ void ProjectManagerTest::structureDoubleClickOpensPagesAndFiles() {
   QTRY_VERIFY(!QApplication::activeModalWidget());
   QVERIFY2(shown.contains("The home page"), qPrintable(shown));
   QTRY_VERIFY(f.manager->Structure()->isVisible());
-  QCOMPARE(desktop.files.size(), 1);
+  QVERIFY(desktop.files.isEmpty());
   QCOMPARE(*core::ReadFile(site.Path("index.htm")), std::string("<HTML><BODY>The home page</BODY></HTML>"));
   QVERIFY(f.answers.Unexpected().empty());
 }
