@@ -68,6 +68,7 @@ class AreaWriter {
   // take that item inside it).
   const char* CenterOpen() const { return m_options.BrowserFit ? "<DIV align=CENTER>" : "<CENTER>"; }
   const char* CenterClose() const { return m_options.BrowserFit ? "</DIV>" : "</CENTER>"; }
+  void CloseAlignment();
 
   const core::Document& m_doc;
   const int m_n;
@@ -95,6 +96,9 @@ class AreaWriter {
   int m_lineEnd = 0;  // where the writing pass ended: the next line's start
   uint8_t m_lineAlignment = 0;
   uint8_t m_alignment = 0;
+  // With "Browser-Fit": whether an alignment element is open (none is: the block's own, left).
+  bool m_alignOpen = false;
+  bool m_lineWritten = false;  // a character of the current line was written
   int m_depth = 1;
   std::map<int, int> m_counter{{1, 0}};
   std::string m_bullet = kInitialBullet;
@@ -127,7 +131,13 @@ std::string AreaWriter::Run() {
     m_lineHeight = 0;
     m_lastSpace = 0;
     Pass(1);
+    m_lineWritten = false;
     if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
+    // With "Browser-Fit" a line the layout wrapped ends in a break, and the text block does not
+    // wrap: a browser's characters are a fraction of a pixel wider or narrower than the
+    // design's, which would move its wraps (and add a line at the bottom).
+    const bool wrapped = m_lineEnd <= m_length && !IsBreak(m_lineEnd - 1);
+    if (m_options.BrowserFit && wrapped && m_lineWritten) m_html += "<BR>";
     m_lineStart = m_lineEnd;
     m_html += ' ';
     ++m_lineIndex;
@@ -136,7 +146,7 @@ std::string AreaWriter::Run() {
   if (m_italic) m_html += "</I>";
   if (m_underline) m_html += "</U>";
   if (m_strike) m_html += "</S>";
-  if (m_alignment == text::AlignCenter) m_html += CenterClose();
+  if (m_alignment == text::AlignCenter && (!m_options.BrowserFit || m_alignOpen)) m_html += CenterClose();
   return m_html;
 }
 
@@ -277,6 +287,7 @@ void AreaWriter::Tags(int i, int link) {
 void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   const core::CharFormatRecord& r = Rec(i);
   if (r.Numbering == 0) {
+    if (pass == 2 && m_listKind != 0 && m_options.BrowserFit) CloseAlignment();
     if (pass == 2 && m_listKind != 0) m_html += (m_listKind < 0 ? "</OL><P>" : "</UL><P>") + m_options.LineBreak;
     if (pass == 2) m_listKind = 0;
     return;
@@ -287,6 +298,7 @@ void AreaWriter::ListItem(int pass, int i, int64_t& x) {
     return s != 0 ? s : m_doc.ParaInfo(0).Style;
   }()
                                  : uint8_t{0};
+  if (pass == 2 && m_options.BrowserFit) CloseAlignment();
   if (pass == 2) {
     const int previousIndent = Rec(i - 2).LeftIndent;
     if (r.LeftIndent > previousIndent) {
@@ -326,6 +338,14 @@ void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   x += bullet.Width;
 }
 
+// A list item, and the end of a list, close the alignment element of the line before (the
+// parser would), so that every item opens its own.
+void AreaWriter::CloseAlignment() {
+  if (m_alignOpen) m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
+  m_alignOpen = false;
+  m_alignment = text::AlignLeft;
+}
+
 // Writes character i; false when its line does not fit above the area's bottom.
 bool AreaWriter::Write(int i) {
   if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > int64_t{m_rect.Bottom} + 5) {
@@ -334,12 +354,14 @@ bool AreaWriter::Write(int i) {
   }
   if (m_lineTop + m_lineHeight < m_rect.Top) return true;
   if (m_lineAlignment != m_alignment) {
-    m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
+    if (!m_options.BrowserFit || m_alignOpen) m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
     m_html += m_lineAlignment == text::AlignCenter  ? CenterOpen()
               : m_lineAlignment == text::AlignRight ? "<DIV align=RIGHT>"
                                                     : "<DIV align=LEFT>";
     m_alignment = m_lineAlignment;
+    m_alignOpen = true;
   }
+  m_lineWritten = true;
   const auto c = static_cast<unsigned char>(Rec(i).Char);
   if (m_options.ConvertChars && c >= 128)
     m_html += m_entities.Text(c);

@@ -147,15 +147,45 @@ const HandCase kCases[] = {
      // thirteenth character reaches 106 when written and starts a line of its own
      OneArea({0, 0, 100, 200}, Paragraphs({"abcdefghijklm", "z"}, {kCentre, kCentre})),
      kFont + "</DIV><CENTER>abcdefghijkl m<BR> z  </CENTER>"},
-    {"WithBrowserFitACentredLineIsADivTheNextListItemCloses",
-     // a CENTER would take the next item inside it
+    {"WithBrowserFitACentredItemClosesItsDivBeforeTheNextItem",
+     // a CENTER would take the next item inside it; a left item opens nothing
      [](Page& p) {
        p.options.BrowserFit = true;
        const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
        return p.doc.Area(p.Area({0, 0, 200, 100}, Paragraphs({"one", "two"}, {centred, Item(0)}), core::SubBulleted))
            .Bounds();
      },
-     kFont + "<LI></DIV><DIV align=CENTER>one<BR> <LI></DIV><DIV align=LEFT>two  "},
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV><LI>two  "},
+    {"WithBrowserFitEveryAlignedItemOpensItsOwnAlignment",
+     // the parser closes the item's block at the next item, so the alignment cannot carry over;
+     // a right-aligned item is written 20 pixels further right than it was measured, so its
+     // last characters start a line of their own
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
+       const text::ParaFormat right{text::AlignRight, text::NumberingBullet, 0};
+       return p.doc
+           .Area(p.Area({0, 0, 200, 140}, Paragraphs({"one", "two", "three", "four"}, {centred, centred, right, right}),
+                        core::SubBulleted))
+           .Bounds();
+     },
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV><LI><DIV align=CENTER>two<BR> </DIV><LI><DIV align=RIGHT>thr<BR> ee<BR> "
+             "</DIV><LI><DIV align=RIGHT>fou<BR> r  "},
+    {"WithBrowserFitTheListsEndClosesTheItemsAlignment",
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
+       return p.doc.Area(p.Area({0, 0, 200, 100}, Paragraphs({"one", "two"}, {centred, kCentre}), core::SubBulleted))
+           .Bounds();
+     },
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV></UL><P>\r\n<DIV align=CENTER>two  </DIV>"},
+    {"WithBrowserFitAWrappedLineEndsInABreak",
+     // the block does not wrap by itself: lines break where the layout wraps them
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       return p.doc.Area(p.Area({0, 0, 100, 200}, Paragraphs({"aaaa bbbb cccc", "dd"}, {kCentre, kLeft}))).Bounds();
+     },
+     kFont + "<DIV align=CENTER>aaaa bbbb <BR> cccc<BR> </DIV><DIV align=LEFT>dd  "},
 
     // ---- lists -----------------------------------------------------------------------------
     {"BulletedListIndentedFurtherThanTheParagraphBefore",
