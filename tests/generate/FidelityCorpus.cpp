@@ -200,6 +200,14 @@ core::Result<CorpusPage> WritePage(core::Document& doc, const std::string& name,
     if (auto written = core::WriteFileAtomic(file, PageHTML(doc, measurer, fit, layout)); !written)
       return written.error();
   }
+  // The areas were analysed for the pages: their lines as the page with the option on has them.
+  const text::EntityTable entities;
+  for (CorpusArea& a : page.Areas) {
+    if (a.Kind != core::KindText) continue;
+    for (int n = 1; n <= doc.AreaCount(); ++n)
+      if (doc.Area(n).IsText() && doc.Area(n).Bounds() == a.Rect)
+        a.Lines = generate::LaidOutLines(doc, n, a.Rect, OptionsFor(doc, measurer, true, layout), entities);
+  }
   return page;
 }
 
@@ -233,6 +241,7 @@ std::string Manifest(const std::vector<CorpusPage>& pages) {
           .Int("top", a.Rect.Top)
           .Int("right", a.Rect.Right)
           .Int("bottom", a.Rect.Bottom)
+          .Int("lines", static_cast<int64_t>(a.Lines.size()))
           .EndObject();
     json.EndArray().EndObject();
   }
