@@ -5,6 +5,7 @@
 // says so and skips where one of them is missing.
 
 #include <QTest>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -152,6 +153,20 @@ class FidelityCheck : public QObject {
         }
       }
     QVERIFY2(alignedLists > 5, qPrintable(QString("list items opening an alignment: %1").arg(alignedLists)));
+    // Consecutive items of one alignment, each opening it.
+    int repeated = 0;
+    for (const auto& corpus : m_corpora)
+      for (const auto& p : corpus.Pages) {
+        const auto html = core::ReadFile(corpus.Folder + "/" + p.OnFile);
+        QVERIFY(html.ok());
+        for (const char* pair : {"</DIV><LI><DIV align=CENTER>", "</DIV><LI><DIV align=RIGHT>"})
+          for (size_t at = html->find(pair); at != std::string::npos; at = html->find(pair, at + 1)) {
+            const std::string_view before = std::string_view(*html).substr(0, at);
+            const size_t open = before.rfind("<DIV align=");
+            if (open != std::string::npos && html->compare(open, std::strlen(pair) - 10, pair + 10) == 0) ++repeated;
+          }
+      }
+    QVERIFY2(repeated > 0, "no list item repeats the alignment of the item before");
   }
 
   void EveryAreaLiesOnItsDesign_data() {

@@ -96,10 +96,14 @@ std::string RichPayload(std::mt19937& rng, std::mt19937& aligning, uint8_t subKi
   if (subKind == core::SubFormatted && Between(rng, 0, 2) == 0)
     t.MutableParagraph(Between(rng, 0, t.ParagraphCount() - 1)).Alignment =
         Between(rng, 0, 1) ? text::AlignCenter : text::AlignRight;
-  // List items change alignment too, on about half the lists.
-  if (subKind != core::SubFormatted && Between(aligning, 0, 1) == 0)
-    t.MutableParagraph(Between(aligning, 0, t.ParagraphCount() - 1)).Alignment =
-        Between(aligning, 0, 1) ? text::AlignCenter : text::AlignRight;
+  // List items change alignment too, on about half the lists; a list of three aligned from its
+  // first item has its second aligned alike (each item must carry its alignment of its own).
+  if (subKind != core::SubFormatted && Between(aligning, 0, 1) == 0) {
+    const uint8_t alignment = Between(aligning, 0, 1) ? text::AlignCenter : text::AlignRight;
+    const int item = Between(aligning, 0, t.ParagraphCount() - 1);
+    t.MutableParagraph(item).Alignment = alignment;
+    if (item == 0 && t.ParagraphCount() == 3) t.MutableParagraph(1).Alignment = alignment;
+  }
   return text::WriteRtf(t);
 }
 
