@@ -65,6 +65,7 @@ struct LaidOutLine {
   int64_t Right = 0;
   uint8_t Alignment = 0;
   bool Item = false;  ///< a line of a list item
+  bool operator==(const LaidOutLine&) const = default;
 };
 
 /// The lines of text area n that EmitTextArea writes for `rect` and that show a character other

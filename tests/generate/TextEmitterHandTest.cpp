@@ -434,4 +434,91 @@ TEST(TextEmitterHandLineBreak, ListsUseThePagesLineBreak) {
   }
 }
 
+// The lines the page shows, as the layout places them (8-pixel characters, a blank 9 wide when
+// laid out, lines 18 high advancing 21): blanks are not part of a line's extent, lines without
+// a visible character and lines above the rectangle are left out.
+struct LinesCase {
+  const char* name;
+  core::Rect area;
+  RichText text;
+  uint8_t subKind;
+  core::Rect rect;
+  std::vector<generate::LaidOutLine> expected;
+};
+inline void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
+const LinesCase kLineCases[] = {
+    {"AWrappedParagraphEndsItsFirstLineBeforeTheBlank", {0, 0, 100, 200}, Paragraphs({"aaaa bbbb cccc"}),
+     core::SubFormatted, {0, 0, 100, 200}, {{0, 0, 73, text::AlignLeft, false}, {21, 0, 32, text::AlignLeft, false}}},
+    // the text ends in a blank, which the right edge takes
+    {"ARightAlignedLineEndsWhereItsTrailingBlankBegins", {0, 0, 200, 100}, Paragraphs({"Hi"}, {kRight}),
+     core::SubFormatted, {0, 0, 200, 100}, {{0, 175, 191, text::AlignRight, false}}},
+    {"ACentredLineIsCentredWithoutItsTrailingBlank", {0, 0, 200, 100}, Paragraphs({"Hi"}, {kCentre}),
+     core::SubFormatted, {0, 0, 200, 100}, {{0, 92, 108, text::AlignCenter, false}}},
+    {"AListItemStartsAfterItsMarker", {0, 0, 200, 100}, Paragraphs({"one"}, {Item(0)}), core::SubBulleted,
+     {0, 0, 200, 100}, {{0, 36, 60, text::AlignLeft, true}}},
+    {"BlanksMakeNoLine", {0, 0, 200, 100}, text::PlainRichText("   "), core::SubFormatted, {0, 0, 200, 100}, {}},
+    {"ALineAboveTheRectangleIsLeftOut", {0, 0, 100, 200}, Paragraphs({"one", "two"}), core::SubFormatted,
+     {0, 30, 100, 200}, {{21, 0, 24, text::AlignLeft, false}}},
+};
+
+class LaidOutLinesHand : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LaidOutLinesHand, AreTheLinesThePageShows) {
+  Page page;
+  const int n = page.Area(GetParam().area, GetParam().text, GetParam().subKind);
+  page.Emit(GetParam().rect);
+  EXPECT_EQ(generate::LaidOutLines(page.doc, n, GetParam().rect, page.options, page.entities), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaidOutLinesHand, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+
+TEST(LaidOutLinesHand, CustomHtmlHasNone) {
+  Page page;
+  const int n = page.b.Add(core::KindText, core::SubCustomHTML, {0, 0, 200, 100}, "<B>x</B>");
+  EXPECT_TRUE(generate::LaidOutLines(page.doc, n, {0, 0, 200, 100}, page.options, page.entities).empty());
+}
+
+// With "Browser-Fit", a face whose characters are all as wide as each other gets the letter
+// spacing that takes a browser's fractional width to the layout's whole pixels.
+class FractionalMeasurer final : public core::TextMeasurer {
+ public:
+  FractionalMeasurer(int hundredths, bool fixedPitch) : m_hundredths(hundredths), m_fixedPitch(fixedPitch) {}
+  core::TextExtent Measure(std::string_view text, const core::FontSpec& font) const override {
+    const int height = font.PointSize * 4 / 3 + 2;
+    if (text.size() == 1) return {text[0] == 'i' && !m_fixedPitch ? 5 : (m_hundredths + 50) / 100, height};
+    return {static_cast<int>(text.size()) * m_hundredths / 100, height};
+  }
+
+ private:
+  int m_hundredths;
+  bool m_fixedPitch;
+};
+
+TEST(TextEmitterHandFit, FixedPitchTextGetsTheLetterSpacingOfItsRounding) {
+  struct Case {
+    const char* name;
+    int hundredths;
+    bool fixedPitch, fit;
+    std::string font;
+  };
+  const Case cases[] = {
+      {"NarrowerInTheBrowser", 1439, true, true,
+       "<FONT size=\"3\" face=\"Times New Roman\" style=\"letter-spacing:-0.39px\">"},
+      {"WiderInTheBrowser", 959, true, true, "<FONT size=\"3\" face=\"Times New Roman\" style=\"letter-spacing:0.41px\">"},
+      {"WholePixels", 800, true, true, kFont},
+      {"Proportional", 1439, false, true, kFont},
+      {"OptionOff", 1439, true, false, kFont},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    const FractionalMeasurer measurer(c.hundredths, c.fixedPitch);
+    page.options.Measurer = &measurer;
+    page.options.BrowserFit = c.fit;
+    const int n = page.Area({0, 0, 300, 100}, text::PlainRichText("abc"));
+    EXPECT_EQ(page.Emit(page.doc.Area(n).Bounds()).substr(0, c.font.size()), c.font) << c.name;
+  }
+}
+
 }  // namespace
