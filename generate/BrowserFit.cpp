@@ -132,8 +132,10 @@ std::string ContentWrapper(const core::area& a, bool fit) {
     // where the design does and nothing around the block grows.
     const std::string wide = "width:" + std::to_string(AreaCellWidth(a, fit) + kTextSpill) +
                              "px;height:" + std::to_string(AreaCellHeight(a, fit)) + "px";
+    // Laid-out text breaks where the design wraps its lines, and nowhere else.
+    const std::string wrap = a.IsCustomHTML() ? "" : ";white-space:nowrap";
     return "<SPAN class=text style=\"display:block;" + wide + ";margin-right:-" + std::to_string(kTextSpill) +
-           "px;overflow:hidden\">";
+           "px;overflow:hidden" + wrap + "\">";
   }
   if (a.Kind == core::KindForm && (a.SubKind == core::FormRadio || a.SubKind == core::FormCheck))
     return "<SPAN style=\"" + size + ";overflow:hidden;white-space:nowrap;display:flex;align-items:center\">";

@@ -62,6 +62,7 @@ int64_t BandTableWidth(const LayoutGrid& grid, int band, bool fit);
 /// A text area's block is kTextSpill pixels wider, reaching past the area on the right as the
 /// design's lines may (so the browser wraps them where the design does), with a negative right
 /// margin as large, so that it takes no more room in its cell or border box than the area.
+/// Laid-out text does not wrap in it: the text emitter breaks every line where the design does.
 std::string ContentWrapper(const core::area& a, bool fit);
 
 

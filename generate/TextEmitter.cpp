@@ -37,6 +37,7 @@ class AreaWriter {
   /// Lays the whole text out as Run does, without stopping at the area's bottom, and
   /// returns how many lines, from the first one Run would cut on, lie below it.
   int CountCutLines();
+  const std::vector<LaidOutLine>& Lines() const { return m_lines; }
 
  private:
   const core::CharFormatRecord& Rec(int i) const {
@@ -61,13 +62,16 @@ class AreaWriter {
   bool Pass(int pass);
   void Tags(int i, int link);
   void CloseStyles();
+  std::string LetterSpacing(const core::CharFormatRecord& r) const;
   void InsertBeforeLast(const std::string& text);
   void ListItem(int pass, int i, int64_t& x);
   bool Write(int i);
+  void Note(int i, int64_t x, int w);
   // Centred lines: with "Browser-Fit" a DIV, which the next list item closes (a CENTER would
   // take that item inside it).
   const char* CenterOpen() const { return m_options.BrowserFit ? "<DIV align=CENTER>" : "<CENTER>"; }
   const char* CenterClose() const { return m_options.BrowserFit ? "</DIV>" : "</CENTER>"; }
+  void CloseAlignment();
 
   const core::Document& m_doc;
   const int m_n;
@@ -95,6 +99,12 @@ class AreaWriter {
   int m_lineEnd = 0;  // where the writing pass ended: the next line's start
   uint8_t m_lineAlignment = 0;
   uint8_t m_alignment = 0;
+  // With "Browser-Fit": whether an alignment element is open (none is: the block's own, left).
+  bool m_alignOpen = false;
+  bool m_lineWritten = false;  // a character of the current line was written
+  std::vector<LaidOutLine> m_lines;  // the visible lines written so far
+  LaidOutLine m_line;
+  bool m_lineShows = false;  // m_line holds a character other than a blank
   int m_depth = 1;
   std::map<int, int> m_counter{{1, 0}};
   std::string m_bullet = kInitialBullet;
@@ -104,7 +114,27 @@ class AreaWriter {
   core::Color m_prevColor = 0;
   bool m_bold = false, m_italic = false, m_underline = false, m_strike = false;
   int m_prevLink = 0;
+  std::string m_letterSpacing = "0";  // of the innermost FONT with a face or size
 };
+
+// The layout counts every character of a fixed-pitch face a whole number of pixels wide, where
+// a browser gives it its fractional width: the difference, as a letter spacing that makes the
+// browser's characters as wide as the design's ("0" for a proportional face, whose rounding
+// differences even out along a line).
+std::string AreaWriter::LetterSpacing(const core::CharFormatRecord& r) const {
+  const core::FontSpec spec = Spec(r);
+  const int narrow = m_measurer.Measure("i", spec).Width;
+  const int wide = m_measurer.Measure("M", spec).Width;
+  if (narrow != wide || narrow <= 0) return "0";
+  constexpr int kSample = 100;
+  const int64_t exact = m_measurer.Measure(std::string(kSample, 'M'), spec).Width;
+  const int64_t hundredths = int64_t{narrow} * kSample - exact;  // per character, in 1/100 px
+  if (hundredths == 0) return "0";
+  const int64_t size = hundredths < 0 ? -hundredths : hundredths;
+  const std::string places = std::to_string(size % 100);
+  return std::string(hundredths < 0 ? "-" : "") + std::to_string(size / 100) + "." +
+         std::string(2 - places.size(), '0') + places;
+}
 
 int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
   const uint64_t key = (uint64_t{r.FontIndex} << 32) | (uint64_t{r.PointSize} << 16) | (uint64_t{r.Style} << 8) | r.Char;
@@ -127,7 +157,13 @@ std::string AreaWriter::Run() {
     m_lineHeight = 0;
     m_lastSpace = 0;
     Pass(1);
+    m_lineWritten = false;
     if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
+    // With "Browser-Fit" a line the layout wrapped ends in a break, and the text block does not
+    // wrap: a browser's characters are a fraction of a pixel wider or narrower than the
+    // design's, which would move its wraps (and add a line at the bottom).
+    const bool wrapped = m_lineEnd <= m_length && !IsBreak(m_lineEnd - 1);
+    if (m_options.BrowserFit && wrapped && m_lineWritten) m_html += "<BR>";
     m_lineStart = m_lineEnd;
     m_html += ' ';
     ++m_lineIndex;
@@ -136,7 +172,7 @@ std::string AreaWriter::Run() {
   if (m_italic) m_html += "</I>";
   if (m_underline) m_html += "</U>";
   if (m_strike) m_html += "</S>";
-  if (m_alignment == text::AlignCenter) m_html += CenterClose();
+  if (m_alignment == text::AlignCenter && (!m_options.BrowserFit || m_alignOpen)) m_html += CenterClose();
   return m_html;
 }
 
@@ -177,6 +213,7 @@ bool AreaWriter::Pass(int pass) {
     // A character wider than the whole area still goes on a line of its own.
     if (!lineBreak && (fits || i == first)) {
       if (pass == 2 && !Write(i)) return false;
+      if (pass == 2) Note(i, x, w);
       x += w;
       continue;
     }
@@ -194,6 +231,8 @@ bool AreaWriter::Pass(int pass) {
     i = m_lastSpace + 1;
   }
   if (pass == 2) {
+    if (m_lineShows) m_lines.push_back(m_line);
+    m_lineShows = false;
     m_lineTop += LineAdvance();
     m_lineEnd = i;
   }
@@ -250,6 +289,11 @@ void AreaWriter::Tags(int i, int link) {
     if (!colorChanged && !sizeChanged) m_html += "<FONT>";
     InsertBeforeLast(" face=\"" + FontName(r.FontIndex) + "\"");
   }
+  if ((sizeChanged || faceChanged) && m_options.BrowserFit) {
+    const std::string spacing = LetterSpacing(r);
+    if (spacing != m_letterSpacing) InsertBeforeLast(" style=\"letter-spacing:" + spacing + "px\"");
+    m_letterSpacing = spacing;
+  }
   if (link != m_prevLink && link >= 1 && link <= m_doc.LinkCount())
     m_html += LinkOpenTag(m_doc.Link(link).Text, m_options.Paths);
   m_prevLink = link;
@@ -277,6 +321,7 @@ void AreaWriter::Tags(int i, int link) {
 void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   const core::CharFormatRecord& r = Rec(i);
   if (r.Numbering == 0) {
+    if (pass == 2 && m_listKind != 0 && m_options.BrowserFit) CloseAlignment();
     if (pass == 2 && m_listKind != 0) m_html += (m_listKind < 0 ? "</OL><P>" : "</UL><P>") + m_options.LineBreak;
     if (pass == 2) m_listKind = 0;
     return;
@@ -287,6 +332,7 @@ void AreaWriter::ListItem(int pass, int i, int64_t& x) {
     return s != 0 ? s : m_doc.ParaInfo(0).Style;
   }()
                                  : uint8_t{0};
+  if (pass == 2 && m_options.BrowserFit) CloseAlignment();
   if (pass == 2) {
     const int previousIndent = Rec(i - 2).LeftIndent;
     if (r.LeftIndent > previousIndent) {
@@ -326,6 +372,22 @@ void AreaWriter::ListItem(int pass, int i, int64_t& x) {
   x += bullet.Width;
 }
 
+// A list item, and the end of a list, close the alignment element of the line before (the
+// parser would), so that every item opens its own.
+void AreaWriter::CloseAlignment() {
+  if (m_alignOpen) m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
+  m_alignOpen = false;
+  m_alignment = text::AlignLeft;
+}
+
+// Keeps the extent of the line's visible characters (character i written at x, w wide).
+void AreaWriter::Note(int i, int64_t x, int w) {
+  if (Rec(i).Char == ' ' || m_lineTop + m_lineHeight < m_rect.Top) return;
+  if (!m_lineShows) m_line = {m_lineTop, x, x + w, m_lineAlignment, Rec(i).Numbering != 0};
+  m_line.Right = x + w;
+  m_lineShows = true;
+}
+
 // Writes character i; false when its line does not fit above the area's bottom.
 bool AreaWriter::Write(int i) {
   if (m_lineTop + m_lineHeight > m_a.Bottom || m_lineTop > int64_t{m_rect.Bottom} + 5) {
@@ -334,12 +396,14 @@ bool AreaWriter::Write(int i) {
   }
   if (m_lineTop + m_lineHeight < m_rect.Top) return true;
   if (m_lineAlignment != m_alignment) {
-    m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
+    if (!m_options.BrowserFit || m_alignOpen) m_html += m_alignment == text::AlignCenter ? CenterClose() : "</DIV>";
     m_html += m_lineAlignment == text::AlignCenter  ? CenterOpen()
               : m_lineAlignment == text::AlignRight ? "<DIV align=RIGHT>"
                                                     : "<DIV align=LEFT>";
     m_alignment = m_lineAlignment;
+    m_alignOpen = true;
   }
+  m_lineWritten = true;
   const auto c = static_cast<unsigned char>(Rec(i).Char);
   if (m_options.ConvertChars && c >= 128)
     m_html += m_entities.Text(c);
@@ -379,6 +443,17 @@ std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rec
   PageOptions measured = options;
   measured.Measurer = &kFallback;
   return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts()).Run();
+}
+
+std::vector<LaidOutLine> LaidOutLines(const core::Document& doc, int n, const core::Rect& rect,
+                                      const PageOptions& options, const text::EntityTable& entities) {
+  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
+  static const core::FixedWidthMeasurer kFallback;
+  PageOptions measured = options;
+  if (!measured.Measurer) measured.Measurer = &kFallback;
+  AreaWriter writer(doc, n, rect, measured, entities, table, doc.UsedFonts());
+  writer.Run();
+  return writer.Lines();
 }
 
 int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& table,

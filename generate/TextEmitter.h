@@ -57,6 +57,22 @@ class TextEmitter final : public TextAreaEmitter {
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities);
 
+/// A line of text as EmitTextArea lays it out: its top, the left edge of its first and the right
+/// edge of its last visible character, its alignment and whether it belongs to a list item.
+struct LaidOutLine {
+  int64_t Top = 0;
+  int64_t Left = 0;
+  int64_t Right = 0;
+  uint8_t Alignment = 0;
+  bool Item = false;  ///< a line of a list item
+  bool operator==(const LaidOutLine&) const = default;
+};
+
+/// The lines of text area n that EmitTextArea writes for `rect` and that show a character other
+/// than a blank, in order (none for custom HTML).
+std::vector<LaidOutLine> LaidOutLines(const core::Document& doc, int n, const core::Rect& rect,
+                                      const PageOptions& options, const text::EntityTable& entities);
+
 /// How many lines of rich-text area n, laid out exactly as EmitTextArea lays them out, fall
 /// below the area's bottom and are cut off the page: 0 when the text fits.  `table` is a
 /// character format table of the area's text as BuildCharFormats makes it (so the editor can

@@ -5,6 +5,7 @@
 // says so and skips where one of them is missing.
 
 #include <QTest>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "tests/generate/FidelityCorpus.h"
 #include "tests/generate/FidelityMeasure.h"
 #include "tests/support/TempDir.h"
+#include "text/RichText.h"
 
 using namespace corvina;
 
@@ -37,8 +39,34 @@ QString Describe(const Measured& m, const testing::CorpusArea& a, const char* wh
       .arg(what).arg(b.X).arg(b.Y).arg(b.W).arg(b.H);
 }
 
+// A text area shows the lines of its design, no more and no fewer, and each centred or
+// right-aligned line keeps its alignment: a right-aligned line ends at the area's right edge
+// (or, where the design's line runs past it, no further than the design lets lines run), a
+// centred one is centred on the area (a list item's first line with its marker in it, which
+// moves the text right by half the marker's width, less than the line's height).  A
+// stretched page (placement layout 4) widens its cells, so there only the count is held.
+QStringList LineFaults(const Measured& m, const testing::CorpusArea& a, int layout) {
+  if (a.SubKind == core::SubCustomHTML) return {};
+  if (m.Lines.size() != a.Lines.size())
+    return {Describe(m, a, "text", m.Text) + QString(": %1 lines, designed %2").arg(m.Lines.size()).arg(a.Lines.size())};
+  QStringList faults;
+  for (size_t l = 0; l < a.Lines.size() && layout != 4; ++l) {
+    const generate::LaidOutLine& d = a.Lines[l];
+    const Box& b = m.Lines[l];
+    const bool right = d.Alignment == text::AlignRight;
+    if (!right && d.Alignment != text::AlignCenter) continue;
+    const double off = right ? b.X + b.W - a.Rect.Right : b.X + b.W / 2 - (a.Rect.Left + a.Rect.Right) / 2.0;
+    // A line the design itself runs past the area's right edge cannot end on it.
+    const double most = right ? (d.Right > a.Rect.Right ? double{generate::kTextSpill} : 1.0) : d.Item ? b.H : 1.0;
+    if (off < -1.0 || off > most)
+      faults << Describe(m, a, right ? "right-aligned line" : "centred line", b) +
+                    QString(": %1 px from its alignment (designed %2-%3)").arg(off, 0, 'f', 1).arg(d.Left).arg(d.Right);
+  }
+  return faults;
+}
+
 // Every way the area can miss its design, one message each.
-QStringList Faults(const Measured& m, const testing::CorpusArea& a, bool elementMayBeHidden) {
+QStringList Faults(const Measured& m, const testing::CorpusArea& a, int layout, bool elementMayBeHidden) {
   QStringList faults;
   if (Drift(m.Cell, a.Rect) > 1.0) faults << Describe(m, a, "cell", m.Cell);
   if (HasOwnElement(a)) {
@@ -52,6 +80,7 @@ QStringList Faults(const Measured& m, const testing::CorpusArea& a, bool element
     faults << Describe(m, a, "control outside", m.Element);
   if (a.Kind == core::KindText && m.Text.Exists() && TextOutside(m.Text, a.Rect, generate::kTextSpill) > 1.0)
     faults << Describe(m, a, "text outside", m.Text);
+  if (a.Kind == core::KindText) faults << LineFaults(m, a, layout);
   return faults;
 }
 
@@ -69,9 +98,10 @@ class FidelityCheck : public QObject {
 
  private slots:
   void initTestCase() {
-    // The main corpus, its first layouts in every placement layout too; and layouts from a
-    // seed whose first page has a text area filled to its last line by lines that reach past
-    // its right edge.
+    // The main corpus, its first layouts in every placement layout too; layouts from a seed
+    // whose first page has a text area filled to its last line by lines that reach past its
+    // right edge; and single layouts whose large fixed-pitch text areas are filled to their
+    // last line by lines a browser's slightly wider characters would wrap sooner.
     testing::CorpusOptions main;
     main.Folder = m_dir.File("corpus");
     main.Seed = 20261225;
@@ -85,7 +115,15 @@ class FidelityCheck : public QObject {
     spilling.RandomPages = kSpillingPages;
     spilling.SampleSite = false;
     spilling.Layouts.clear();
-    for (const auto& options : {main, spilling}) {
+    std::vector<testing::CorpusOptions> all{main, spilling};
+    for (const uint32_t seed : {31u, 31338u}) {
+      testing::CorpusOptions filled = spilling;
+      filled.Folder = m_dir.File("filled-" + std::to_string(seed));
+      filled.Seed = seed;
+      filled.RandomPages = 1;
+      all.push_back(filled);
+    }
+    for (const auto& options : all) {
       auto pages = testing::WriteCorpus(options, m_measurer);
       QVERIFY2(pages.ok(), pages.ok() ? "" : pages.error().Message().c_str());
       auto& corpus = m_corpora.emplace_back();
@@ -115,6 +153,20 @@ class FidelityCheck : public QObject {
         }
       }
     QVERIFY2(alignedLists > 5, qPrintable(QString("list items opening an alignment: %1").arg(alignedLists)));
+    // Consecutive items of one alignment, each opening it.
+    int repeated = 0;
+    for (const auto& corpus : m_corpora)
+      for (const auto& p : corpus.Pages) {
+        const auto html = core::ReadFile(corpus.Folder + "/" + p.OnFile);
+        QVERIFY(html.ok());
+        for (const char* pair : {"</DIV><LI><DIV align=CENTER>", "</DIV><LI><DIV align=RIGHT>"})
+          for (size_t at = html->find(pair); at != std::string::npos; at = html->find(pair, at + 1)) {
+            const std::string_view before = std::string_view(*html).substr(0, at);
+            const size_t open = before.rfind("<DIV align=");
+            if (open != std::string::npos && html->compare(open, std::strlen(pair) - 10, pair + 10) == 0) ++repeated;
+          }
+      }
+    QVERIFY2(repeated > 0, "no list item repeats the alignment of the item before");
   }
 
   void EveryAreaLiesOnItsDesign_data() {
@@ -149,7 +201,7 @@ class FidelityCheck : public QObject {
           worstOff = std::max(worstOff, Drift(m.Cell, a.Rect));
           continue;
         }
-        faults << Faults(m, a, hidden);
+        faults << Faults(m, a, page->Layout, hidden);
       }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 areas miss their design:\n").arg(faults.size()).arg(areas) +

@@ -96,10 +96,14 @@ std::string RichPayload(std::mt19937& rng, std::mt19937& aligning, uint8_t subKi
   if (subKind == core::SubFormatted && Between(rng, 0, 2) == 0)
     t.MutableParagraph(Between(rng, 0, t.ParagraphCount() - 1)).Alignment =
         Between(rng, 0, 1) ? text::AlignCenter : text::AlignRight;
-  // List items change alignment too, on about half the lists.
-  if (subKind != core::SubFormatted && Between(aligning, 0, 1) == 0)
-    t.MutableParagraph(Between(aligning, 0, t.ParagraphCount() - 1)).Alignment =
-        Between(aligning, 0, 1) ? text::AlignCenter : text::AlignRight;
+  // List items change alignment too, on about half the lists; a list of three aligned from its
+  // first item has its second aligned alike (each item must carry its alignment of its own).
+  if (subKind != core::SubFormatted && Between(aligning, 0, 1) == 0) {
+    const uint8_t alignment = Between(aligning, 0, 1) ? text::AlignCenter : text::AlignRight;
+    const int item = Between(aligning, 0, t.ParagraphCount() - 1);
+    t.MutableParagraph(item).Alignment = alignment;
+    if (item == 0 && t.ParagraphCount() == 3) t.MutableParagraph(1).Alignment = alignment;
+  }
   return text::WriteRtf(t);
 }
 
@@ -200,6 +204,14 @@ core::Result<CorpusPage> WritePage(core::Document& doc, const std::string& name,
     if (auto written = core::WriteFileAtomic(file, PageHTML(doc, measurer, fit, layout)); !written)
       return written.error();
   }
+  // The areas were analysed for the pages: their lines as the page with the option on has them.
+  const text::EntityTable entities;
+  for (CorpusArea& a : page.Areas) {
+    if (a.Kind != core::KindText) continue;
+    for (int n = 1; n <= doc.AreaCount(); ++n)
+      if (doc.Area(n).IsText() && doc.Area(n).Bounds() == a.Rect)
+        a.Lines = generate::LaidOutLines(doc, n, a.Rect, OptionsFor(doc, measurer, true, layout), entities);
+  }
   return page;
 }
 
@@ -233,6 +245,7 @@ std::string Manifest(const std::vector<CorpusPage>& pages) {
           .Int("top", a.Rect.Top)
           .Int("right", a.Rect.Right)
           .Int("bottom", a.Rect.Bottom)
+          .Int("lines", static_cast<int64_t>(a.Lines.size()))
           .EndObject();
     json.EndArray().EndObject();
   }

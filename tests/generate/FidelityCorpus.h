@@ -10,6 +10,7 @@
 
 #include "core/Area.h"
 #include "core/Result.h"
+#include "generate/TextEmitter.h"
 
 namespace corvina::core {
 class Document;
@@ -24,6 +25,8 @@ struct CorpusArea {
   uint8_t SubKind = 0;
   int Effect = 0;   ///< effect code (0 or 1: none)
   core::Rect Rect;  ///< the designed rectangle, right and bottom exclusive
+  /// A text area's visible lines as the page with the option on lays them out.
+  std::vector<generate::LaidOutLine> Lines;
 };
 
 struct CorpusPage {

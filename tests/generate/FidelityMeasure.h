@@ -23,6 +23,7 @@ struct Measured {
   std::string Variant, Page;
   size_t Index = 0;  ///< the area's place in its page's cell order
   Box Element, Cell, Text;
+  std::vector<Box> Lines;  ///< a text area's lines, top to bottom
 };
 
 struct Measurement {
@@ -41,6 +42,12 @@ inline std::vector<Measured> ParseBoxes(const QByteArray& output) {
     int kind = 0, sub = 0;
     f >> m.Variant >> m.Page >> m.Index >> kind >> sub;
     for (Box* b : {&m.Element, &m.Cell, &m.Text}) f >> b->X >> b->Y >> b->W >> b->H;
+    size_t lines = 0;
+    f >> lines;
+    for (size_t l = 0; l < lines && f; ++l) {
+      Box& b = m.Lines.emplace_back();
+      f >> b.X >> b.Y >> b.W >> b.H;
+    }
     if (f) out.push_back(m);
   }
   return out;

@@ -147,15 +147,45 @@ const HandCase kCases[] = {
      // thirteenth character reaches 106 when written and starts a line of its own
      OneArea({0, 0, 100, 200}, Paragraphs({"abcdefghijklm", "z"}, {kCentre, kCentre})),
      kFont + "</DIV><CENTER>abcdefghijkl m<BR> z  </CENTER>"},
-    {"WithBrowserFitACentredLineIsADivTheNextListItemCloses",
-     // a CENTER would take the next item inside it
+    {"WithBrowserFitACentredItemClosesItsDivBeforeTheNextItem",
+     // a CENTER would take the next item inside it; a left item opens nothing
      [](Page& p) {
        p.options.BrowserFit = true;
        const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
        return p.doc.Area(p.Area({0, 0, 200, 100}, Paragraphs({"one", "two"}, {centred, Item(0)}), core::SubBulleted))
            .Bounds();
      },
-     kFont + "<LI></DIV><DIV align=CENTER>one<BR> <LI></DIV><DIV align=LEFT>two  "},
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV><LI>two  "},
+    {"WithBrowserFitEveryAlignedItemOpensItsOwnAlignment",
+     // the parser closes the item's block at the next item, so the alignment cannot carry over;
+     // a right-aligned item is written 20 pixels further right than it was measured, so its
+     // last characters start a line of their own
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
+       const text::ParaFormat right{text::AlignRight, text::NumberingBullet, 0};
+       return p.doc
+           .Area(p.Area({0, 0, 200, 140}, Paragraphs({"one", "two", "three", "four"}, {centred, centred, right, right}),
+                        core::SubBulleted))
+           .Bounds();
+     },
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV><LI><DIV align=CENTER>two<BR> </DIV><LI><DIV align=RIGHT>thr<BR> ee<BR> "
+             "</DIV><LI><DIV align=RIGHT>fou<BR> r  "},
+    {"WithBrowserFitTheListsEndClosesTheItemsAlignment",
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       const text::ParaFormat centred{text::AlignCenter, text::NumberingBullet, 0};
+       return p.doc.Area(p.Area({0, 0, 200, 100}, Paragraphs({"one", "two"}, {centred, kCentre}), core::SubBulleted))
+           .Bounds();
+     },
+     kFont + "<LI><DIV align=CENTER>one<BR> </DIV></UL><P>\r\n<DIV align=CENTER>two  </DIV>"},
+    {"WithBrowserFitAWrappedLineEndsInABreak",
+     // the block does not wrap by itself: lines break where the layout wraps them
+     [](Page& p) {
+       p.options.BrowserFit = true;
+       return p.doc.Area(p.Area({0, 0, 100, 200}, Paragraphs({"aaaa bbbb cccc", "dd"}, {kCentre, kLeft}))).Bounds();
+     },
+     kFont + "<DIV align=CENTER>aaaa bbbb <BR> cccc<BR> </DIV><DIV align=LEFT>dd  "},
 
     // ---- lists -----------------------------------------------------------------------------
     {"BulletedListIndentedFurtherThanTheParagraphBefore",
@@ -401,6 +431,93 @@ TEST(TextEmitterHandLineBreak, ListsUseThePagesLineBreak) {
     EXPECT_EQ(page.Emit(page.doc.Area(n).Bounds()),
               kFont + "intro<BR> " + lineBreak + "<OL type=\"1\"><LI>one<BR> </OL><P>" + lineBreak + "after  ")
         << "line break of " << lineBreak.size() << " characters";
+  }
+}
+
+// The lines the page shows, as the layout places them (8-pixel characters, a blank 9 wide when
+// laid out, lines 18 high advancing 21): blanks are not part of a line's extent, lines without
+// a visible character and lines above the rectangle are left out.
+struct LinesCase {
+  const char* name;
+  core::Rect area;
+  RichText text;
+  uint8_t subKind;
+  core::Rect rect;
+  std::vector<generate::LaidOutLine> expected;
+};
+inline void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
+const LinesCase kLineCases[] = {
+    {"AWrappedParagraphEndsItsFirstLineBeforeTheBlank", {0, 0, 100, 200}, Paragraphs({"aaaa bbbb cccc"}),
+     core::SubFormatted, {0, 0, 100, 200}, {{0, 0, 73, text::AlignLeft, false}, {21, 0, 32, text::AlignLeft, false}}},
+    // the text ends in a blank, which the right edge takes
+    {"ARightAlignedLineEndsWhereItsTrailingBlankBegins", {0, 0, 200, 100}, Paragraphs({"Hi"}, {kRight}),
+     core::SubFormatted, {0, 0, 200, 100}, {{0, 175, 191, text::AlignRight, false}}},
+    {"ACentredLineIsCentredWithoutItsTrailingBlank", {0, 0, 200, 100}, Paragraphs({"Hi"}, {kCentre}),
+     core::SubFormatted, {0, 0, 200, 100}, {{0, 92, 108, text::AlignCenter, false}}},
+    {"AListItemStartsAfterItsMarker", {0, 0, 200, 100}, Paragraphs({"one"}, {Item(0)}), core::SubBulleted,
+     {0, 0, 200, 100}, {{0, 36, 60, text::AlignLeft, true}}},
+    {"BlanksMakeNoLine", {0, 0, 200, 100}, text::PlainRichText("   "), core::SubFormatted, {0, 0, 200, 100}, {}},
+    {"ALineAboveTheRectangleIsLeftOut", {0, 0, 100, 200}, Paragraphs({"one", "two"}), core::SubFormatted,
+     {0, 30, 100, 200}, {{21, 0, 24, text::AlignLeft, false}}},
+};
+
+class LaidOutLinesHand : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LaidOutLinesHand, AreTheLinesThePageShows) {
+  Page page;
+  const int n = page.Area(GetParam().area, GetParam().text, GetParam().subKind);
+  page.Emit(GetParam().rect);
+  EXPECT_EQ(generate::LaidOutLines(page.doc, n, GetParam().rect, page.options, page.entities), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaidOutLinesHand, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+
+TEST(LaidOutLinesHand, CustomHtmlHasNone) {
+  Page page;
+  const int n = page.b.Add(core::KindText, core::SubCustomHTML, {0, 0, 200, 100}, "<B>x</B>");
+  EXPECT_TRUE(generate::LaidOutLines(page.doc, n, {0, 0, 200, 100}, page.options, page.entities).empty());
+}
+
+// With "Browser-Fit", a face whose characters are all as wide as each other gets the letter
+// spacing that takes a browser's fractional width to the layout's whole pixels.
+class FractionalMeasurer final : public core::TextMeasurer {
+ public:
+  FractionalMeasurer(int hundredths, bool fixedPitch) : m_hundredths(hundredths), m_fixedPitch(fixedPitch) {}
+  core::TextExtent Measure(std::string_view text, const core::FontSpec& font) const override {
+    const int height = font.PointSize * 4 / 3 + 2;
+    if (text.size() == 1) return {text[0] == 'i' && !m_fixedPitch ? 5 : (m_hundredths + 50) / 100, height};
+    return {static_cast<int>(text.size()) * m_hundredths / 100, height};
+  }
+
+ private:
+  int m_hundredths;
+  bool m_fixedPitch;
+};
+
+TEST(TextEmitterHandFit, FixedPitchTextGetsTheLetterSpacingOfItsRounding) {
+  struct Case {
+    const char* name;
+    int hundredths;
+    bool fixedPitch, fit;
+    std::string font;
+  };
+  const Case cases[] = {
+      {"NarrowerInTheBrowser", 1439, true, true,
+       "<FONT size=\"3\" face=\"Times New Roman\" style=\"letter-spacing:-0.39px\">"},
+      {"WiderInTheBrowser", 959, true, true, "<FONT size=\"3\" face=\"Times New Roman\" style=\"letter-spacing:0.41px\">"},
+      {"WholePixels", 800, true, true, kFont},
+      {"Proportional", 1439, false, true, kFont},
+      {"OptionOff", 1439, true, false, kFont},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    const FractionalMeasurer measurer(c.hundredths, c.fixedPitch);
+    page.options.Measurer = &measurer;
+    page.options.BrowserFit = c.fit;
+    const int n = page.Area({0, 0, 300, 100}, text::PlainRichText("abc"));
+    EXPECT_EQ(page.Emit(page.doc.Area(n).Bounds()).substr(0, c.font.size()), c.font) << c.name;
   }
 }
 

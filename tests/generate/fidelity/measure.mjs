@@ -5,7 +5,8 @@
 //                    [--modules DIR] [--probe-css FILE] [--probe-doctype]
 //
 // Output, one line per area: variant page index kind subkind element(x y w h) cell(x y w h)
-// text(x y w h); a box that does not exist is "-1 -1 -1 -1".  Exit status 77: the browser
+// text(x y w h), and for a text area the number of its lines and each line's box (x y w h);
+// a box that does not exist is "-1 -1 -1 -1".  Exit status 77: the browser
 // cannot be started (the caller skips), 1: a page could not be measured.
 
 import fs from 'node:fs';
@@ -78,9 +79,32 @@ function measurePage(areas, placement, fit) {
     }
     return l === Infinity ? null : { left: l, top: t, width: r - l, height: b - t };
   };
+  // The lines of the text, top to bottom: boxes of text that overlap vertically share a line.
+  const lineBoxes = (td) => {
+    const range = document.createRange();
+    const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT);
+    const rects = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (!node.data.trim()) continue;
+      range.selectNodeContents(node);
+      for (const q of range.getClientRects()) if (q.width > 0 && q.height > 0) rects.push(q);
+    }
+    rects.sort((p, q) => p.top - q.top);
+    const lines = [];
+    for (const q of rects) {
+      const last = lines[lines.length - 1];
+      if (last && q.top < last.bottom - 1) {
+        last.left = Math.min(last.left, q.left); last.right = Math.max(last.right, q.right);
+        last.bottom = Math.max(last.bottom, q.bottom);
+      } else {
+        lines.push({ left: q.left, right: q.right, top: q.top, bottom: q.bottom });
+      }
+    }
+    return lines.map((q) => ({ left: q.left, top: q.top, width: q.right - q.left, height: q.bottom - q.top }));
+  };
   return areas.map((a, i) => {
     const td = cells[i];
-    if (!td) return { cell: box(null), element: box(null), text: box(null) };
+    if (!td) return { cell: box(null), element: box(null), text: box(null), lines: [] };
     let element = null;
     if (a.kind === 2) element = td.querySelector('img');
     else if (a.kind === 3) element = td.querySelector('hr');
@@ -90,6 +114,7 @@ function measurePage(areas, placement, fit) {
       cell: box(td.getBoundingClientRect()),
       element: box(element && element.getBoundingClientRect(), true),
       text: box(a.kind === 1 ? textBox(td) : null),
+      lines: a.kind === 1 ? lineBoxes(td).map((q) => box(q)) : [],
     };
   });
 }
@@ -134,7 +159,8 @@ try {
         const boxes = await page.evaluate(measurePage, p.areas, placement, variant === 'on');
         boxes.forEach((b, i) => {
           const a = p.areas[i];
-          console.log([variant, p.name, i, a.kind, a.sub, ...b.element, ...b.cell, ...b.text].join(' '));
+          console.log([variant, p.name, i, a.kind, a.sub, ...b.element, ...b.cell, ...b.text, b.lines.length,
+            ...b.lines.flat()].join(' '));
         });
       } catch (e) {
         console.error(`${p.name} (${variant}): ${e.message.split('\n')[0]}`);
