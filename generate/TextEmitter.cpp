@@ -4,8 +4,8 @@
 #include "generate/TextEmitter.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <unordered_map>
 
 #include "core/Document.h"
 #include "core/Strings.h"
@@ -31,6 +31,7 @@ class AreaWriter {
       : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
         m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts) {
     if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
+    FindAreaLinks();
   }
 
   std::string Run();
@@ -44,18 +45,26 @@ class AreaWriter {
     return i >= 1 && i <= m_length ? m_table->Records[static_cast<size_t>(i)] : kNone;
   }
   bool IsBreak(int i) const { return Rec(i).Char == 0; }
-  std::string FontName(int index) const {
-    const auto& fonts = m_usedFonts;
-    std::string name = index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)]
-                                                                           : std::string(text::kDefaultFontName);
-    std::erase(name, '"');  // the name goes inside a quoted attribute
-    return name;
+  // Cleaned once per font of the table: tags and measuring ask for it again and again.
+  const std::string& FontName(int index) {
+    const size_t slot = index >= 0 && index < static_cast<int>(m_usedFonts.size()) ? static_cast<size_t>(index)
+                                                                                  : m_usedFonts.size();
+    if (m_fontNames.size() <= slot) m_fontNames.resize(slot + 1);
+    FontNameSlot& entry = m_fontNames[slot];
+    if (!entry.Known) {
+      entry.Name = slot < m_usedFonts.size() ? m_usedFonts[slot] : std::string(text::kDefaultFontName);
+      std::erase(entry.Name, '"');  // the name goes inside a quoted attribute
+      entry.Known = true;
+    }
+    return entry.Name;
   }
-  core::FontSpec Spec(const core::CharFormatRecord& r) const {
+  core::FontSpec Spec(const core::CharFormatRecord& r) {
     return {FontName(r.FontIndex), r.PointSize, (r.Style & text::StyleBold) != 0, (r.Style & text::StyleItalic) != 0,
             (r.Style & text::StyleUnderline) != 0, (r.Style & text::StyleStrikeOut) != 0};
   }
   int CharWidth(const core::CharFormatRecord& r);
+  void FindAreaLinks();
+  int LinkAt(int pos) const;
   int LineAdvance() const { return text::LineAdvance(m_lineHeight); }
 
   bool Pass(int pass);
@@ -82,7 +91,27 @@ class AreaWriter {
   bool m_counting = false;  // CountCutLines: lay out past the bottom
   int m_lineIndex = 0;
   int m_firstCutLine = -1;
-  std::unordered_map<uint64_t, int> m_widths;
+  // The measured width of every character asked for so far, one table per font, size and
+  // style: a line is measured character by character, twice.
+  struct WidthTable {
+    uint32_t Key = 0;
+    std::array<int, 256> Widths;  // -1 until measured
+  };
+  std::vector<WidthTable> m_widths;
+  size_t m_lastWidths = 0;
+  struct FontNameSlot {
+    bool Known = false;
+    std::string Name;
+  };
+  std::vector<FontNameSlot> m_fontNames;  // by font index; the last one for an index out of range
+  // The links of this area, in the order of the document's link table.
+  struct AreaLink {
+    int Index = 0;
+    int32_t Start = 0;
+    int32_t End = 0;
+  };
+  std::vector<AreaLink> m_links;
+  bool m_textLinks = true;  // positions count (a text area's links cover ranges)
 
   std::string m_html;
   int m_lineStart = 1;
@@ -107,20 +136,47 @@ class AreaWriter {
 };
 
 int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
-  const uint64_t key = (uint64_t{r.FontIndex} << 32) | (uint64_t{r.PointSize} << 16) | (uint64_t{r.Style} << 8) | r.Char;
-  auto it = m_widths.find(key);
-  if (it == m_widths.end()) {
-    const char c = static_cast<char>(r.Char);
-    it = m_widths.emplace(key, m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width).first;
+  const uint32_t key = (uint32_t{r.FontIndex} << 16) | (uint32_t{r.PointSize} << 8) | r.Style;
+  if (m_widths.empty() || m_widths[m_lastWidths].Key != key) {
+    size_t t = 0;
+    while (t < m_widths.size() && m_widths[t].Key != key) ++t;
+    if (t == m_widths.size()) {
+      m_widths.emplace_back();
+      m_widths.back().Key = key;
+      m_widths.back().Widths.fill(-1);
+    }
+    m_lastWidths = t;
   }
-  return text::LaidOutWidth(static_cast<char>(r.Char), it->second);
+  int& width = m_widths[m_lastWidths].Widths[r.Char];
+  if (width < 0) {
+    const char c = static_cast<char>(r.Char);
+    width = m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width;
+  }
+  return text::LaidOutWidth(static_cast<char>(r.Char), width);
+}
+
+void AreaWriter::FindAreaLinks() {
+  if (m_n < 1 || m_n > m_doc.AreaCount()) return;
+  m_textLinks = m_a.Kind == core::KindText;
+  for (int i = 1; i <= m_doc.LinkCount(); ++i) {
+    const core::link_type& link = m_doc.Link(i);
+    if (link.Area == m_n) m_links.push_back({i, link.Start, link.End});
+  }
+}
+
+// The document's FindLink over this area's links only: the first whose range holds `pos`.
+int AreaWriter::LinkAt(int pos) const {
+  for (const AreaLink& link : m_links)
+    if (!m_textLinks || (link.Start < pos && pos <= link.End)) return link.Index;
+  return 0;
 }
 
 std::string AreaWriter::Run() {
   if (m_a.IsCustomHTML()) return m_a.Payload;
-  std::string plain;
-  for (int i = 1; i <= m_length; ++i) plain += static_cast<char>(Rec(i).Char);
-  if (core::Trim(plain).empty()) m_html = "&nbsp;";
+  // A text of blanks and control characters only shows as one blank.
+  bool blank = true;
+  for (int i = 1; i <= m_length && blank; ++i) blank = Rec(i).Char <= ' ';
+  if (blank) m_html = "&nbsp;";
   m_lineTop = m_a.Top;
   while (m_lineStart <= m_length) {
     m_lineStartX = m_a.Left;
@@ -158,7 +214,7 @@ bool AreaWriter::Pass(int pass) {
   for (; i <= m_length; ++i) {
     const core::CharFormatRecord& r = Rec(i);
     if (pass == 1 && r.Char == ' ') m_lastSpace = i;
-    if (pass == 2) Tags(i, m_doc.FindLink(m_n, i));
+    if (pass == 2) Tags(i, LinkAt(i));
     m_lineHeight = std::max<int>(m_lineHeight, r.Height);
     if (i == m_lineStart && (i == 1 || IsBreak(i - 1))) ListItem(pass, i, x);
     const bool lineBreak = IsBreak(i);
@@ -365,10 +421,17 @@ void TextEmitter::Analyse(core::Document& doc, int n) {
 
 void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
                            std::string& areaHTML) {
-  PageOptions measured = options;
-  if (!measured.Measurer) measured.Measurer = &m_measurer;
-  for (int n = 1; n <= doc.AreaCount(); ++n)
-    if (doc.Area(n).IsText() && OverlapsInterior(doc.Area(n), rect)) areaHTML = EmitTextArea(doc, n, rect, measured, m_entities);
+  // The options are copied only when the emitter's own measurer has to stand in.
+  PageOptions withMeasurer;
+  if (!options.Measurer) {
+    withMeasurer = options;
+    withMeasurer.Measurer = &m_measurer;
+  }
+  const PageOptions& measured = options.Measurer ? options : withMeasurer;
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    const core::area& a = doc.Area(n);
+    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitTextArea(doc, n, rect, measured, m_entities);
+  }
 }
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
