@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 
 #include "core/Document.h"
 #include "core/Strings.h"
@@ -19,6 +20,32 @@
 
 namespace corvina::generate {
 
+// The width of every character of a font, size and style as one measurer gives it.
+class MeasuredWidths {
+ public:
+  using Table = std::array<int, 256>;  // -1 until measured
+
+  Table& Of(const core::TextMeasurer& measurer, const core::FontSpec& spec) {
+    if (&measurer != m_measurer) {
+      m_tables.clear();
+      m_measurer = &measurer;
+    }
+    const int style = (spec.Bold ? 1 : 0) | (spec.Italic ? 2 : 0) | (spec.Underline ? 4 : 0) | (spec.StrikeOut ? 8 : 0);
+    auto [it, added] = m_tables.try_emplace(Key{spec.Name, spec.PointSize, style});
+    if (added) it->second.fill(-1);
+    return it->second;
+  }
+  void Clear() {
+    m_tables.clear();
+    m_measurer = nullptr;
+  }
+
+ private:
+  using Key = std::tuple<std::string, int, int>;
+  const core::TextMeasurer* m_measurer = nullptr;
+  std::map<Key, Table> m_tables;  // nodes stay where they are: writers hold pointers into them
+};
+
 namespace {
 
 const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
@@ -27,9 +54,9 @@ class AreaWriter {
  public:
   AreaWriter(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
              const text::EntityTable& entities, const core::CharFormatTable* table,
-             const std::vector<std::string>& usedFonts)
+             const std::vector<std::string>& usedFonts, MeasuredWidths* widths = nullptr)
       : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
-        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts) {
+        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts), m_measured(widths ? *widths : m_ownWidths) {
     if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
     FindAreaLinks();
   }
@@ -95,8 +122,10 @@ class AreaWriter {
   // style: a line is measured character by character, twice.
   struct WidthTable {
     uint32_t Key = 0;
-    std::array<int, 256> Widths;  // -1 until measured
+    MeasuredWidths::Table* Widths = nullptr;
   };
+  MeasuredWidths m_ownWidths;
+  MeasuredWidths& m_measured;  // the emitter's, or this writer's own
   std::vector<WidthTable> m_widths;
   size_t m_lastWidths = 0;
   struct FontNameSlot {
@@ -140,14 +169,10 @@ int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
   if (m_widths.empty() || m_widths[m_lastWidths].Key != key) {
     size_t t = 0;
     while (t < m_widths.size() && m_widths[t].Key != key) ++t;
-    if (t == m_widths.size()) {
-      m_widths.emplace_back();
-      m_widths.back().Key = key;
-      m_widths.back().Widths.fill(-1);
-    }
+    if (t == m_widths.size()) m_widths.push_back({key, &m_measured.Of(m_measurer, Spec(r))});
     m_lastWidths = t;
   }
-  int& width = m_widths[m_lastWidths].Widths[r.Char];
+  int& width = (*m_widths[m_lastWidths].Widths)[r.Char];
   if (width < 0) {
     const char c = static_cast<char>(r.Char);
     width = m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width;
@@ -404,10 +429,21 @@ bool AreaWriter::Write(int i) {
   return true;
 }
 
+std::string EmitArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
+                     const text::EntityTable& entities, MeasuredWidths* widths) {
+  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
+  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts(), widths).Run();
+  static const core::FixedWidthMeasurer kFallback;
+  PageOptions measured = options;
+  measured.Measurer = &kFallback;
+  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts(), widths).Run();
+}
+
 }  // namespace
 
 TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityTable& entities, int defaultTextSize)
-    : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize) {}
+    : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize),
+      m_widths(std::make_shared<MeasuredWidths>()) {}
 
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
@@ -416,6 +452,7 @@ int TextEmitter::TextLength(const core::Document& doc, int n) const {
 }
 
 void TextEmitter::Analyse(core::Document& doc, int n) {
+  m_widths->Clear();  // a run analyses before it writes: its areas measure afresh
   text::AnalyseTextArea(doc, n, m_measurer, text::AreaDefaultFormat(doc, m_defaultTextSize));
 }
 
@@ -430,18 +467,13 @@ void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, co
   const PageOptions& measured = options.Measurer ? options : withMeasurer;
   for (int n = 1; n <= doc.AreaCount(); ++n) {
     const core::area& a = doc.Area(n);
-    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitTextArea(doc, n, rect, measured, m_entities);
+    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitArea(doc, n, rect, measured, m_entities, m_widths.get());
   }
 }
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities) {
-  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
-  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts()).Run();
-  static const core::FixedWidthMeasurer kFallback;
-  PageOptions measured = options;
-  measured.Measurer = &kFallback;
-  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts()).Run();
+  return EmitArea(doc, n, rect, options, entities, nullptr);
 }
 
 int CutLineCount(const core::Document& doc, int n, const core::CharFormatTable& table,
