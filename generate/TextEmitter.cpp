@@ -203,12 +203,13 @@ std::string AreaWriter::Run() {
   for (int i = 1; i <= m_length && blank; ++i) blank = Rec(i).Char <= ' ';
   if (blank) m_html = "&nbsp;";
   m_lineTop = m_a.Top;
+  m_html.reserve(static_cast<size_t>(m_length) * 2 + 64);  // the characters and their tags
   while (m_lineStart <= m_length) {
     m_lineStartX = m_a.Left;
     m_lineHeight = 0;
     m_lastSpace = 0;
     Pass(1);
-    if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
+    if (!Pass(2)) return std::move(m_html);  // cut off at the area's bottom: nothing more is written
     m_lineStart = m_lineEnd;
     m_html += ' ';
     ++m_lineIndex;
@@ -218,7 +219,7 @@ std::string AreaWriter::Run() {
   if (m_underline) m_html += "</U>";
   if (m_strike) m_html += "</S>";
   if (m_alignment == text::AlignCenter) m_html += CenterClose();
-  return m_html;
+  return std::move(m_html);  // a writer runs once
 }
 
 int AreaWriter::CountCutLines() {
