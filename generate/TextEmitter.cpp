@@ -300,6 +300,11 @@ void AreaWriter::Tags(int i, int link) {
   const bool inLink = link != 0;
   const core::Color color = inLink ? m_doc.Page().LinkColor : r.TextColor;
   const auto has = [&](uint8_t bit) { return (r.Style & bit) != 0; };
+  // Most characters, outside links, keep the format of the one before: nothing opens or closes.
+  if (!inLink && m_prevLink == 0 && r.PointSize == m_prevSize && r.FontIndex == m_prevFace &&
+      r.TextColor == m_prevColor && m_bold == has(text::StyleBold) && m_italic == has(text::StyleItalic) &&
+      m_underline == has(text::StyleUnderline) && m_strike == has(text::StyleStrikeOut))
+    return;
   if (m_strike && !has(text::StyleStrikeOut)) {
     m_html += "</S>";
     m_strike = false;
