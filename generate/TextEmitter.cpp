@@ -4,8 +4,9 @@
 #include "generate/TextEmitter.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <unordered_map>
+#include <tuple>
 
 #include "core/Document.h"
 #include "core/Strings.h"
@@ -19,6 +20,32 @@
 
 namespace corvina::generate {
 
+// The width of every character of a font, size and style as one measurer gives it.
+class MeasuredWidths {
+ public:
+  using Table = std::array<int, 256>;  // -1 until measured
+
+  Table& Of(const core::TextMeasurer& measurer, const core::FontSpec& spec) {
+    if (&measurer != m_measurer) {
+      m_tables.clear();
+      m_measurer = &measurer;
+    }
+    const int style = (spec.Bold ? 1 : 0) | (spec.Italic ? 2 : 0) | (spec.Underline ? 4 : 0) | (spec.StrikeOut ? 8 : 0);
+    auto [it, added] = m_tables.try_emplace(Key{spec.Name, spec.PointSize, style});
+    if (added) it->second.fill(-1);
+    return it->second;
+  }
+  void Clear() {
+    m_tables.clear();
+    m_measurer = nullptr;
+  }
+
+ private:
+  using Key = std::tuple<std::string, int, int>;
+  const core::TextMeasurer* m_measurer = nullptr;
+  std::map<Key, Table> m_tables;  // nodes stay where they are: writers hold pointers into them
+};
+
 namespace {
 
 const std::string kInitialBullet = "\xB7 ";  // a middle dot and a blank
@@ -27,10 +54,11 @@ class AreaWriter {
  public:
   AreaWriter(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
              const text::EntityTable& entities, const core::CharFormatTable* table,
-             const std::vector<std::string>& usedFonts)
+             const std::vector<std::string>& usedFonts, MeasuredWidths* widths = nullptr)
       : m_doc(doc), m_n(n), m_a(doc.Area(n)), m_rect(rect), m_options(options), m_entities(entities),
-        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts) {
+        m_measurer(*options.Measurer), m_table(table), m_usedFonts(usedFonts), m_measured(widths ? *widths : m_ownWidths) {
     if (m_table) m_length = std::clamp(m_table->TextLength, 0, static_cast<int>(m_table->Records.size()) - 1);
+    FindAreaLinks();
   }
 
   std::string Run();
@@ -45,24 +73,32 @@ class AreaWriter {
     return i >= 1 && i <= m_length ? m_table->Records[static_cast<size_t>(i)] : kNone;
   }
   bool IsBreak(int i) const { return Rec(i).Char == 0; }
-  std::string FontName(int index) const {
-    const auto& fonts = m_usedFonts;
-    std::string name = index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)]
-                                                                           : std::string(text::kDefaultFontName);
-    std::erase(name, '"');  // the name goes inside a quoted attribute
-    return name;
+  // Cleaned once per font of the table: tags and measuring ask for it again and again.
+  const std::string& FontName(int index) {
+    const size_t slot = index >= 0 && index < static_cast<int>(m_usedFonts.size()) ? static_cast<size_t>(index)
+                                                                                  : m_usedFonts.size();
+    if (m_fontNames.size() <= slot) m_fontNames.resize(slot + 1);
+    FontNameSlot& entry = m_fontNames[slot];
+    if (!entry.Known) {
+      entry.Name = slot < m_usedFonts.size() ? m_usedFonts[slot] : std::string(text::kDefaultFontName);
+      std::erase(entry.Name, '"');  // the name goes inside a quoted attribute
+      entry.Known = true;
+    }
+    return entry.Name;
   }
-  core::FontSpec Spec(const core::CharFormatRecord& r) const {
+  core::FontSpec Spec(const core::CharFormatRecord& r) {
     return {FontName(r.FontIndex), r.PointSize, (r.Style & text::StyleBold) != 0, (r.Style & text::StyleItalic) != 0,
             (r.Style & text::StyleUnderline) != 0, (r.Style & text::StyleStrikeOut) != 0};
   }
   int CharWidth(const core::CharFormatRecord& r);
+  void FindAreaLinks();
+  int LinkAt(int pos) const;
   int LineAdvance() const { return text::LineAdvance(m_lineHeight); }
 
   bool Pass(int pass);
   void Tags(int i, int link);
   void CloseStyles();
-  std::string LetterSpacing(const core::CharFormatRecord& r) const;
+  std::string LetterSpacing(const core::CharFormatRecord& r);
   void InsertBeforeLast(const std::string& text);
   void ListItem(int pass, int i, int64_t& x);
   bool Write(int i);
@@ -86,7 +122,29 @@ class AreaWriter {
   bool m_counting = false;  // CountCutLines: lay out past the bottom
   int m_lineIndex = 0;
   int m_firstCutLine = -1;
-  std::unordered_map<uint64_t, int> m_widths;
+  // The measured width of every character asked for so far, one table per font, size and
+  // style: a line is measured character by character, twice.
+  struct WidthTable {
+    uint32_t Key = 0;
+    MeasuredWidths::Table* Widths = nullptr;
+  };
+  MeasuredWidths m_ownWidths;
+  MeasuredWidths& m_measured;  // the emitter's, or this writer's own
+  std::vector<WidthTable> m_widths;
+  size_t m_lastWidths = 0;
+  struct FontNameSlot {
+    bool Known = false;
+    std::string Name;
+  };
+  std::vector<FontNameSlot> m_fontNames;  // by font index; the last one for an index out of range
+  // The links of this area, in the order of the document's link table.
+  struct AreaLink {
+    int Index = 0;
+    int32_t Start = 0;
+    int32_t End = 0;
+  };
+  std::vector<AreaLink> m_links;
+  bool m_textLinks = true;  // positions count (a text area's links cover ranges)
 
   std::string m_html;
   int m_lineStart = 1;
@@ -121,7 +179,7 @@ class AreaWriter {
 // a browser gives it its fractional width: the difference, as a letter spacing that makes the
 // browser's characters as wide as the design's ("0" for a proportional face, whose rounding
 // differences even out along a line).
-std::string AreaWriter::LetterSpacing(const core::CharFormatRecord& r) const {
+std::string AreaWriter::LetterSpacing(const core::CharFormatRecord& r) {
   const core::FontSpec spec = Spec(r);
   const int narrow = m_measurer.Measure("i", spec).Width;
   const int wide = m_measurer.Measure("M", spec).Width;
@@ -137,28 +195,52 @@ std::string AreaWriter::LetterSpacing(const core::CharFormatRecord& r) const {
 }
 
 int AreaWriter::CharWidth(const core::CharFormatRecord& r) {
-  const uint64_t key = (uint64_t{r.FontIndex} << 32) | (uint64_t{r.PointSize} << 16) | (uint64_t{r.Style} << 8) | r.Char;
-  auto it = m_widths.find(key);
-  if (it == m_widths.end()) {
-    const char c = static_cast<char>(r.Char);
-    it = m_widths.emplace(key, m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width).first;
+  const uint32_t key = (uint32_t{r.FontIndex} << 16) | (uint32_t{r.PointSize} << 8) | r.Style;
+  if (m_widths.empty() || m_widths[m_lastWidths].Key != key) {
+    size_t t = 0;
+    while (t < m_widths.size() && m_widths[t].Key != key) ++t;
+    if (t == m_widths.size()) m_widths.push_back({key, &m_measured.Of(m_measurer, Spec(r))});
+    m_lastWidths = t;
   }
-  return text::LaidOutWidth(static_cast<char>(r.Char), it->second);
+  int& width = (*m_widths[m_lastWidths].Widths)[r.Char];
+  if (width < 0) {
+    const char c = static_cast<char>(r.Char);
+    width = m_measurer.Measure(std::string_view(&c, 1), Spec(r)).Width;
+  }
+  return text::LaidOutWidth(static_cast<char>(r.Char), width);
+}
+
+void AreaWriter::FindAreaLinks() {
+  if (m_n < 1 || m_n > m_doc.AreaCount()) return;
+  m_textLinks = m_a.Kind == core::KindText;
+  for (int i = 1; i <= m_doc.LinkCount(); ++i) {
+    const core::link_type& link = m_doc.Link(i);
+    if (link.Area == m_n) m_links.push_back({i, link.Start, link.End});
+  }
+}
+
+// The document's FindLink over this area's links only: the first whose range holds `pos`.
+int AreaWriter::LinkAt(int pos) const {
+  for (const AreaLink& link : m_links)
+    if (!m_textLinks || (link.Start < pos && pos <= link.End)) return link.Index;
+  return 0;
 }
 
 std::string AreaWriter::Run() {
   if (m_a.IsCustomHTML()) return m_a.Payload;
-  std::string plain;
-  for (int i = 1; i <= m_length; ++i) plain += static_cast<char>(Rec(i).Char);
-  if (core::Trim(plain).empty()) m_html = "&nbsp;";
+  // A text of blanks and control characters only shows as one blank.
+  bool blank = true;
+  for (int i = 1; i <= m_length && blank; ++i) blank = Rec(i).Char <= ' ';
+  if (blank) m_html = "&nbsp;";
   m_lineTop = m_a.Top;
+  m_html.reserve(static_cast<size_t>(m_length) * 2 + 64);  // the characters and their tags
   while (m_lineStart <= m_length) {
     m_lineStartX = m_a.Left;
     m_lineHeight = 0;
     m_lastSpace = 0;
     Pass(1);
     m_lineWritten = false;
-    if (!Pass(2)) return m_html;  // cut off at the area's bottom: nothing more is written
+    if (!Pass(2)) return std::move(m_html);  // cut off at the area's bottom: nothing more is written
     // With "Browser-Fit" a line the layout wrapped ends in a break, and the text block does not
     // wrap: a browser's characters are a fraction of a pixel wider or narrower than the
     // design's, which would move its wraps (and add a line at the bottom).
@@ -173,7 +255,7 @@ std::string AreaWriter::Run() {
   if (m_underline) m_html += "</U>";
   if (m_strike) m_html += "</S>";
   if (m_alignment == text::AlignCenter && (!m_options.BrowserFit || m_alignOpen)) m_html += CenterClose();
-  return m_html;
+  return std::move(m_html);  // a writer runs once
 }
 
 int AreaWriter::CountCutLines() {
@@ -194,7 +276,7 @@ bool AreaWriter::Pass(int pass) {
   for (; i <= m_length; ++i) {
     const core::CharFormatRecord& r = Rec(i);
     if (pass == 1 && r.Char == ' ') m_lastSpace = i;
-    if (pass == 2) Tags(i, m_doc.FindLink(m_n, i));
+    if (pass == 2) Tags(i, LinkAt(i));
     m_lineHeight = std::max<int>(m_lineHeight, r.Height);
     if (i == m_lineStart && (i == 1 || IsBreak(i - 1))) ListItem(pass, i, x);
     const bool lineBreak = IsBreak(i);
@@ -257,6 +339,11 @@ void AreaWriter::Tags(int i, int link) {
   const bool inLink = link != 0;
   const core::Color color = inLink ? m_doc.Page().LinkColor : r.TextColor;
   const auto has = [&](uint8_t bit) { return (r.Style & bit) != 0; };
+  // Most characters, outside links, keep the format of the one before: nothing opens or closes.
+  if (!inLink && m_prevLink == 0 && r.PointSize == m_prevSize && r.FontIndex == m_prevFace &&
+      r.TextColor == m_prevColor && m_bold == has(text::StyleBold) && m_italic == has(text::StyleItalic) &&
+      m_underline == has(text::StyleUnderline) && m_strike == has(text::StyleStrikeOut))
+    return;
   if (m_strike && !has(text::StyleStrikeOut)) {
     m_html += "</S>";
     m_strike = false;
@@ -412,10 +499,21 @@ bool AreaWriter::Write(int i) {
   return true;
 }
 
+std::string EmitArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
+                     const text::EntityTable& entities, MeasuredWidths* widths) {
+  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
+  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts(), widths).Run();
+  static const core::FixedWidthMeasurer kFallback;
+  PageOptions measured = options;
+  measured.Measurer = &kFallback;
+  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts(), widths).Run();
+}
+
 }  // namespace
 
 TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityTable& entities, int defaultTextSize)
-    : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize) {}
+    : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize),
+      m_widths(std::make_shared<MeasuredWidths>()) {}
 
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
@@ -424,25 +522,28 @@ int TextEmitter::TextLength(const core::Document& doc, int n) const {
 }
 
 void TextEmitter::Analyse(core::Document& doc, int n) {
+  m_widths->Clear();  // a run analyses before it writes: its areas measure afresh
   text::AnalyseTextArea(doc, n, m_measurer, text::AreaDefaultFormat(doc, m_defaultTextSize));
 }
 
 void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
                            std::string& areaHTML) {
-  PageOptions measured = options;
-  if (!measured.Measurer) measured.Measurer = &m_measurer;
-  for (int n = 1; n <= doc.AreaCount(); ++n)
-    if (doc.Area(n).IsText() && OverlapsInterior(doc.Area(n), rect)) areaHTML = EmitTextArea(doc, n, rect, measured, m_entities);
+  // The options are copied only when the emitter's own measurer has to stand in.
+  PageOptions withMeasurer;
+  if (!options.Measurer) {
+    withMeasurer = options;
+    withMeasurer.Measurer = &m_measurer;
+  }
+  const PageOptions& measured = options.Measurer ? options : withMeasurer;
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    const core::area& a = doc.Area(n);
+    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitArea(doc, n, rect, measured, m_entities, m_widths.get());
+  }
 }
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,
                          const text::EntityTable& entities) {
-  const core::CharFormatTable* table = doc.Runtime(n).CharFormats ? &*doc.Runtime(n).CharFormats : nullptr;
-  if (options.Measurer) return AreaWriter(doc, n, rect, options, entities, table, doc.UsedFonts()).Run();
-  static const core::FixedWidthMeasurer kFallback;
-  PageOptions measured = options;
-  measured.Measurer = &kFallback;
-  return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts()).Run();
+  return EmitArea(doc, n, rect, options, entities, nullptr);
 }
 
 std::vector<LaidOutLine> LaidOutLines(const core::Document& doc, int n, const core::Rect& rect,

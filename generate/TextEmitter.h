@@ -5,6 +5,7 @@
 /// HTML areas are copied verbatim.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class RichText;
 }
 
 namespace corvina::generate {
+
+/// Character widths measured while writing text areas, kept from one area to the next.
+class MeasuredWidths;
 
 /// How far a laid-out line of text may run past its area's right edge before it wraps.
 inline constexpr int64_t kTextSpill = 5;
@@ -47,6 +51,7 @@ class TextEmitter final : public TextAreaEmitter {
   const core::TextMeasurer& m_measurer;
   const text::EntityTable& m_entities;
   int m_defaultTextSize;
+  std::shared_ptr<MeasuredWidths> m_widths;  // for the areas of one run: dropped by Analyse
 };
 
 /// The HTML of text area n for the cell of `rect`: its payload for custom HTML, else the
