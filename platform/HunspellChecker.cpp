@@ -1,6 +1,6 @@
 #include "platform/HunspellChecker.h"
 
-#include <hunspell/hunspell.hxx>
+#include <hunspell/hunspell.h>
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -10,10 +10,47 @@
 
 #include "core/FileIO.h"
 #include "platform/Cp1252.h"
+#include "platform/SystemLibrary.h"
 
 namespace corvina::platform {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Hunspell's C interface, opened by the first checker: the designer only asks which
+// dictionaries are installed when it starts, and that reads folders.
+struct HunspellApi {
+  decltype(&Hunspell_create) create = nullptr;
+  decltype(&Hunspell_destroy) destroy = nullptr;
+  decltype(&Hunspell_get_dic_encoding) encoding = nullptr;
+  decltype(&Hunspell_spell) spell = nullptr;
+  decltype(&Hunspell_suggest) suggest = nullptr;
+  decltype(&Hunspell_free_list) freeList = nullptr;
+  decltype(&Hunspell_add) add = nullptr;
+  std::string failure;  ///< why the library cannot be used; empty when it can
+};
+
+HunspellApi LoadHunspell() {
+  static SystemLibrary library(CORVINA_HUNSPELL_SONAME);
+  HunspellApi api;
+  library.Bind(api.create, "Hunspell_create");
+  library.Bind(api.destroy, "Hunspell_destroy");
+  library.Bind(api.encoding, "Hunspell_get_dic_encoding");
+  library.Bind(api.spell, "Hunspell_spell");
+  library.Bind(api.suggest, "Hunspell_suggest");
+  library.Bind(api.freeList, "Hunspell_free_list");
+  library.Bind(api.add, "Hunspell_add");
+  api.failure = library.failure();
+  return api;
+}
+
+const HunspellApi& Api() {
+  static const HunspellApi api = LoadHunspell();
+  return api;
+}
+
+}  // namespace
 
 std::vector<std::string> DictionaryFolders() {
   std::vector<std::string> folders;
@@ -53,16 +90,25 @@ std::string DefaultDictionary(const std::vector<std::string>& installed) {
   return installed.empty() ? std::string() : installed.front();
 }
 
-HunspellChecker::~HunspellChecker() = default;
+HunspellChecker::~HunspellChecker() {
+  if (m_hunspell) Api().destroy(m_hunspell);
+}
 
 core::Result<std::unique_ptr<HunspellChecker>> HunspellChecker::Open(std::string_view dictionary, std::string wordListPath) {
   for (const std::string& folder : DictionaryFolders()) {
     const std::string base = folder + "/" + std::string(dictionary);
     std::error_code ec;
     if (!fs::exists(base + ".aff", ec) || !fs::exists(base + ".dic", ec)) continue;
+    const HunspellApi& api = Api();
+    if (!api.failure.empty())
+      return core::MakeError(core::ErrorCode::NotFound, CORVINA_HUNSPELL_SONAME,
+                             "The spelling library cannot be loaded (" + api.failure + ").");
     std::unique_ptr<HunspellChecker> checker(new HunspellChecker);
-    checker->m_hunspell = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
-    checker->m_encoding = checker->m_hunspell->get_dict_encoding();
+    checker->m_hunspell = api.create((base + ".aff").c_str(), (base + ".dic").c_str());
+    if (!checker->m_hunspell)
+      return core::MakeError(core::ErrorCode::ReadFailed, base + ".aff", "The spelling dictionary cannot be read.");
+    const char* encoding = api.encoding(checker->m_hunspell);
+    checker->m_encoding = encoding ? encoding : "";
     checker->m_wordListPath = std::move(wordListPath);
     if (auto list = core::ReadFile(checker->m_wordListPath); list)
       for (const std::string& word : text::ReadWordList(*list)) checker->Accept(word);
@@ -87,18 +133,23 @@ std::string HunspellChecker::FromDictionary(const std::string& bytes) const {
   return ToCp1252(text).value_or(std::string());
 }
 
-bool HunspellChecker::Knows(std::string_view word) const { return m_hunspell->spell(ToDictionary(word)); }
+bool HunspellChecker::Knows(std::string_view word) const {
+  return Api().spell(m_hunspell, ToDictionary(word).c_str()) != 0;
+}
 
 std::vector<std::string> HunspellChecker::Suggest(std::string_view word) const {
+  char** list = nullptr;
+  const int count = Api().suggest(m_hunspell, &list, ToDictionary(word).c_str());
   std::vector<std::string> out;
-  for (const std::string& s : m_hunspell->suggest(ToDictionary(word))) {
-    std::string cp = FromDictionary(s);
+  for (int i = 0; i < count; ++i) {
+    std::string cp = FromDictionary(list[i] ? list[i] : "");
     if (!cp.empty()) out.push_back(std::move(cp));  // one the page's code page cannot hold is left out
   }
+  if (list) Api().freeList(m_hunspell, &list, count);
   return out;
 }
 
-void HunspellChecker::Accept(std::string_view word) { m_hunspell->add(ToDictionary(word)); }
+void HunspellChecker::Accept(std::string_view word) { Api().add(m_hunspell, ToDictionary(word).c_str()); }
 
 core::Status HunspellChecker::AddToWordList(std::string_view word) {
   Accept(word);

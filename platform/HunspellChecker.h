@@ -1,6 +1,7 @@
 #pragma once
 /// The spelling dictionaries through Hunspell: the dictionaries installed on the system and a
-/// checker over one of them with the user's personal word list added.
+/// checker over one of them with the user's personal word list added.  Finding the dictionaries
+/// reads folders only; the Hunspell library is opened by the first checker.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "core/Result.h"
 #include "text/Spelling.h"
 
-class Hunspell;
+struct Hunhandle;
 
 namespace corvina::platform {
 
@@ -26,7 +27,8 @@ class HunspellChecker final : public text::SpellChecker {
  public:
   ~HunspellChecker() override;
   /// Opens the named dictionary and adds the words of the personal list at `wordListPath`
-  /// (a missing list is an empty one).  An unknown dictionary fails naming its file.
+  /// (a missing list is an empty one).  An unknown dictionary fails naming its file, a Hunspell
+  /// library that cannot be loaded naming the library.
   static core::Result<std::unique_ptr<HunspellChecker>> Open(std::string_view dictionary, std::string wordListPath);
 
   bool Knows(std::string_view word) const override;
@@ -37,10 +39,12 @@ class HunspellChecker final : public text::SpellChecker {
 
  private:
   HunspellChecker() = default;
+  HunspellChecker(const HunspellChecker&) = delete;
+  HunspellChecker& operator=(const HunspellChecker&) = delete;
   std::string ToDictionary(std::string_view cp1252) const;
   std::string FromDictionary(const std::string& bytes) const;
 
-  std::unique_ptr<Hunspell> m_hunspell;
+  Hunhandle* m_hunspell = nullptr;
   std::string m_encoding;
   std::string m_wordListPath;
 };

@@ -2,20 +2,64 @@
 
 #include <sane/sane.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "images/ScanFrame.h"
+#include "platform/SystemLibrary.h"
 
 namespace corvina::platform {
 namespace {
+
+// libsane is opened at the first request: linked, it and what it needs (libusb, libudev,
+// libxml2) would be mapped by every start of the designer.
+struct SaneApi {
+  decltype(&sane_init) init = nullptr;
+  decltype(&sane_exit) exit = nullptr;
+  decltype(&sane_get_devices) getDevices = nullptr;
+  decltype(&sane_open) open = nullptr;
+  decltype(&sane_close) close = nullptr;
+  decltype(&sane_start) start = nullptr;
+  decltype(&sane_get_parameters) getParameters = nullptr;
+  decltype(&sane_read) read = nullptr;
+  decltype(&sane_cancel) cancel = nullptr;
+  decltype(&sane_strstatus) strstatus = nullptr;
+  std::string failure;  ///< why the library cannot be used; empty when it can
+};
+
+SaneApi LoadSane() {
+  static SystemLibrary library(CORVINA_SANE_SONAME);
+  SaneApi api;
+  library.Bind(api.init, "sane_init");
+  library.Bind(api.exit, "sane_exit");
+  library.Bind(api.getDevices, "sane_get_devices");
+  library.Bind(api.open, "sane_open");
+  library.Bind(api.close, "sane_close");
+  library.Bind(api.start, "sane_start");
+  library.Bind(api.getParameters, "sane_get_parameters");
+  library.Bind(api.read, "sane_read");
+  library.Bind(api.cancel, "sane_cancel");
+  library.Bind(api.strstatus, "sane_strstatus");
+  if (!library.ok()) {
+    api.failure = library.failure();
+    std::fprintf(stderr, "corvina: cannot load %s, no scanner will be found: %s\n", CORVINA_SANE_SONAME,
+                 api.failure.c_str());
+  }
+  return api;
+}
+
+const SaneApi& Sane() {
+  static const SaneApi api = LoadSane();
+  return api;
+}
 
 // SANE is started once for the run: some backends do not come back sound from an exit and a
 // second start in the same process.  Devices are listed afresh on every request.
 class SaneSession {
  public:
-  SaneSession() { m_ok = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+  SaneSession() { m_ok = Sane().failure.empty() && Sane().init(nullptr, nullptr) == SANE_STATUS_GOOD; }
   ~SaneSession() {
-    if (m_ok) sane_exit();
+    if (m_ok) Sane().exit();
   }
   SaneSession(const SaneSession&) = delete;
   SaneSession& operator=(const SaneSession&) = delete;
@@ -27,9 +71,9 @@ class SaneSession {
 
 class OpenDevice {
  public:
-  explicit OpenDevice(const std::string& name) { m_status = sane_open(name.c_str(), &m_handle); }
+  explicit OpenDevice(const std::string& name) { m_status = Sane().open(name.c_str(), &m_handle); }
   ~OpenDevice() {
-    if (m_status == SANE_STATUS_GOOD) sane_close(m_handle);
+    if (m_status == SANE_STATUS_GOOD) Sane().close(m_handle);
   }
   OpenDevice(const OpenDevice&) = delete;
   OpenDevice& operator=(const OpenDevice&) = delete;
@@ -53,7 +97,7 @@ std::string Text(const char* s) { return s ? s : ""; }
 
 core::Error Failure(const std::string& device, SANE_Status status) {
   const auto code = status == SANE_STATUS_CANCELLED ? core::ErrorCode::Cancelled : core::ErrorCode::ReadFailed;
-  return core::Error{code, device, sane_strstatus(status)};
+  return core::Error{code, device, Sane().strstatus(status)};
 }
 
 images::ScanChannel ChannelOf(SANE_Frame frame) {
@@ -74,11 +118,11 @@ core::Result<std::vector<uint8_t>> ReadFrame(SANE_Handle h, const std::string& d
   std::vector<SANE_Byte> block(64 * 1024);
   for (;;) {
     if (progress && !progress(expected > 0 ? static_cast<int>(bytes.size() * 100 / expected) : -1)) {
-      sane_cancel(h);
+      Sane().cancel(h);
       return core::Error{core::ErrorCode::Cancelled, device, "the scan was cancelled"};
     }
     SANE_Int got = 0;
-    const SANE_Status status = sane_read(h, block.data(), static_cast<SANE_Int>(block.size()), &got);
+    const SANE_Status status = Sane().read(h, block.data(), static_cast<SANE_Int>(block.size()), &got);
     if (status == SANE_STATUS_EOF) break;
     if (status != SANE_STATUS_GOOD) return Failure(device, status);
     bytes.insert(bytes.end(), block.begin(), block.begin() + got);
@@ -97,7 +141,7 @@ std::string DeviceTitle(const ScannerDevice& d) { return d.vendor + " " + d.mode
 std::vector<ScannerDevice> ListScanners() {
   if (!Session().ok()) return {};
   const SANE_Device** list = nullptr;
-  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return {};
+  if (Sane().getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return {};
   std::vector<ScannerDevice> devices;
   for (int i = 0; list[i]; ++i)
     devices.push_back({Text(list[i]->name), Text(list[i]->vendor), Text(list[i]->model), Text(list[i]->type)});
@@ -105,15 +149,17 @@ std::vector<ScannerDevice> ListScanners() {
 }
 
 core::Result<images::Image> AcquireImage(const std::string& deviceName, const ScanProgress& progress) {
+  if (!Sane().failure.empty())
+    return core::Error{core::ErrorCode::NotFound, CORVINA_SANE_SONAME, "the scanner library cannot be loaded: " + Sane().failure};
   if (!Session().ok()) return core::Error{core::ErrorCode::NotFound, deviceName, "the scanner interface could not start"};
   OpenDevice device(deviceName);
   if (device.status() != SANE_STATUS_GOOD) return Failure(deviceName, device.status());
   images::Image picture;
   for (;;) {
-    SANE_Status status = sane_start(device.handle());
+    SANE_Status status = Sane().start(device.handle());
     if (status != SANE_STATUS_GOOD) return Failure(deviceName, status);
     SANE_Parameters p{};
-    status = sane_get_parameters(device.handle(), &p);
+    status = Sane().getParameters(device.handle(), &p);
     if (status != SANE_STATUS_GOOD) return Failure(deviceName, status);
     auto bytes = ReadFrame(device.handle(), deviceName, p, progress);
     if (!bytes) return bytes.error();
@@ -122,7 +168,7 @@ core::Result<images::Image> AcquireImage(const std::string& deviceName, const Sc
       return core::Error{stored.error().code, deviceName, stored.error().detail};
     if (p.last_frame) break;
   }
-  sane_cancel(device.handle());
+  Sane().cancel(device.handle());
   if (progress) progress(100);
   return picture;
 }
