@@ -42,7 +42,11 @@ int StoredStyle(const text::RichText& t, std::string_view word) {
 class TextDialogTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { QVERIFY(text::BuildCharacterEntityTable().ok() || true); }
+  // The shipped table, read from the sources: the per-user copy is shared with tests running
+  // beside this one, which may be writing it.
+  void initTestCase() {
+    QVERIFY(text::CharacterEntities().LoadFile(std::string(CORVINA_SOURCE_DATA_DIR) + "/intlchar.dat").ok());
+  }
 
   void typingAndOkStoresThePayload() {
     EditorFixture f;
