@@ -110,11 +110,6 @@ ProjectManager::ProjectManager(shell::ui::MainWindow& window, shell::ui::Service
   setCentralWidget(central);
   statusBar()->setObjectName("ManagerStatus");
 
-  m_structure = new StructureWindow(this);
-  connect(m_structure, &StructureWindow::OpenRequested, this,
-          [this](const QString& text, int icon) { OpenFromStructure(text, icon); });
-  m_unused = new ReportWindow(ReportWindow::Kind::Unused, this);
-  m_missing = new ReportWindow(ReportWindow::Kind::Missing, this);
   BuildMenus();
 
   connect(m_add, &QPushButton::clicked, this, &ProjectManager::AddSelected);
@@ -482,22 +477,22 @@ void ProjectManager::OpenFromStructure(const QString& text, int icon) {
   switch (target.How) {
     case NodeOpening::Nothing: return;
     case NodeOpening::Document:
-      m_structure->hide();
+      Structure()->hide();
       m_window.LoadFile(target.Path);
       return;
     case NodeOpening::Page:
       if (m_openPage) {
         // The workbench is modal: the tree comes back when it closes.
-        m_structure->hide();
+        Structure()->hide();
         m_openPage(target.Path);
-        m_structure->show();
+        Structure()->show();
         return;
       }
       break;
     case NodeOpening::Animation:
     case NodeOpening::Picture:
     case NodeOpening::Media:
-      if (auto shown = m_structure->View(target); !shown) core::TellError(m_s.prompter, shown.error());
+      if (auto shown = Structure()->View(target); !shown) core::TellError(m_s.prompter, shown.error());
       return;
     case NodeOpening::File: break;
   }
@@ -506,15 +501,35 @@ void ProjectManager::OpenFromStructure(const QString& text, int icon) {
                       core::MessageKind::Warning);
 }
 
-void ProjectManager::ShowStructure() { m_structure->Show(m_project); }
+// Made when first shown: its viewer and media bar are a noticeable part of the program's start.
+StructureWindow* ProjectManager::Structure() {
+  if (!m_structure) {
+    m_structure = new StructureWindow(this);
+    connect(m_structure, &StructureWindow::OpenRequested, this,
+            [this](const QString& text, int icon) { OpenFromStructure(text, icon); });
+  }
+  return m_structure;
+}
+
+void ProjectManager::ShowStructure() { Structure()->Show(m_project); }
 
 void ProjectManager::ShowUpload() {
   auto* upload = new SiteUploadWindow(m_project, this, &m_s.cards);
   upload->setAttribute(Qt::WA_DeleteOnClose);
   upload->open();
 }
-void ProjectManager::ShowMissingFiles() { m_missing->Show(m_project); }
-void ProjectManager::ShowUnusedFiles() { m_unused->Show(m_project); }
+ReportWindow* ProjectManager::Unused() {
+  if (!m_unused) m_unused = new ReportWindow(ReportWindow::Kind::Unused, this);
+  return m_unused;
+}
+
+ReportWindow* ProjectManager::Missing() {
+  if (!m_missing) m_missing = new ReportWindow(ReportWindow::Kind::Missing, this);
+  return m_missing;
+}
+
+void ProjectManager::ShowMissingFiles() { Missing()->Show(m_project); }
+void ProjectManager::ShowUnusedFiles() { Unused()->Show(m_project); }
 
 void ProjectManager::ShowManager() {
   if (m_project.Folder.empty())

@@ -83,9 +83,10 @@ class ProjectManager final : public QMainWindow {
   /// are there; without it pages go to the desktop's application like other files.
   void SetPageOpener(std::function<void(const std::string& path)> open) { m_openPage = std::move(open); }
 
-  StructureWindow* Structure() const { return m_structure; }
-  ReportWindow* Unused() const { return m_unused; }
-  ReportWindow* Missing() const { return m_missing; }
+  StructureWindow* Structure();
+  /// The windows are made when first shown.
+  ReportWindow* Unused();
+  ReportWindow* Missing();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,9 +117,9 @@ class ProjectManager final : public QMainWindow {
   QLineEdit* m_name;
   QLineEdit* m_folder;
   QCheckBox* m_fileNames;
-  StructureWindow* m_structure;
-  ReportWindow* m_unused;
-  ReportWindow* m_missing;
+  StructureWindow* m_structure = nullptr;
+  ReportWindow* m_unused = nullptr;
+  ReportWindow* m_missing = nullptr;
   std::map<QString, QAction*> m_commands;
   text::ui::SpellServices m_spelling;
   std::function<void(const std::string& path)> m_openPage;

@@ -185,12 +185,11 @@ ReportWindow::ReportWindow(Kind kind, QWidget* parent) : QDialog(parent), m_kind
   print->setObjectName("PrintButt");
   auto* setup = new QPushButton("Print Setup", this);
   setup->setObjectName("PrintSetupButt");
-  m_printer = std::make_unique<QPrinter>();
   connect(print, &QPushButton::clicked, this, [this] {
-    QPrintDialog dialog(m_printer.get(), this);
+    QPrintDialog dialog(&Printer(), this);
     if (dialog.exec() == QDialog::Accepted) PrintTo(*m_printer);
   });
-  connect(setup, &QPushButton::clicked, this, [this] { QPageSetupDialog(m_printer.get(), this).exec(); });
+  connect(setup, &QPushButton::clicked, this, [this] { QPageSetupDialog(&Printer(), this).exec(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(print);
   buttons->addWidget(setup);
@@ -230,6 +229,13 @@ QString ReportWindow::Text() const { return m_report->toPlainText(); }
 QString ReportWindow::PrintTitle() const {
   return platform::FromCp1252(m_project.Name) + (m_kind == Kind::Unused ? " - Unused files in project directory"
                                                                          : " - Missing files / external references");
+}
+
+// Made at the first Print or Print Setup: a printer asks the print system for its queues,
+// which the program's start should not wait for.
+QPrinter& ReportWindow::Printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>();
+  return *m_printer;
 }
 
 void ReportWindow::PrintTo(QPrinter& printer) const {

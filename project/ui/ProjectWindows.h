@@ -80,6 +80,7 @@ class ReportWindow final : public QDialog {
   void PrintTo(QPrinter& printer) const;
 
  private:
+  QPrinter& Printer();
   void Search();
   Kind m_kind;
   Project m_project;

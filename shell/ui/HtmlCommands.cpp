@@ -65,20 +65,25 @@ HtmlCommands::HtmlCommands(MainWindow& window, Services& services, QObject* pare
   m_dialogs = std::make_unique<design::ui::DialogServices>(design::ui::DialogServices{m_s.doc, m_s.settings, m_s.prompter});
   CardHost* cards = &m_s.cards;
   m_dialogs->card = [cards](int n) { cards->ShowCard(n); };
-  workbench::ui::WorkbenchServices hooks{*m_dialogs, text::CharacterEntities(), [this] {
-                                              QAction* preview = m_window.Command("Preview");
-                                              if (preview && preview->isEnabled()) Preview();
-                                            },
-                                            {},
-                                            [this](QWidget*) { return RunImageMapEditor(m_window, m_s); }};
-  m_workbench = new workbench::ui::THTMLWin(std::move(hooks), &window);
 }
 
 HtmlCommands::~HtmlCommands() { m_s.doc.RemoveObserver(this); }
 
 generate::OptimizerDialog* HtmlCommands::OptimizerDialogWindow() const { return m_optimizer.data(); }
 
-workbench::ui::THTMLWin* HtmlCommands::Workbench() const { return m_workbench.data(); }
+// Made at its first use: building the workbench's menus and editor would lengthen every start.
+workbench::ui::THTMLWin* HtmlCommands::Workbench() {
+  if (!m_workbench) {
+    workbench::ui::WorkbenchServices hooks{*m_dialogs, text::CharacterEntities(), [this] {
+                                                QAction* preview = m_window.Command("Preview");
+                                                if (preview && preview->isEnabled()) Preview();
+                                              },
+                                              {},
+                                              [this](QWidget*) { return RunImageMapEditor(m_window, m_s); }};
+    m_workbench = new workbench::ui::THTMLWin(std::move(hooks), &m_window);
+  }
+  return m_workbench.data();
+}
 
 void HtmlCommands::EditHtml() {
   QAction* command = m_window.Command("EditHTML");
@@ -88,9 +93,10 @@ void HtmlCommands::EditHtml() {
           core::Answer::Yes)
     return;
   const std::string page = generate::HtmlFileNameFor(m_s.doc.DocumentFileName());
-  (void)m_workbench->EditFile(page);  // a page that cannot be read leaves the last text
+  workbench::ui::THTMLWin* workbench = Workbench();
+  (void)workbench->EditFile(page);  // a page that cannot be read leaves the last text
   m_window.Status()->Sink().HideProgress();
-  m_workbench->exec();
+  workbench->exec();
   m_state.HTMLReady = true;
   if (command) command->setEnabled(true);
 }

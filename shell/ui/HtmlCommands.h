@@ -47,7 +47,7 @@ class HtmlCommands final : public QObject, public core::DocumentObserver {
   /// workbench's text as it was.
   void EditHtml();
   /// The workbench, created once for the run.
-  workbench::ui::THTMLWin* Workbench() const;
+  workbench::ui::THTMLWin* Workbench();
   /// Optimize: the "HTML Optimizer" dialog, then the layout optimizer on the document.
   void Optimize();
 

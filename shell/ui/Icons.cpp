@@ -1,6 +1,7 @@
 #include "shell/ui/Icons.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -153,16 +154,45 @@ void Draw(QPainter& p, IconId id) {
   }
 }
 
-}  // namespace
-
-QIcon ButtonIcon(IconId id) {
+QPixmap Render(IconId id) {
   QPixmap pixmap(kSize, kSize);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   Draw(p, id);
   p.end();
-  return QIcon(pixmap);
+  return pixmap;
 }
+
+// Draws its picture when it is first shown: most commands' icons sit in closed menus, and
+// drawing their glyphs (with the font look-ups behind them) would lengthen every start.
+class DrawnIconEngine final : public QIconEngine {
+ public:
+  explicit DrawnIconEngine(IconId id) : m_id(id) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kSize, kSize)}; }
+  QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+  QString key() const override { return QStringLiteral("corvina-drawn"); }
+
+ private:
+  const QIcon& Drawn() {
+    if (m_drawn.isNull()) m_drawn = QIcon(Render(m_id));
+    return m_drawn;
+  }
+  IconId m_id;
+  QIcon m_drawn;
+};
+
+}  // namespace
+
+QIcon ButtonIcon(IconId id) { return QIcon(new DrawnIconEngine(id)); }
 
 }  // namespace corvina::shell::ui

@@ -706,8 +706,18 @@ void PageWizardDialog::reject() {
 
 // ---- installing ------------------------------------------------------------------------------
 
-PageWizardDialog* InstallPageWizard(shell::ui::MainWindow& window, shell::ui::Services& services,
-                                    shell::ui::HtmlCommands* html) {
+PageWizardCommand::PageWizardCommand(core::Document& doc, core::Prompter& prompter, PageWizardHooks hooks,
+                                     QWidget* window)
+    : QObject(window), m_doc(doc), m_prompter(prompter), m_hooks(std::move(hooks)), m_window(window) {}
+
+// Made at the first opening: its nine steps take a noticeable part of the program's start.
+PageWizardDialog& PageWizardCommand::Dialog() {
+  if (!m_dialog) m_dialog = new PageWizardDialog(m_doc, m_prompter, m_hooks, m_window);
+  return *m_dialog;
+}
+
+PageWizardCommand* InstallPageWizard(shell::ui::MainWindow& window, shell::ui::Services& services,
+                                     shell::ui::HtmlCommands* html) {
   shell::ui::MainWindow* w = &window;
   shell::ui::Services* s = &services;
   PageWizardHooks hooks;
@@ -740,12 +750,12 @@ PageWizardDialog* InstallPageWizard(shell::ui::MainWindow& window, shell::ui::Se
     hooks.preview = [html] { html->Preview(); };
   }
   hooks.repaint = [w] { w->Design()->widget()->update(); };
-  auto* dialog = new PageWizardDialog(services.doc, services.prompter, std::move(hooks), &window);
+  auto* wizard = new PageWizardCommand(services.doc, services.prompter, std::move(hooks), &window);
   if (QAction* command = window.Command("PageWizard")) {
-    QObject::connect(command, &QAction::triggered, dialog, [dialog] { dialog->Open(); });
+    QObject::connect(command, &QAction::triggered, wizard, [wizard] { wizard->Dialog().Open(); });
     command->setVisible(true);
   }
-  return dialog;
+  return wizard;
 }
 
 }  // namespace corvina::wizard::ui

@@ -165,10 +165,25 @@ class PageWizardDialog final : public QDialog {
   QString m_lastHeading[2];
 };
 
-/// Creates the wizard for the run and makes "Page &Wizard..." (the File menu and its toolbar
-/// button, and the design window's context item) open it.  `html` brings Generate and Preview
-/// for "Finish" (without it, "Finish" only closes).
-PageWizardDialog* InstallPageWizard(shell::ui::MainWindow& window, shell::ui::Services& services,
-                                    shell::ui::HtmlCommands* html);
+/// The wizard of the run, made when it is first opened.
+class PageWizardCommand final : public QObject {
+  Q_OBJECT
+ public:
+  PageWizardCommand(core::Document& doc, core::Prompter& prompter, PageWizardHooks hooks, QWidget* window);
+  PageWizardDialog& Dialog();
+
+ private:
+  core::Document& m_doc;
+  core::Prompter& m_prompter;
+  PageWizardHooks m_hooks;
+  QWidget* m_window;
+  PageWizardDialog* m_dialog = nullptr;
+};
+
+/// Makes "Page &Wizard..." (the File menu and its toolbar button, and the design window's
+/// context item) open the wizard.  `html` brings Generate and Preview for "Finish" (without
+/// it, "Finish" only closes).
+PageWizardCommand* InstallPageWizard(shell::ui::MainWindow& window, shell::ui::Services& services,
+                                     shell::ui::HtmlCommands* html);
 
 }  // namespace corvina::wizard::ui

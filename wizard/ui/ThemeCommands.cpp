@@ -27,12 +27,22 @@ ThemeCommands::ThemeCommands(shell::ui::MainWindow& window, shell::ui::Services&
       m_window(window),
       m_s(services),
       m_folder(services.programFolder.empty() ? core::ProgramFolder() : services.programFolder),
-      m_dialog(new ThemeDialog(m_folder, services.prompter, std::move(ask), &window)) {}
+      m_ask(std::move(ask)) {}
+
+// Made at its first use, with the program's themes copied into the theme folder then, so the
+// program's start does neither.
+ThemeDialog& ThemeCommands::Dialog() {
+  if (!m_dialog) {
+    InstallShippedThemes(core::ShareFile("themes"), m_folder);
+    m_dialog = new ThemeDialog(m_folder, m_s.prompter, m_ask, &m_window);
+  }
+  return *m_dialog;
+}
 
 ThemeContext ThemeCommands::Context() const { return {m_folder, core::CurrentFolder()}; }
 
 bool ThemeCommands::RunDialog() {
-  m_dialog->Preset(PresetChoices(m_s.doc, m_lastFont, core::CurrentFolder()));
+  Dialog().Preset(PresetChoices(m_s.doc, m_lastFont, core::CurrentFolder()));
   if (m_dialog->exec() != QDialog::Accepted) return false;
   m_lastFont = m_dialog->Choices().fontName;
   return true;
@@ -81,7 +91,6 @@ void ThemeCommands::ChangeThemeOfFiles(const std::vector<std::string>& paths) {
 ThemeCommands* InstallThemes(shell::ui::MainWindow& window, shell::ui::Services& services,
                              project::ui::ProjectManager* manager, ThemeDialogAsk ask) {
   auto* commands = new ThemeCommands(window, services, std::move(ask), &window);
-  InstallShippedThemes(core::ShareFile("themes"), commands->Folder());
   if (QAction* action = window.Command("ChangeTheme")) {
     QObject::connect(action, &QAction::triggered, commands, [commands] { commands->ChangeTheme(); });
     action->setVisible(true);

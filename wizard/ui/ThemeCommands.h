@@ -29,7 +29,7 @@ class ThemeCommands final : public QObject {
 
   /// Where the theme files are: the per-user data folder.
   const std::string& Folder() const { return m_folder; }
-  ThemeDialog& Dialog() { return *m_dialog; }
+  ThemeDialog& Dialog();
 
   /// Document menu: card 31, the dialog, and on Ok the theme applied to the open page.
   void ChangeTheme();
@@ -49,7 +49,8 @@ class ThemeCommands final : public QObject {
   shell::ui::Services& m_s;
   std::string m_folder;
   std::string m_lastFont{kInitialThemeFont};
-  ThemeDialog* m_dialog;
+  ThemeDialogAsk m_ask;
+  ThemeDialog* m_dialog = nullptr;
 };
 
 /// Creates the commands and makes them live: "Change Theme...", "Select Theme..." and, when

@@ -49,7 +49,7 @@ struct WizardFixture : ShellFixture {
   WizardFixture() {
     canvas = shell::ui::InstallDesignSurface(*window, services);
     shellServices = shell::ui::InstallShellServices(*window, services);
-    wizard = wizard::ui::InstallPageWizard(*window, services, &shellServices->Html());
+    wizard = &wizard::ui::InstallPageWizard(*window, services, &shellServices->Html())->Dialog();
   }
   const core::area& A(int n) const { return doc.Area(n); }
   const wizard::WizardAreas& Areas() const { return wizard->Wizard().Areas(); }

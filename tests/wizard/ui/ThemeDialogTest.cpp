@@ -105,10 +105,11 @@ class ThemeDialogTest : public QObject {
 
 void ThemeDialogTest::shippedThemesAreInstalledAndListed() {
   ThemeFixture f;
-  QVERIFY(core::FileExists(f.Home("Ocean.cve")));
+  QVERIFY(!core::FileExists(f.Home("Ocean.cve")));  // the start copies nothing
   QVERIFY(f.window->Command("ChangeTheme")->isVisible());
   QVERIFY(f.manager->Command("DocTheme")->isVisible());
   f.Dialog().Preset({});
+  QVERIFY(core::FileExists(f.Home("Ocean.cve")));  // the dialog's first use did
   auto* list = Find<QListWidget>(&f.Dialog(), "Schemes");
   QVERIFY(list);
   QVERIFY(list->findItems("Ocean", Qt::MatchExactly).size() == 1);
