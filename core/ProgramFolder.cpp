@@ -39,8 +39,10 @@ Status EnsureProgramFolder() {
   if (share.empty() || !DirectoryExists(share)) return {};
   std::error_code ec;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(share, ec)) {
-    const auto rel = std::filesystem::relative(entry.path(), share, ec);
-    if (ec) continue;
+    // Lexical: the entries are below `share` as listed, and resolving links for each one would
+    // cost every start a walk of the whole path.
+    const auto rel = entry.path().lexically_relative(share);
+    if (rel.empty()) continue;
     const std::filesystem::path target = std::filesystem::path(folder) / rel;
     if (entry.is_directory()) {
       std::filesystem::create_directories(target, ec);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FileIO.h"
+#include "tests/support/TempDir.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,5 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "/home/ann/.local/share/corvina/"},
         FolderCase{"no_home_at_all", nullptr, nullptr, nullptr, "/tmp/.local/share", "/tmp/.local/share/corvina/"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped files reach the per-user folder with their folders, and what the user already
+// has (a changed style library, a theme) stays as it is.
+TEST(ProgramFolderCopy, MissingShippedFilesArriveAndTheUsersOwnStay) {
+  corvina::testing::TempDir share, user;
+  ASSERT_TRUE(CreateDirectories(share.File("themes/extra")));
+  ASSERT_TRUE(WriteFileAtomic(share.File("default.cvl"), "shipped styles"));
+  ASSERT_TRUE(WriteFileAtomic(share.File("themes/Ocean.cve"), "ocean"));
+  ASSERT_TRUE(WriteFileAtomic(share.File("themes/extra/deep.txt"), "deep"));
+  ASSERT_TRUE(WriteFileAtomic(user.File("default.cvl"), "my styles"));
+  const std::string before = ShareFolder();
+  SetShareFolder(share.Path());  // without a closing slash: the folder is taken either way
+  EnvVar home("CORVINA_HOME", user.Path().c_str());
+  ASSERT_TRUE(EnsureProgramFolder());
+  SetShareFolder(before);
+  EXPECT_EQ(ReadFile(user.File("default.cvl")).value_or(""), "my styles");
+  EXPECT_EQ(ReadFile(user.File("themes/Ocean.cve")).value_or(""), "ocean");
+  EXPECT_EQ(ReadFile(user.File("themes/extra/deep.txt")).value_or(""), "deep");
+}
 
 }  // namespace
