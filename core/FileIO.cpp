@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Paths.h"
@@ -147,24 +149,65 @@ void SyncFolderOf(const std::string& folder) {
 
 }  // namespace
 
-void RemoveStaleTemporaries(std::string_view path) {
+namespace {
+
+// Removes the stale temporaries of `path`; true when a temporary of another writer still at
+// work was left.
+bool RemoveStale(std::string_view path) {
   std::string folder = ExtractFilePath(path);
   if (folder.empty()) folder = "./";
   const std::string prefix = TemporaryPrefix(path);
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  if (!dir) return false;
   std::vector<std::string> stale;
+  bool held = false;
   while (const dirent* e = ::readdir(dir))
-    if (IsOwnTemporary(e->d_name, prefix) && !HeldByAWriter(folder + e->d_name)) stale.push_back(folder + e->d_name);
+    if (IsOwnTemporary(e->d_name, prefix)) {
+      if (HeldByAWriter(folder + e->d_name))
+        held = true;
+      else
+        stale.push_back(folder + e->d_name);
+    }
   ::closedir(dir);
   for (const std::string& file : stale) (void)::unlink(file.c_str());
+  return held;
 }
+
+// Stale temporaries are left by writers killed before their rename, in an earlier run or in
+// another program: a target's folder is searched at its first write in a run, and again while
+// another writer's temporary was still held. Reading a large site folder at every write would
+// cost more than the write.
+class StaleSearches {
+ public:
+  void Before(const std::string& target) {
+    {
+      const std::lock_guard lock(m_mutex);
+      if (m_clean.contains(target)) return;
+    }
+    const bool held = RemoveStale(target);
+    const std::lock_guard lock(m_mutex);
+    if (!held) m_clean.insert(target);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_set<std::string> m_clean;
+};
+
+StaleSearches& Searches() {
+  static StaleSearches searches;
+  return searches;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(std::string_view path) { (void)RemoveStale(path); }
 
 Status WriteFileAtomic(std::string_view path, std::string_view content) {
   const std::string target(path);
   std::string folder = ExtractFilePath(target);
   if (folder.empty()) folder = "./";
-  RemoveStaleTemporaries(target);
+  Searches().Before(target);
   // One generator per thread: conversions write their working files from worker threads.
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   const std::string temp = folder + TemporaryPrefix(target) + std::to_string(rng() % 1000000000);

@@ -25,7 +25,8 @@ inline constexpr int64_t kMaxReadBytes = int64_t{1} << 30;
 Result<std::string> ReadFile(std::string_view path, int64_t maxBytes = kMaxReadBytes);
 /// Replaces the file's content atomically: a temporary ".NAME.tmpNNNN" beside it is written,
 /// synced and renamed over it, and the folder is synced so that the rename lasts.  Temporary
-/// files of that naming left by a writer that was killed are removed first.
+/// files of that naming left by a writer that was killed are removed first (looked for at the
+/// file's first write in a run, and again while another writer's temporary was still held).
 Status WriteFileAtomic(std::string_view path, std::string_view content);
 /// Removes the ".NAME.tmpNNNN" files beside `path` that no running writer holds.
 void RemoveStaleTemporaries(std::string_view path);
