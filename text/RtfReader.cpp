@@ -3,13 +3,13 @@
 // more text follows, so the final \par of a document does not add an empty paragraph.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Cp1252.h"
@@ -121,16 +121,33 @@ constexpr std::string_view kUnderlineWords[] = {
 
 enum WordKind : uint8_t { WordSkippedDestination = 1, WordUnderline = 2 };
 
-// What the lists above say of a control word, in one look-up per word.
+// What the lists above say of a control word, in one look-up per word.  The words are kept by
+// first letter, so the frequent words of a text (par, f, fs, b, plain...) are told apart from
+// them by a few length comparisons, without hashing.
 uint8_t KindOfWord(std::string_view w) {
-  static const std::unordered_map<std::string_view, uint8_t> kinds = [] {
-    std::unordered_map<std::string_view, uint8_t> m;
-    for (const std::string_view word : kSkippedDestinations) m[word] |= WordSkippedDestination;
-    for (const std::string_view word : kUnderlineWords) m[word] |= WordUnderline;
-    return m;
+  struct Entry {
+    std::string_view word;
+    uint8_t kind;
+  };
+  static const std::array<std::vector<Entry>, 26> byLetter = [] {
+    std::array<std::vector<Entry>, 26> table;
+    const auto add = [&table](std::string_view word, uint8_t kind) {
+      std::vector<Entry>& list = table[static_cast<size_t>(word[0] - 'a')];
+      for (Entry& e : list)
+        if (e.word == word) {
+          e.kind |= kind;
+          return;
+        }
+      list.push_back({word, kind});
+    };
+    for (const std::string_view word : kSkippedDestinations) add(word, WordSkippedDestination);
+    for (const std::string_view word : kUnderlineWords) add(word, WordUnderline);
+    return table;
   }();
-  const auto it = kinds.find(w);
-  return it == kinds.end() ? 0 : it->second;
+  if (w.empty() || w[0] < 'a' || w[0] > 'z') return 0;
+  for (const Entry& e : byLetter[static_cast<size_t>(w[0] - 'a')])
+    if (e.word.size() == w.size() && e.word == w) return e.kind;
+  return 0;
 }
 
 // cp1252 characters that RTF names with a control word.
