@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Cp1252.h"
@@ -121,51 +122,86 @@ constexpr std::string_view kUnderlineWords[] = {
 
 enum WordKind : uint8_t { WordSkippedDestination = 1, WordUnderline = 2 };
 
-// What the lists above say of a control word, in one look-up per word.  The words are kept by
-// first letter, so the frequent words of a text (par, f, fs, b, plain...) are told apart from
-// them by a few length comparisons, without hashing.
-uint8_t KindOfWord(std::string_view w) {
+// The control words the reader acts on, named once so that each word is told by a number.
+enum class W : uint8_t {
+  other, b, bin, blue, bullet, cell, cf, colortbl, deff, emdash, emspace, endash, enspace, f, fonttbl, fs,
+  green, i, ilvl, ldblquote, levelnfc, levelnfcn, li, line, list, listid, listlevel, listoverride,
+  listoverridetable, listtable, lquote, ls, nestcell, nestrow, page, par, pard, plain, pn, pncard, pndec,
+  pnlcltr, pnlcrm, pnlvl, pnlvlblt, pnlvlbody, pnlvlcont, pnord, pnordt, pnucltr, pnucrm, qc, qd, qj, ql,
+  qmspace, qr, rdblquote, red, row, rquote, sect, strike, striked, tab, u, uc, ulnone, v
+};
+
+constexpr std::pair<std::string_view, W> kNamedWords[] = {
+    {"b", W::b}, {"bin", W::bin}, {"blue", W::blue}, {"bullet", W::bullet}, {"cell", W::cell}, {"cf", W::cf},
+    {"colortbl", W::colortbl}, {"deff", W::deff}, {"emdash", W::emdash}, {"emspace", W::emspace},
+    {"endash", W::endash}, {"enspace", W::enspace}, {"f", W::f}, {"fonttbl", W::fonttbl}, {"fs", W::fs},
+    {"green", W::green}, {"i", W::i}, {"ilvl", W::ilvl}, {"ldblquote", W::ldblquote},
+    {"levelnfc", W::levelnfc}, {"levelnfcn", W::levelnfcn}, {"li", W::li}, {"line", W::line},
+    {"list", W::list}, {"listid", W::listid}, {"listlevel", W::listlevel}, {"listoverride", W::listoverride},
+    {"listoverridetable", W::listoverridetable}, {"listtable", W::listtable}, {"lquote", W::lquote},
+    {"ls", W::ls}, {"nestcell", W::nestcell}, {"nestrow", W::nestrow}, {"page", W::page}, {"par", W::par},
+    {"pard", W::pard}, {"plain", W::plain}, {"pn", W::pn}, {"pncard", W::pncard}, {"pndec", W::pndec},
+    {"pnlcltr", W::pnlcltr}, {"pnlcrm", W::pnlcrm}, {"pnlvl", W::pnlvl}, {"pnlvlblt", W::pnlvlblt},
+    {"pnlvlbody", W::pnlvlbody}, {"pnlvlcont", W::pnlvlcont}, {"pnord", W::pnord}, {"pnordt", W::pnordt},
+    {"pnucltr", W::pnucltr}, {"pnucrm", W::pnucrm}, {"qc", W::qc}, {"qd", W::qd}, {"qj", W::qj}, {"ql", W::ql},
+    {"qmspace", W::qmspace}, {"qr", W::qr}, {"rdblquote", W::rdblquote}, {"red", W::red}, {"row", W::row},
+    {"rquote", W::rquote}, {"sect", W::sect}, {"strike", W::strike}, {"striked", W::striked}, {"tab", W::tab},
+    {"u", W::u}, {"uc", W::uc}, {"ulnone", W::ulnone}, {"v", W::v}};
+
+struct WordInfo {
+  W id = W::other;
+  uint8_t kind = 0;  // WordKind bits
+};
+
+// What a control word is, in one look-up per word.  The words are kept by first letter, so the
+// frequent words of a text (par, f, fs, b, plain...) are found after a few length comparisons,
+// without hashing.
+WordInfo Identify(std::string_view w) {
   struct Entry {
     std::string_view word;
-    uint8_t kind;
+    WordInfo info;
   };
   static const std::array<std::vector<Entry>, 26> byLetter = [] {
     std::array<std::vector<Entry>, 26> table;
-    const auto add = [&table](std::string_view word, uint8_t kind) {
+    const auto entry = [&table](std::string_view word) -> WordInfo& {
       std::vector<Entry>& list = table[static_cast<size_t>(word[0] - 'a')];
       for (Entry& e : list)
-        if (e.word == word) {
-          e.kind |= kind;
-          return;
-        }
-      list.push_back({word, kind});
+        if (e.word == word) return e.info;
+      return list.emplace_back(Entry{word, {}}).info;
     };
-    for (const std::string_view word : kSkippedDestinations) add(word, WordSkippedDestination);
-    for (const std::string_view word : kUnderlineWords) add(word, WordUnderline);
+    for (const auto& [word, id] : kNamedWords) entry(word).id = id;
+    for (const std::string_view word : kSkippedDestinations) entry(word).kind |= WordSkippedDestination;
+    for (const std::string_view word : kUnderlineWords) entry(word).kind |= WordUnderline;
     return table;
   }();
-  if (w.empty() || w[0] < 'a' || w[0] > 'z') return 0;
+  if (w.empty() || w[0] < 'a' || w[0] > 'z') return {};
   for (const Entry& e : byLetter[static_cast<size_t>(w[0] - 'a')])
-    if (e.word.size() == w.size() && e.word == w) return e.kind;
-  return 0;
+    if (e.word.size() == w.size() && e.word == w) return e.info;
+  return {};
 }
 
 // cp1252 characters that RTF names with a control word.
-int SymbolWord(std::string_view w) {
-  if (w == "tab" || w == "cell" || w == "nestcell") return '\t';
-  if (w == "bullet") return 0x95;
-  if (w == "endash") return 0x96;
-  if (w == "emdash") return 0x97;
-  if (w == "lquote") return 0x91;
-  if (w == "rquote") return 0x92;
-  if (w == "ldblquote") return 0x93;
-  if (w == "rdblquote") return 0x94;
-  if (w == "emspace" || w == "enspace" || w == "qmspace") return ' ';
-  return -1;
+int SymbolWord(W w) {
+  switch (w) {
+    case W::tab:
+    case W::cell:
+    case W::nestcell: return '\t';
+    case W::bullet: return 0x95;
+    case W::endash: return 0x96;
+    case W::emdash: return 0x97;
+    case W::lquote: return 0x91;
+    case W::rquote: return 0x92;
+    case W::ldblquote: return 0x93;
+    case W::rdblquote: return 0x94;
+    case W::emspace:
+    case W::enspace:
+    case W::qmspace: return ' ';
+    default: return -1;
+  }
 }
 
-bool IsBreakWord(std::string_view w) {
-  return w == "par" || w == "line" || w == "sect" || w == "page" || w == "row" || w == "nestrow";
+bool IsBreakWord(W w) {
+  return w == W::par || w == W::line || w == W::sect || w == W::page || w == W::row || w == W::nestrow;
 }
 
 class Reader {
@@ -185,12 +221,12 @@ class Reader {
   void ReadControlWord();
   void OpenGroup();
   bool CloseGroup();  // false when the outermost group closed
-  void ControlWord(std::string_view word, std::optional<int> param);
-  bool Destination(std::string_view word);
-  void TableWord(std::string_view word, std::optional<int> param);
-  void CharacterWord(std::string_view word, std::optional<int> param);
-  bool ParagraphWord(std::string_view word, std::optional<int> param);
-  void PnWord(std::string_view word);
+  void ControlWord(std::optional<int> param);
+  bool Destination();
+  void TableWord(std::optional<int> param);
+  void CharacterWord(std::optional<int> param);
+  bool ParagraphWord(std::optional<int> param);
+  void PnWord();
   void Char(char c, bool literal = true);
   void TextChar(char c);
   // The plain characters from m_pos - 1 on in one go, where each would be a TextChar.
@@ -212,7 +248,9 @@ class Reader {
   size_t m_pos = 0;
   CharFormat m_defaults;
 
-  uint8_t m_wordKind = 0;  // the WordKind bits of the control word being handled
+  // The control word being handled: which it is, and its WordKind bits.
+  W m_word = W::other;
+  uint8_t m_wordKind = 0;
 
   std::vector<GroupState> m_stack;
   size_t m_overflowDepth = 0;
@@ -303,7 +341,11 @@ void Reader::Backslash() {
     case '|':
     case ':': return;
     case '\r':
-    case '\n': ControlWord("par", std::nullopt); return;
+    case '\n':
+      m_word = W::par;
+      ControlWord(std::nullopt);
+      m_word = W::other;
+      return;
     default: Char(next, false); return;  // \\ \{ \} stand for themselves
   }
 }
@@ -327,13 +369,16 @@ void Reader::ReadControlWord() {
     param = static_cast<int>(negative ? -value : value);
   }
   if (m_pos < m_in.size() && m_in[m_pos] == ' ') ++m_pos;
-  if (word == "bin") {  // raw bytes follow, whatever the destination
+  const WordInfo info = Identify(word);
+  if (info.id == W::bin) {  // raw bytes follow, whatever the destination
     const size_t count = param && *param > 0 ? static_cast<size_t>(*param) : 0;
     m_pos += std::min(count, m_in.size() - m_pos);
     return;
   }
-  m_wordKind = KindOfWord(word);
-  ControlWord(word, param);
+  m_word = info.id;
+  m_wordKind = info.kind;
+  ControlWord(param);
+  m_word = W::other;
   m_wordKind = 0;
 }
 
@@ -370,7 +415,7 @@ bool Reader::CloseGroup() {
   return true;
 }
 
-void Reader::ControlWord(std::string_view word, std::optional<int> param) {
+void Reader::ControlWord(std::optional<int> param) {
   const bool ignorable = m_ignorableNext;
   m_ignorableNext = false;
   if (m_skipChars > 0) {  // a control word stands in for one fallback character
@@ -380,43 +425,43 @@ void Reader::ControlWord(std::string_view word, std::optional<int> param) {
   const Dest dest = State().dest;
   if (dest == Dest::Skip) return;
   if (dest == Dest::Pn) {
-    PnWord(word);
+    PnWord();
     return;
   }
-  if (Destination(word)) return;
+  if (Destination()) return;
   if (ignorable) {
     State().dest = Dest::Skip;
     return;
   }
-  if (word == "deff" && param) {
+  if (m_word == W::deff && param) {
     m_defaultFont = *param;
     ++m_tables;
     return;
   }
   switch (dest) {
     case Dest::Normal:
-      if (!ParagraphWord(word, param)) CharacterWord(word, param);
+      if (!ParagraphWord(param)) CharacterWord(param);
       return;
-    default: TableWord(word, param); return;
+    default: TableWord(param); return;
   }
 }
 
-bool Reader::Destination(std::string_view word) {
+bool Reader::Destination() {
   Dest next = Dest::Skip;
-  if (word == "fonttbl") {
+  if (m_word == W::fonttbl) {
     next = Dest::FontTable;
-  } else if (word == "colortbl") {
+  } else if (m_word == W::colortbl) {
     next = Dest::ColorTable;
     m_color = ColorEntry{};
-  } else if (word == "pn") {
+  } else if (m_word == W::pn) {
     // A \pn group inside a table or a list is not a paragraph's numbering.
     next = State().dest == Dest::Normal ? Dest::Pn : Dest::Skip;
     if (next == Dest::Pn) m_pn.push_back(PnState{});
-  } else if (word == "listtable") {
+  } else if (m_word == W::listtable) {
     next = Dest::ListTable;
-  } else if (word == "listoverridetable") {
+  } else if (m_word == W::listoverridetable) {
     next = Dest::ListOverrideTable;
-  } else if (word == "listlevel" && State().dest == Dest::ListTable) {
+  } else if (m_word == W::listlevel && State().dest == Dest::ListTable) {
     next = Dest::ListLevel;
     if (!m_lists.empty()) m_lists.back().levelFormats.push_back(23);
   } else if ((m_wordKind & WordSkippedDestination) == 0) {
@@ -426,89 +471,89 @@ bool Reader::Destination(std::string_view word) {
   return true;
 }
 
-void Reader::TableWord(std::string_view word, std::optional<int> param) {
+void Reader::TableWord(std::optional<int> param) {
   const int value = param.value_or(0);
   switch (State().dest) {
     case Dest::FontTable:
-      if (word == "f") {
+      if (m_word == W::f) {
         CommitFont();
         m_fontNumber = value;
       }
       return;
     case Dest::ColorTable:
-      if (word == "red") m_color.r = std::clamp(value, 0, 255);
-      if (word == "green") m_color.g = std::clamp(value, 0, 255);
-      if (word == "blue") m_color.b = std::clamp(value, 0, 255);
-      if (word == "red" || word == "green" || word == "blue") m_color.automatic = false;
+      if (m_word == W::red) m_color.r = std::clamp(value, 0, 255);
+      if (m_word == W::green) m_color.g = std::clamp(value, 0, 255);
+      if (m_word == W::blue) m_color.b = std::clamp(value, 0, 255);
+      if (m_word == W::red || m_word == W::green || m_word == W::blue) m_color.automatic = false;
       return;
     case Dest::ListTable:
-      if (word == "list") m_lists.push_back(ListDef{});
-      if (word == "listid" && !m_lists.empty()) m_lists.back().id = value;
+      if (m_word == W::list) m_lists.push_back(ListDef{});
+      if (m_word == W::listid && !m_lists.empty()) m_lists.back().id = value;
       return;
     case Dest::ListLevel:
-      if ((word == "levelnfc" || word == "levelnfcn") && !m_lists.empty() && !m_lists.back().levelFormats.empty())
+      if ((m_word == W::levelnfc || m_word == W::levelnfcn) && !m_lists.empty() && !m_lists.back().levelFormats.empty())
         m_lists.back().levelFormats.back() = value;
       return;
     case Dest::ListOverrideTable:
-      if (word == "listoverride") m_overrideListId = 0;
-      if (word == "listid") m_overrideListId = value;
-      if (word == "ls") m_overrides[value] = m_overrideListId;
+      if (m_word == W::listoverride) m_overrideListId = 0;
+      if (m_word == W::listid) m_overrideListId = value;
+      if (m_word == W::ls) m_overrides[value] = m_overrideListId;
       return;
     default: return;
   }
 }
 
-void Reader::CharacterWord(std::string_view word, std::optional<int> param) {
+void Reader::CharacterWord(std::optional<int> param) {
   CharState& ch = State().ch;
   const auto style = [&](uint8_t bit, bool on) { ch.style = on ? (ch.style | bit) : (ch.style & ~bit); };
-  if (word == "plain") {
+  if (m_word == W::plain) {
     const int skip = ch.unicodeSkip;
     ch = CharState{};
     ch.unicodeSkip = skip;
-  } else if (word == "f" && param && *param >= 0) {
+  } else if (m_word == W::f && param && *param >= 0) {
     ch.font = *param;
-  } else if (word == "fs" && param && *param > 0) {
+  } else if (m_word == W::fs && param && *param > 0) {
     ch.halfPoints = std::min(*param, 2 * kMaxPointSize);
-  } else if (word == "cf" && param && *param >= 0) {
+  } else if (m_word == W::cf && param && *param >= 0) {
     ch.color = *param;
-  } else if (word == "b") {
+  } else if (m_word == W::b) {
     style(StyleBold, On(param));
-  } else if (word == "i") {
+  } else if (m_word == W::i) {
     style(StyleItalic, On(param));
   } else if ((m_wordKind & WordUnderline) != 0) {
     style(StyleUnderline, On(param));
-  } else if (word == "ulnone") {
+  } else if (m_word == W::ulnone) {
     style(StyleUnderline, false);
-  } else if (word == "strike" || word == "striked") {
+  } else if (m_word == W::strike || m_word == W::striked) {
     style(StyleStrikeOut, On(param));
-  } else if (word == "v") {
+  } else if (m_word == W::v) {
     ch.hidden = On(param);
-  } else if (word == "uc" && param) {
+  } else if (m_word == W::uc && param) {
     ch.unicodeSkip = std::clamp(*param, 0, kMaxUnicodeSkip);
-  } else if (word == "u" && param) {
+  } else if (m_word == W::u && param) {
     UnicodeChar(*param);
-  } else if (IsBreakWord(word)) {
+  } else if (IsBreakWord(m_word)) {
     Break();
-  } else if (const int symbol = SymbolWord(word); symbol >= 0) {
+  } else if (const int symbol = SymbolWord(m_word); symbol >= 0) {
     TextChar(static_cast<char>(symbol));
   }
 }
 
-bool Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
+bool Reader::ParagraphWord(std::optional<int> param) {
   ParaState& para = State().para;
-  if (word == "pard") {
+  if (m_word == W::pard) {
     para = ParaState{};
-  } else if (word == "ql" || word == "qj" || word == "qd") {
+  } else if (m_word == W::ql || m_word == W::qj || m_word == W::qd) {
     para.alignment = AlignLeft;
-  } else if (word == "qr") {
+  } else if (m_word == W::qr) {
     para.alignment = AlignRight;
-  } else if (word == "qc") {
+  } else if (m_word == W::qc) {
     para.alignment = AlignCenter;
-  } else if (word == "li" && param) {
+  } else if (m_word == W::li && param) {
     para.leftTwips = *param;
-  } else if (word == "ls" && param) {
+  } else if (m_word == W::ls && param) {
     para.listOverride = *param;
-  } else if (word == "ilvl" && param) {
+  } else if (m_word == W::ilvl && param) {
     para.listLevel = *param;
   } else {
     return false;
@@ -518,17 +563,17 @@ bool Reader::ParagraphWord(std::string_view word, std::optional<int> param) {
   return true;
 }
 
-void Reader::PnWord(std::string_view word) {
+void Reader::PnWord() {
   if (m_pn.empty()) return;
   PnState& pn = m_pn.back();
-  if (word == "pnlvlblt") pn.level = PnState::Bullet;
-  if (word == "pnlvlbody" || word == "pnlvl") pn.level = PnState::Numbered;
-  if (word == "pnlvlcont") pn.level = PnState::Continued;
-  if (word == "pndec" || word == "pncard" || word == "pnord" || word == "pnordt") pn.style = core::NumArabic;
-  if (word == "pnlcrm") pn.style = core::NumLowerRoman;
-  if (word == "pnucrm") pn.style = core::NumUpperRoman;
-  if (word == "pnlcltr") pn.style = core::NumLowerAlpha;
-  if (word == "pnucltr") pn.style = core::NumUpperAlpha;
+  if (m_word == W::pnlvlblt) pn.level = PnState::Bullet;
+  if (m_word == W::pnlvlbody || m_word == W::pnlvl) pn.level = PnState::Numbered;
+  if (m_word == W::pnlvlcont) pn.level = PnState::Continued;
+  if (m_word == W::pndec || m_word == W::pncard || m_word == W::pnord || m_word == W::pnordt) pn.style = core::NumArabic;
+  if (m_word == W::pnlcrm) pn.style = core::NumLowerRoman;
+  if (m_word == W::pnucrm) pn.style = core::NumUpperRoman;
+  if (m_word == W::pnlcltr) pn.style = core::NumLowerAlpha;
+  if (m_word == W::pnucltr) pn.style = core::NumUpperAlpha;
 }
 
 void Reader::Char(char c, bool literal) {
