@@ -117,10 +117,6 @@ core::Result<std::vector<uint8_t>> ReadFrame(SANE_Handle h, const std::string& d
   const int64_t expected = p.lines > 0 ? int64_t{p.lines} * p.bytes_per_line : -1;
   std::vector<SANE_Byte> block(64 * 1024);
   for (;;) {
-    if (progress && !progress(expected > 0 ? static_cast<int>(bytes.size() * 100 / expected) : -1)) {
-      Sane().cancel(h);
-      return core::Error{core::ErrorCode::Cancelled, device, "the scan was cancelled"};
-    }
     SANE_Int got = 0;
     const SANE_Status status = Sane().read(h, block.data(), static_cast<SANE_Int>(block.size()), &got);
     if (status == SANE_STATUS_EOF) break;
@@ -128,6 +124,12 @@ core::Result<std::vector<uint8_t>> ReadFrame(SANE_Handle h, const std::string& d
     bytes.insert(bytes.end(), block.begin(), block.begin() + got);
     if (static_cast<int64_t>(bytes.size()) > images::MaxDecodedPixels * 6)
       return core::Error{core::ErrorCode::ReadFailed, device, "the scan is larger than any picture the program holds"};
+    // Asked after a block has come: a backend whose reader thread is cancelled while it is
+    // still setting up (allocating) can leave a lock held and hang the program.
+    if (progress && !progress(expected > 0 ? static_cast<int>(bytes.size() * 100 / expected) : -1)) {
+      Sane().cancel(h);
+      return core::Error{core::ErrorCode::Cancelled, device, "the scan was cancelled"};
+    }
   }
   return bytes;
 }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "core/FileIO.h"
 #include "tests/support/TempDir.h"
@@ -75,10 +77,19 @@ TEST_F(SaneScan, GreyScansToo) {
   EXPECT_EQ(px[1], px[2]);
 }
 
+// The test backend's reader thread, cancelled while it runs, now and then dies holding a lock
+// of the C library and hangs the process: the cancel comes once the reader has written the
+// whole small picture and ended, which is all this case needs of the backend.
 TEST_F(SaneScan, CancelledScanSaysSo) {
-  Configure("test\n", kColour);
-  auto picture = AcquireImage("test:0", [](int) { return false; });
+  Configure("test\n", "number_of_devices 1\nmode Gray\ndepth 8\nresolution 25\n");
+  int asked = 0;
+  auto picture = AcquireImage("test:0", [&asked](int) {
+    ++asked;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return false;
+  });
   ASSERT_FALSE(picture.ok());
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(picture.error().code, core::ErrorCode::Cancelled);
   EXPECT_EQ(picture.error().file, "test:0");
 }
