@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "core/FileIO.h"
-#include "core/Paths.h"
 #include "project/Project.h"
 #include "project/SiteBuild.h"
 
@@ -30,15 +28,8 @@ int RunCheck(const std::vector<std::string>& args) {
     return 2;
   }
   const std::string& path = paths.front();
-  auto opened = project::OpenProjectFile(core::ExpandFileName(path, core::CurrentFolder()));
-  if (!opened) {
-    PrintError(kName, opened.error().Message());
-    return 2;
-  }
-  if (!core::DirectoryExists(opened->Folder)) {
-    PrintError(kName, opened->Folder + ": the project folder does not exist");
-    return 2;
-  }
+  const auto opened = OpenProjectArgument(kName, path);
+  if (!opened) return 2;
   const project::SiteCheck check = project::CheckSite(*opened);
   const std::string report = json ? project::SiteCheckJson(check) : project::SiteCheckText(check);
   std::fwrite(report.data(), 1, report.size(), stdout);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/FileIO.h"
+#include "core/Paths.h"
+
 namespace corvina::app {
 
 namespace {
@@ -39,6 +42,19 @@ std::vector<std::string> Operands(const std::vector<std::string>& args) {
 
 void PrintError(const std::string& command, const std::string& text) {
   std::fprintf(stderr, "corvina %s: %s\n", command.c_str(), text.c_str());
+}
+
+std::optional<project::Project> OpenProjectArgument(const std::string& command, const std::string& path) {
+  auto opened = project::OpenProjectFile(core::LocalAbsolutePath(path, core::CurrentFolder()));
+  if (!opened) {
+    PrintError(command, opened.error().Message());
+    return std::nullopt;
+  }
+  if (!core::DirectoryExists(opened->Folder)) {
+    PrintError(command, opened->Folder + ": the project folder does not exist");
+    return std::nullopt;
+  }
+  return std::move(*opened);
 }
 
 }  // namespace corvina::app

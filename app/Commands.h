@@ -2,8 +2,11 @@
 /// The headless commands of the executable (`corvina info FILE`, ...).  Each command lives
 /// in its own source file and registers itself here.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "project/Project.h"
 
 namespace corvina::app {
 
@@ -29,5 +32,9 @@ std::vector<std::string> Operands(const std::vector<std::string>& args);
 
 /// Prints a message to stderr as "corvina NAME: text".
 void PrintError(const std::string& command, const std::string& text);
+
+/// The project named on the command line, with its folder there; nothing (and the reason
+/// printed for `command`) when it cannot be read or its folder is missing.
+std::optional<project::Project> OpenProjectArgument(const std::string& command, const std::string& path);
 
 }  // namespace corvina::app

@@ -123,15 +123,8 @@ struct Worker {
 };
 
 int GenerateProject(const std::string& path, unsigned threads) {
-  auto opened = project::OpenProjectFile(core::ExpandFileName(path, core::CurrentFolder()));
-  if (!opened) {
-    PrintError(kName, opened.error().Message());
-    return 1;
-  }
-  if (!core::DirectoryExists(opened->Folder)) {
-    PrintError(kName, opened->Folder + ": the project folder does not exist");
-    return 1;
-  }
+  const auto opened = OpenProjectArgument(kName, path);
+  if (!opened) return 1;
   const unsigned count = threads == 0 ? project::HardwareThreads() : threads;
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned i = 0; i < count; ++i) workers.push_back(std::make_unique<Worker>());

@@ -175,15 +175,8 @@ int RunPublish(const std::vector<std::string>& args) {
     PrintError(kName, kUsage);
     return 2;
   }
-  auto opened = project::OpenProjectFile(core::LocalAbsolutePath(o->project, core::CurrentFolder()));
-  if (!opened) {
-    PrintError(kName, opened.error().Message());
-    return 2;
-  }
-  if (!core::DirectoryExists(opened->Folder)) {
-    PrintError(kName, opened->Folder + ": the project folder does not exist");
-    return 2;
-  }
+  const auto opened = OpenProjectArgument(kName, o->project);
+  if (!opened) return 2;
   const auto lines = project::FileListFromStructure(project::BuildStructure(*opened));
   return o->to.empty() ? PublishToServer(*o, lines, *opened) : PublishToFolder(*o, lines, *opened);
 }
