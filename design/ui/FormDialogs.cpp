@@ -19,51 +19,22 @@
 #include "util/FontChoice.h"
 #include "util/ui/ColorSelector.h"
 #include "util/ui/FontDialog.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::design::ui {
 
 namespace {
 
-QLineEdit* Edit(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* e = new QLineEdit(text, parent);
-  e->setObjectName(name);
-  return e;
-}
+using util::ui::Button;
+using util::ui::Check;
+using util::ui::Edit;
+using util::ui::OkCancel;
 
 QPlainTextEdit* Memo(QWidget* parent, const char* name, const QString& text, int height) {
   auto* m = new QPlainTextEdit(text, parent);
   m->setObjectName(name);
   m->setFixedHeight(height);
   return m;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-void OkCancel(QDialog* dialog, QBoxLayout* layout, const std::function<void()>& ok,
-              const std::function<void()>& cancel = {}) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* okButton = Button(dialog, "OkButt", QStringLiteral("Ok"));
-  okButton->setDefault(true);
-  auto* cancelButton = Button(dialog, "CancelButt", QStringLiteral("Cancel"));
-  row->addWidget(okButton);
-  row->addWidget(cancelButton);
-  layout->addLayout(row);
-  QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
-  if (cancel) QObject::connect(cancelButton, &QPushButton::clicked, dialog, cancel);
-  else QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 std::string Cp(const QString& s) { return platform::ToCp1252(s).value_or(std::string()); }

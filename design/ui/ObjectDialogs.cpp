@@ -27,6 +27,7 @@
 #include "core/Strings.h"
 #include "images/ui/OptimizerDialog.h"
 #include "platform/Cp1252.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::design::ui {
 
@@ -41,40 +42,10 @@ std::optional<std::string> ModelText(const QString& text, core::Prompter& prompt
 
 namespace {
 
-QLineEdit* Edit(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* e = new QLineEdit(text, parent);
-  e->setObjectName(name);
-  return e;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
-
-/// "Ok" and "Cancel" at the bottom; "Ok" runs `ok`, which accepts when the values hold.
-QPushButton* OkCancel(QDialog* dialog, QBoxLayout* layout, const std::function<void()>& ok) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* okButton = Button(dialog, "OkButt", QStringLiteral("Ok"));
-  okButton->setDefault(true);
-  auto* cancel = Button(dialog, "CancelButt", QStringLiteral("Cancel"));
-  row->addWidget(okButton);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  return okButton;
-}
+using util::ui::Button;
+using util::ui::Check;
+using util::ui::Edit;
+using util::ui::OkCancel;
 
 std::string TextOf(const QLineEdit* e) { return platform::ToCp1252(e->text()).value_or(std::string()); }
 

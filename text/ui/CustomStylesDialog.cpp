@@ -36,35 +36,21 @@
 #include "util/FontChoice.h"
 #include "util/ui/ColorSelector.h"
 #include "util/ui/FontDialog.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::text::ui {
 
 namespace {
+
+using util::ui::Button;
+using util::ui::Check;
+using util::ui::Radio;
 
 constexpr const char* kCaption = "Custom Styles";
 constexpr const char* kFilter = "Corvina Style Library|*.cvl";
 
 QString Q(std::string_view s) { return platform::FromCp1252(s); }
 std::string Cp(const QString& s) { return platform::ToCp1252(s).value_or(std::string()); }
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  return c;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
-  auto* r = new QRadioButton(caption, parent);
-  r->setObjectName(name);
-  return r;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 

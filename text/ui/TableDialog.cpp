@@ -31,10 +31,14 @@
 #include "text/ui/DbfDialog.h"
 #include "text/ui/TextDialog.h"
 #include "util/ui/ColorSelector.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::text::ui {
 
 namespace {
+
+using util::ui::Button;
+using util::ui::Check;
 
 constexpr int kStartSize = 4;  // table cells each way of a new editor
 constexpr int kCellWidth = 60;
@@ -50,20 +54,6 @@ QToolButton* Swatch(QWidget* parent, const char* name, const QString& hint) {
   b->setObjectName(name);
   b->setToolTip(hint);
   b->setFixedSize(22, 18);
-  return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
   return b;
 }
 
