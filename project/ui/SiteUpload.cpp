@@ -23,6 +23,7 @@
 #include "project/Structure.h"
 #include "project/Transfer.h"
 #include "shell/ui/CardHost.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::project::ui {
 
@@ -62,8 +63,7 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent, shel
   m_type->addItems({"Unix", "Other"});
   form->addRow("Type :", m_type);
   auto check = [&](const char* name, const char* text) {
-    auto* box = new QCheckBox(text);
-    box->setObjectName(name);
+    auto* box = util::ui::Check(this, name, text);
     form->addRow(box);
     return box;
   };
@@ -81,12 +81,7 @@ SiteUploadWindow::SiteUploadWindow(const Project& project, QWidget* parent, shel
   m_state = new QLabel;
   m_state->setObjectName("State");
   m_state->setWordWrap(true);
-  auto button = [&](const char* name, const char* text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
+  auto button = [this](const char* name, const char* text) { return util::ui::Button(this, name, text); };
   m_create = button("CreateScript", "Create FTP Script");
   m_upload = button("UploadButton", "Upload using FTP");
   m_publish = button("Publish", "Publish to disk");
