@@ -26,6 +26,7 @@
 #include "core/Settings.h"
 #include "images/ui/QtPicture.h"
 #include "platform/Cp1252.h"
+#include "util/ui/NamedWidgets.h"
 
 namespace corvina::images::ui {
 
@@ -39,11 +40,20 @@ QLabel* NamedLabel(const char* name, QWidget* parent, const QString& text = {}) 
   return label;
 }
 
-QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
+// Name, size and download times of a picture, with its Edit button at the right.
+QGridLayout* PictureFacts(QLabel* dimensions, QLabel* size, QLabel* at144, QLabel* at288, QPushButton* edit,
+                          QWidget* parent) {
+  auto* facts = new QGridLayout;
+  facts->addWidget(dimensions, 0, 0, 1, 2);
+  facts->addWidget(new QLabel("Size :", parent), 1, 0);
+  facts->addWidget(size, 1, 1);
+  facts->addWidget(new QLabel("14.4 kbps :", parent), 2, 0);
+  facts->addWidget(at144, 2, 1);
+  facts->addWidget(new QLabel("28.8 kbps :", parent), 3, 0);
+  facts->addWidget(at288, 3, 1);
+  facts->addWidget(edit, 0, 2, Qt::AlignRight);
+  facts->setColumnStretch(1, 1);
+  return facts;
 }
 
 QScrollArea* ViewBox(const char* name, QLabel* view, QWidget* parent) {
@@ -130,7 +140,7 @@ OptimizerWindow::~OptimizerWindow() {
 void OptimizerWindow::BuildControls() {
   auto* top = new QHBoxLayout;
   top->addWidget(BuildOriginal(), 1);
-  m_analyse = NamedButton("AnalyseButt", "Analyse --->", this);
+  m_analyse = util::ui::Button(this, "AnalyseButt", "Analyse --->");
   top->addWidget(m_analyse, 0, Qt::AlignVCenter);
   top->addWidget(BuildConverted(), 1);
 
@@ -157,7 +167,7 @@ QWidget* OptimizerWindow::BuildOriginal() {
   m_sourceView = NamedLabel("SourceView", group);
   m_sourceView->setToolTip("Original image");
   m_sourceBox = ViewBox("SourceBox", m_sourceView, group);
-  m_editSource = NamedButton("EditOrig", "Edit", group);
+  m_editSource = util::ui::Button(group, "EditOrig", "Edit");
   m_oDims = NamedLabel("oDims", group);
   m_osize = NamedLabel("osize", group);
   m_o144 = NamedLabel("o144", group);
@@ -176,16 +186,7 @@ QWidget* OptimizerWindow::BuildOriginal() {
   frames->addWidget(m_totframes);
   m_framePanel->setVisible(false);
 
-  auto* facts = new QGridLayout;
-  facts->addWidget(m_oDims, 0, 0, 1, 2);
-  facts->addWidget(new QLabel("Size :", group), 1, 0);
-  facts->addWidget(m_osize, 1, 1);
-  facts->addWidget(new QLabel("14.4 kbps :", group), 2, 0);
-  facts->addWidget(m_o144, 2, 1);
-  facts->addWidget(new QLabel("28.8 kbps :", group), 3, 0);
-  facts->addWidget(m_o288, 3, 1);
-  facts->addWidget(m_editSource, 0, 2, Qt::AlignRight);
-  facts->setColumnStretch(1, 1);
+  auto* facts = PictureFacts(m_oDims, m_osize, m_o144, m_o288, m_editSource, group);
 
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(m_sourceBox, 1);
@@ -205,22 +206,13 @@ QWidget* OptimizerWindow::BuildConverted() {
   m_convertedView->setMouseTracking(true);
   m_convertedView->installEventFilter(this);
   m_convertedBox = ViewBox("ConvertedBox", m_convertedView, group);
-  m_editConverted = NamedButton("EditNew", "Edit", group);
+  m_editConverted = util::ui::Button(group, "EditNew", "Edit");
   m_newsize = NamedLabel("newsize", group);
   m_nsize = NamedLabel("nsize", group);
   m_n144 = NamedLabel("n144", group);
   m_n288 = NamedLabel("n288", group);
 
-  auto* facts = new QGridLayout;
-  facts->addWidget(m_newsize, 0, 0, 1, 2);
-  facts->addWidget(new QLabel("Size :", group), 1, 0);
-  facts->addWidget(m_nsize, 1, 1);
-  facts->addWidget(new QLabel("14.4 kbps :", group), 2, 0);
-  facts->addWidget(m_n144, 2, 1);
-  facts->addWidget(new QLabel("28.8 kbps :", group), 3, 0);
-  facts->addWidget(m_n288, 3, 1);
-  facts->addWidget(m_editConverted, 0, 2, Qt::AlignRight);
-  facts->setColumnStretch(1, 1);
+  auto* facts = PictureFacts(m_newsize, m_nsize, m_n144, m_n288, m_editConverted, group);
 
   // The conversion under way, beside the picture it makes.
   auto* running = new QHBoxLayout;
@@ -228,7 +220,7 @@ QWidget* OptimizerWindow::BuildConverted() {
   m_progress->setObjectName("Progress");
   m_progress->setRange(0, 100);
   m_progress->setVisible(false);
-  m_stop = NamedButton("StopButt", "Cancel", group);
+  m_stop = util::ui::Button(group, "StopButt", "Cancel");
   m_stop->setToolTip("Stop this conversion");
   m_stop->setVisible(false);
   running->addWidget(m_progress, 1);
@@ -319,7 +311,7 @@ QWidget* OptimizerWindow::BuildSizes() {
   for (const char* p : PresetPercentages) m_theSize->addItem(p);
   m_theSize->setCurrentIndex(-1);
   m_theSize->setInsertPolicy(QComboBox::NoInsert);
-  m_thumb = NamedButton("ThumbButt", "Thumbnail", group);
+  m_thumb = util::ui::Button(group, "ThumbButt", "Thumbnail");
 
   auto* grid = new QGridLayout(group);
   grid->addWidget(new QLabel("On Page -   Width  :", group), 0, 0);
@@ -349,12 +341,12 @@ QWidget* OptimizerWindow::BuildButtons() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_save = NamedButton("SaveAsButt", "Save As...", row);
-  m_loRes = NamedButton("LoResButt", "Add as lo-res image", row);
-  m_useNew = NamedButton("UseNewButt", "Use new file on page.", row);
-  m_link = NamedButton("LinkOldButt", "Link to old image", row);
-  auto* ok = NamedButton("OkButt", "Ok", row);
-  auto* cancel = NamedButton("CancelButt", "Cancel", row);
+  m_save = util::ui::Button(row, "SaveAsButt", "Save As...");
+  m_loRes = util::ui::Button(row, "LoResButt", "Add as lo-res image");
+  m_useNew = util::ui::Button(row, "UseNewButt", "Use new file on page.");
+  m_link = util::ui::Button(row, "LinkOldButt", "Link to old image");
+  auto* ok = util::ui::Button(row, "OkButt", "Ok");
+  auto* cancel = util::ui::Button(row, "CancelButt", "Cancel");
   ok->setDefault(true);
   for (QWidget* w : {static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_loRes),
                      static_cast<QWidget*>(m_useNew), static_cast<QWidget*>(m_link)})
