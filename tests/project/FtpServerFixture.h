@@ -14,10 +14,11 @@ namespace corvina::testing {
 
 inline constexpr const char* kFtpPassword = "pw-for-this-test-7Qx";
 
-// pyftpdlib serving `root` to user "web"; stopped when it goes out of scope.
-class FtpServer {
+// A server program started without a shell that prints the port it listens on as its first
+// line; stopped when it goes out of scope.  Port() is 0 when it did not start.
+class PortServer {
  public:
-  explicit FtpServer(const std::string& root, const std::string& refuse = {}) {
+  explicit PortServer(std::vector<std::string> args) {
     int out[2];
     if (::pipe(out) != 0) return;
     m_pid = ::fork();
@@ -26,10 +27,8 @@ class FtpServer {
       ::close(out[0]);
       const int none = ::open("/dev/null", O_WRONLY);
       ::dup2(none, 2);
-      std::vector<std::string> all{"/usr/bin/python3", FTP_SERVER_SCRIPT, root, "web", kFtpPassword};
-      if (!refuse.empty()) all.push_back(refuse);
       std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
+      for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::execv(argv[0], argv.data());
       ::_exit(127);
@@ -41,17 +40,34 @@ class FtpServer {
     ::close(out[0]);
     m_port = line.empty() ? 0 : std::stoi(line);
   }
-  ~FtpServer() {
+  ~PortServer() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGTERM);
     ::waitpid(m_pid, nullptr, 0);
   }
+  PortServer(const PortServer&) = delete;
+  PortServer& operator=(const PortServer&) = delete;
   int Port() const { return m_port; }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
 
  private:
   pid_t m_pid = -1;
   int m_port = 0;
+};
+
+// pyftpdlib serving `root` to user "web"; stopped when it goes out of scope.
+class FtpServer {
+ public:
+  explicit FtpServer(const std::string& root, const std::string& refuse = {}) : m_server(Args(root, refuse)) {}
+  int Port() const { return m_server.Port(); }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(Port()); }
+
+ private:
+  static std::vector<std::string> Args(const std::string& root, const std::string& refuse) {
+    std::vector<std::string> all{"/usr/bin/python3", FTP_SERVER_SCRIPT, root, "web", kFtpPassword};
+    if (!refuse.empty()) all.push_back(refuse);
+    return all;
+  }
+  PortServer m_server;
 };
 
 }  // namespace corvina::testing

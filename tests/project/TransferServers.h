@@ -16,9 +16,12 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/project/FtpServerFixture.h"
 
 namespace corvina::testing {
 
@@ -142,39 +145,14 @@ class FtpsServer {
     if (RunQuietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
                     "2", "-subj", "/CN=127.0.0.1"}) != 0)
       return;
-    int out[2];
-    if (::pipe(out) != 0) return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::dup2(out[1], 1);
-      ::close(out[0]);
-      const int none = ::open("/dev/null", O_WRONLY);
-      ::dup2(none, 2);
-      std::vector<std::string> all{"/usr/bin/python3", FTPS_SERVER_SCRIPT, root, "web", password, cert, key};
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    m_port = line.empty() ? 0 : std::stoi(line);
+    m_server = std::make_unique<PortServer>(
+        std::vector<std::string>{"/usr/bin/python3", FTPS_SERVER_SCRIPT, root, "web", password, cert, key});
   }
-  ~FtpsServer() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    ::waitpid(m_pid, nullptr, 0);
-  }
-  int Port() const { return m_port; }
-  std::string Host() const { return "127.0.0.1 " + std::to_string(m_port); }
+  int Port() const { return m_server ? m_server->Port() : 0; }
+  std::string Host() const { return "127.0.0.1 " + std::to_string(Port()); }
 
  private:
-  pid_t m_pid = -1;
-  int m_port = 0;
+  std::unique_ptr<PortServer> m_server;
 };
 
 }  // namespace corvina::testing
