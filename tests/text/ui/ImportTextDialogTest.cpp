@@ -9,6 +9,7 @@
 #include "core/FileIO.h"
 #include "tests/text/ui/EditorFixture.h"
 #include "text/ui/ImportTextDialog.h"
+#include "tests/support/DialogTests.h"
 
 using namespace corvina;
 using testing::EditorFixture;
@@ -17,11 +18,7 @@ using text::ui::TextDialog;
 
 namespace {
 
-// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
-void Shot(QWidget* w, const char* name) {
-  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
-  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
+using corvina::testing::Shot;
 
 void ClickOn(QWidget* parent, const char* name) {
   auto* w = parent->findChild<QWidget*>(QString::fromLatin1(name));

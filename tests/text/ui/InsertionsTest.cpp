@@ -19,6 +19,7 @@
 #include "images/ui/ImageMapEditor.h"
 #include "tests/text/ui/EditorFixture.h"
 #include "text/ui/TextTools.h"
+#include "tests/support/DialogTests.h"
 
 using namespace corvina;
 using testing::EditorFixture;
@@ -26,39 +27,9 @@ using text::ui::TextDialog;
 
 namespace {
 
-// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
-void Shot(QWidget* w, const char* name) {
-  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
-  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
-
-template <class W = QWidget>
-W* Child(QWidget* parent, const char* name) {
-  return parent->findChild<W*>(QString::fromLatin1(name));
-}
-
-/// Runs `act` on the next modal dialog named `name` once it is on screen; closes it should the
-/// answer leave it open (a failed check), so that the test ends.
-void WhenShown(const char* name, std::function<void(QDialog*)> act, bool* shown) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  const QString wanted = QString::fromLatin1(name);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, shown, wanted] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || dialog->objectName() != wanted) return;
-    timer->stop();
-    timer->deleteLater();
-    *shown = true;
-    // Keys and focus changes reach a window once it is active; the closing menu may have
-    // handed the activation back to the window under it.
-    QTest::qWait(20);
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
-    act(dialog);
-    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
-  });
-  timer->start();
-}
+using corvina::testing::Shot;
+using corvina::testing::Child;
+using corvina::testing::WhenShown;
 
 void ClickChild(QWidget* parent, const char* name) {
   auto* w = Child(parent, name);

@@ -19,6 +19,7 @@
 #include "text/EntityTable.h"
 #include "text/ui/DbfDialog.h"
 #include "text/ui/TableDialog.h"
+#include "tests/support/DialogTests.h"
 
 using namespace corvina;
 using testing::EditorFixture;
@@ -28,16 +29,8 @@ using text::ui::TextDialog;
 
 namespace {
 
-// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
-void Shot(QWidget* w, const char* name) {
-  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
-  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
-
-template <class W = QWidget>
-W* Child(QWidget* parent, const char* name) {
-  return parent->findChild<W*>(QString::fromLatin1(name));
-}
+using corvina::testing::Shot;
+using corvina::testing::Child;
 
 void ClickOn(QWidget* parent, const char* name) {
   QWidget* w = Child(parent, name);

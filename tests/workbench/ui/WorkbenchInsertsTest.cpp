@@ -26,49 +26,20 @@
 #include "text/EntityTable.h"
 #include "workbench/ui/ColorMemo.h"
 #include "workbench/ui/HtmlWorkbench.h"
+#include "tests/support/DialogTests.h"
 
 namespace corvina::workbench::ui {
 namespace {
 
-// Saves a picture of the dialog when CORVINA_DIALOG_SHOTS names a folder, to look at it.
-void Shot(QWidget* w, const char* name) {
-  const QByteArray folder = qgetenv("CORVINA_DIALOG_SHOTS");
-  if (!folder.isEmpty()) w->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
-
-template <class W = QWidget>
-W* Child(QWidget* parent, const char* name) {
-  return parent->findChild<W*>(QString::fromLatin1(name));
-}
+using corvina::testing::Shot;
+using corvina::testing::Child;
+using corvina::testing::WhenShown;
 
 void ClickChild(QWidget* parent, const char* name) {
   auto* w = Child(parent, name);
   QVERIFY2(w && w->isVisible() && w->isEnabled(), name);
   const bool box = qobject_cast<QCheckBox*>(w);
   QTest::mouseClick(w, Qt::LeftButton, {}, box ? QPoint(8, w->height() / 2) : w->rect().center());
-}
-
-/// Runs `act` on the next modal dialog named `name` once it is on screen; closes it should the
-/// answer leave it open (a failed check), so that the test ends.
-void WhenShown(const char* name, std::function<void(QDialog*)> act, bool* shown) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  const QString wanted = QString::fromLatin1(name);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, shown, wanted] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || dialog->objectName() != wanted) return;
-    timer->stop();
-    timer->deleteLater();
-    *shown = true;
-    // Keys and focus changes reach a window once it is active; the closing menu may have
-    // handed the activation back to the window under it.
-    QTest::qWait(20);
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
-    act(dialog);
-    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
-  });
-  timer->start();
 }
 
 // Clicks the cell, opens its editor with F2, types and confirms with Return.
