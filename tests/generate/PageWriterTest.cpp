@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "core/Document.h"
 #include "core/FileIO.h"
@@ -12,6 +11,7 @@
 #include "generate/PageOptions.h"
 #include "generate/TextAreaEmitter.h"
 #include "tests/generate/Support.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -420,12 +420,12 @@ TEST_F(Generating, UntitledDocumentIsRefused) {
 }
 
 TEST_F(Generating, UnwritablePageFailsNamingItAndKeepsTheOldOne) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   build.Rule({100, 50, 300, 150});
   ASSERT_TRUE(core::WriteFileAtomic(dir.File("my.page.htm"), "old page"));
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  auto written = generate::GeneratePage(doc, o, nullptr, status, state);
-  ::chmod(dir.Path().c_str(), 0755);
+  auto written = [&] {
+    const corvina::testing::FileSizeLimit tooSmall(64);  // no page fits, whoever runs the test
+    return generate::GeneratePage(doc, o, nullptr, status, state);
+  }();
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().code, core::ErrorCode::WriteFailed);
   EXPECT_EQ(written.error().file, dir.File("my.page.htm"));

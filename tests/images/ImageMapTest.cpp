@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "core/FileIO.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace corvina::images {
@@ -143,10 +143,12 @@ TEST(MapFiles, FailedWriteKeepsTheOldMap) {
   testing::TempDir dir;
   const std::string path = dir.File("keep.cvm");
   ASSERT_TRUE(WriteMapFile(path, std::vector<MapLine>{Rect(1, 1, 2, 2, "old")}).ok());
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  auto written = WriteMapFile(path, std::vector<MapLine>{Rect(3, 3, 4, 4, "new")});
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-  if (written.ok()) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  auto written = [&] {
+    const testing::FileSizeLimit tooSmall(8);  // the new map cannot be written, even by root
+    return WriteMapFile(path, std::vector<MapLine>{Rect(3, 3, 4, 4, "new")});
+  }();
+  ASSERT_FALSE(written.ok());
+  EXPECT_NE(written.error().Message().find("keep.cvm"), std::string::npos);
   EXPECT_EQ(ReadMapFile(path)->lines, (std::vector<MapLine>{Rect(1, 1, 2, 2, "old")}));
 }
 

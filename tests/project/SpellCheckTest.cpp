@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "core/FileIO.h"
 #include "project/SpellCheck.h"
 #include "tests/support/DocumentBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
@@ -162,22 +161,27 @@ TEST(SpellCheckFiles, ADamagedDocumentIsReportedByNameAndTheOthersGoOn) {
   EXPECT_TRUE(core::FileExists(site.dir.File("good.bak"))) << "the previous file is kept when asked";
 }
 
+// The locked document is too large for the file size limit of the run, the free one is not:
+// its write fails whatever the rights of the user running the test.
 TEST(SpellCheckFiles, ADocumentThatCannotBeWrittenIsReportedByName) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   Site site;
-  ASSERT_TRUE(core::CreateDirectories(site.dir.File("locked")));
-  const std::string locked = site.Save("locked/page.cvd", [](DocumentBuilder& b) { b.Text({10, 10, 200, 100}, Rtf("teh")); });
+  std::string words = "teh";
+  while (words.size() < 40000) words += " more words of a long page";
+  const std::string locked = site.Save("locked.cvd", [&](DocumentBuilder& b) { b.Text({10, 10, 200, 100}, Rtf(words)); });
   const auto before = core::ReadFile(locked);
-  ::chmod(site.dir.File("locked").c_str(), 0555);
+  ASSERT_GT(before.value_or("").size(), 20000u);
   for (const bool backup : {false, true}) {
     const std::string free = site.Save("free.cvd", [](DocumentBuilder& b) { b.Text({10, 10, 200, 100}, Rtf("teh")); });
+    ASSERT_LT(core::ReadFile(free).value_or("").size(), 16000u);
     ChangeEverything check;
-    const SpellRunReport report = SpellCheckFiles({locked, free}, std::ref(check), {backup, {}});
+    const SpellRunReport report = [&] {
+      const testing::FileSizeLimit limit(20000);
+      return SpellCheckFiles({locked, free}, std::ref(check), {backup, {}});
+    }();
     ASSERT_EQ(report.failed.size(), 1u) << backup;
     EXPECT_EQ(report.failed[0].file, locked) << backup;
     EXPECT_EQ(report.changed, std::vector<std::string>{free}) << backup;
   }
-  ::chmod(site.dir.File("locked").c_str(), 0755);
   EXPECT_EQ(core::ReadFile(locked).value_or(""), before.value_or("-"));
 }
 
