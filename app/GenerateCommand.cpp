@@ -22,7 +22,7 @@
 #include "platform/QtTextMeasurer.h"
 #include "project/Project.h"
 #include "project/SiteBuild.h"
-#include "project/ThreadPool.h"
+#include "core/ThreadPool.h"
 #include "text/EntityTable.h"
 
 namespace corvina::app {
@@ -125,7 +125,7 @@ struct Worker {
 int GenerateProject(const std::string& path, unsigned threads) {
   const auto opened = OpenProjectArgument(kName, path);
   if (!opened) return 1;
-  const unsigned count = threads == 0 ? project::HardwareThreads() : threads;
+  const unsigned count = threads == 0 ? core::HardwareThreads() : threads;
   std::vector<std::unique_ptr<Worker>> workers;
   for (unsigned i = 0; i < count; ++i) workers.push_back(std::make_unique<Worker>());
   const auto outcomes = project::BuildSite(*opened, count, [&](const std::string& doc, unsigned worker) {

@@ -30,7 +30,7 @@
 #include "platform/QtTextMeasurer.h"
 #include "project/PageBatch.h"
 #include "project/SiteBuild.h"
-#include "project/ThreadPool.h"
+#include "core/ThreadPool.h"
 #include "text/EntityTable.h"
 
 using namespace corvina;
@@ -130,7 +130,7 @@ void BM_Site500_Writes(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     project::PageBatch batch(threads);
-    project::ParallelFor(kPages, threads, [&](size_t i, unsigned worker) {
+    core::ParallelFor(kPages, threads, [&](size_t i, unsigned worker) {
       if (auto added = batch.Add(worker, i, folder + "page" + std::to_string(i) + ".htm", pages[i % 2]); !added)
         state.SkipWithError(added.error().Message().c_str());
     });
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   for (int kind = 0; kind < 3; ++kind) {
     auto& times = g_seconds[kind];
     if (!times.count(1)) continue;
-    std::printf("\n%d pages %s, %u cores:\n", kPages, what[kind], project::HardwareThreads());
+    std::printf("\n%d pages %s, %u cores:\n", kPages, what[kind], core::HardwareThreads());
     for (const auto& [threads, seconds] : times)
       std::printf("  %d worker(s): %8.1f ms  speedup %5.2f x  (%.2f x per worker)\n", threads, seconds * 1e3,
                   times[1] / seconds, times[1] / seconds / threads);

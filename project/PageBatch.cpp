@@ -15,7 +15,7 @@
 
 #include "core/FileIO.h"
 #include "core/Paths.h"
-#include "project/ThreadPool.h"
+#include "core/ThreadPool.h"
 
 namespace corvina::project {
 
@@ -145,7 +145,7 @@ void PageBatch::Commit(Worker& w) {
 }
 
 std::vector<PageBatch::Failure> PageBatch::Finish() {
-  ParallelFor(m_workers.size(), static_cast<unsigned>(m_workers.size()),
+  core::ParallelFor(m_workers.size(), static_cast<unsigned>(m_workers.size()),
               [&](size_t i, unsigned) { Commit(*m_workers[i]); });
   // The renames are entries of their folders: without this a power loss can undo them.
   for (const std::string& folder : m_folders->All()) SyncFolder(folder);

@@ -5,7 +5,7 @@
 #include "core/Paths.h"
 #include "core/Strings.h"
 #include "project/PageBatch.h"
-#include "project/ThreadPool.h"
+#include "core/ThreadPool.h"
 
 namespace corvina::project {
 
@@ -41,7 +41,7 @@ std::string FailureText(const core::Error& e, const std::string& document) {
 
 std::vector<PageOutcome> GenerateSite(const Project& project, unsigned threads, const GenerateDocumentFn& generate) {
   std::vector<PageOutcome> outcomes(project.Members.size());
-  ParallelFor(outcomes.size(), threads, [&](size_t i, unsigned worker) {
+  core::ParallelFor(outcomes.size(), threads, [&](size_t i, unsigned worker) {
     PageOutcome& out = outcomes[i];
     out.document = project.PathOf(project.Members[i].FileName);
     auto page = generate(out.document, worker);
@@ -56,9 +56,9 @@ std::vector<PageOutcome> GenerateSite(const Project& project, unsigned threads, 
 
 std::vector<PageOutcome> BuildSite(const Project& project, unsigned threads, const BuildPageFn& build) {
   std::vector<PageOutcome> outcomes(project.Members.size());
-  if (threads == 0) threads = HardwareThreads();
+  if (threads == 0) threads = core::HardwareThreads();
   PageBatch batch(threads);
-  ParallelFor(outcomes.size(), threads, [&](size_t i, unsigned worker) {
+  core::ParallelFor(outcomes.size(), threads, [&](size_t i, unsigned worker) {
     PageOutcome& out = outcomes[i];
     out.document = project.PathOf(project.Members[i].FileName);
     auto page = build(out.document, worker);

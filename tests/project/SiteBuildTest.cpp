@@ -19,38 +19,12 @@
 #include "core/Paths.h"
 #include "project/PageBatch.h"
 #include "project/SiteBuild.h"
-#include "project/ThreadPool.h"
 #include "tests/project/SiteFixture.h"
 
 using namespace corvina;
 using namespace corvina::project;
 
 namespace {
-
-TEST(ThreadPool, RunsEveryJobOnceOnTheWorkersAsked) {
-  for (const unsigned threads : {1u, 2u, 4u, 8u}) {
-    std::vector<std::atomic<int>> runs(100);
-    std::mutex m;
-    std::set<std::thread::id> ids;
-    std::atomic<unsigned> maxWorker{0};
-    ParallelFor(runs.size(), threads, [&](size_t i, unsigned worker) {
-      runs[i]++;
-      unsigned seen = maxWorker.load();
-      while (worker > seen && !maxWorker.compare_exchange_weak(seen, worker)) {
-      }
-      std::lock_guard lock(m);
-      ids.insert(std::this_thread::get_id());
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    });
-    for (auto& r : runs) EXPECT_EQ(r.load(), 1) << threads;
-    EXPECT_LT(maxWorker.load(), threads);
-    EXPECT_LE(ids.size(), threads);
-    if (threads > 1) {
-      EXPECT_GT(ids.size(), 1u) << "the jobs were spread over workers";
-    }
-  }
-  ParallelFor(0, 4, [](size_t, unsigned) { FAIL() << "no jobs"; });
-}
 
 TEST(GenerateSite, AFailingDocumentIsNamedAndTheRestGoOn) {
   corvina::testing::SiteFixture site;
