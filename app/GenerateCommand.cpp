@@ -104,6 +104,7 @@ core::Result<project::GeneratedPage> BuildPage(const std::string& argument, core
   const generate::PageOptions options =
       generate::ReadPageOptions(settings, doc.DocumentFileName(), core::CurrentFolder(), measurer);
   generate::TextEmitter emitter(measurer, text::CharacterEntities(), settings.DefaultTextSize());
+  emitter.SetThreads(1);  // the build spreads its pages over the threads it was given
   generate::GenerationState state;
   generate::AnalyseTextAreas(doc, &emitter, status, state);
   const generate::LayoutGrid grid =

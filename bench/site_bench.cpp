@@ -64,6 +64,7 @@ struct Worker {
     else
       measurer = std::make_unique<platform::QtTextMeasurer>();
     emitter = std::make_unique<generate::TextEmitter>(*measurer, text::CharacterEntities());
+    emitter->SetThreads(1);  // as in a site build: the pages, not their areas, are spread over the workers
   }
   std::unique_ptr<core::TextMeasurer> measurer;
   std::unique_ptr<generate::TextEmitter> emitter;

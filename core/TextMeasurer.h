@@ -3,6 +3,7 @@
 /// generation agree.  The program uses the Qt measurer; unit tests use a fixed-width fake.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ class TextMeasurer {
   virtual TextExtent Measure(std::string_view text, const FontSpec& font) const = 0;
   /// The font's height in pixels (the line height of an empty string).
   virtual int FontHeight(const FontSpec& font) const { return Measure("", font).Height; }
+  /// A measurer giving the same answers, to use on another thread while this one is in use;
+  /// null when this one cannot be shared out (its user then measures on one thread).
+  virtual std::unique_ptr<TextMeasurer> ForAnotherThread() const { return nullptr; }
 };
 
 /// Every character `charWidth` pixels wide, lines `PointSize * 4 / 3 + 2` high: a stable
@@ -40,6 +44,9 @@ class FixedWidthMeasurer final : public TextMeasurer {
   explicit FixedWidthMeasurer(int charWidth = 8) : m_charWidth(charWidth) {}
   TextExtent Measure(std::string_view text, const FontSpec& font) const override {
     return {static_cast<int>(text.size()) * m_charWidth, font.PointSize * 4 / 3 + 2};
+  }
+  std::unique_ptr<TextMeasurer> ForAnotherThread() const override {
+    return std::make_unique<FixedWidthMeasurer>(m_charWidth);
   }
 
  private:

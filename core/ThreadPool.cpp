@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -39,8 +41,9 @@ class Pool {
       std::lock_guard lock(m_mutex);
       Start(batch.maxHelpers);
       m_batches.push_back(&batch);
+      m_posted.fetch_add(1, std::memory_order_release);
     }
-    m_wake.notify_all();
+    if (m_sleeping > 0) m_wake.notify_all();
     batch.Work(0);
     std::unique_lock lock(m_mutex);
     // No worker joins once the batch is off the queue; those inside finish their last job.
@@ -66,8 +69,24 @@ class Pool {
   void Loop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      Batch* batch = nullptr;
-      m_wake.wait(lock, [&] { return m_stopping || (batch = Joinable()) != nullptr; });
+      Batch* batch = Joinable();
+      if (!batch && !m_stopping) {
+        // A worker that just finished waits a moment awake: the next batch mostly follows at
+        // once (a page's layout after its analysis), and waking a sleeping thread takes longer
+        // than the jobs of a small batch run.
+        const uint64_t seen = m_posted.load(std::memory_order_acquire);
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        while (m_posted.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+          Pause();
+        lock.lock();
+        batch = Joinable();
+      }
+      if (!batch && !m_stopping) {
+        ++m_sleeping;
+        m_wake.wait(lock, [&] { return m_stopping || (batch = Joinable()) != nullptr; });
+        --m_sleeping;
+      }
       if (m_stopping) return;
       const unsigned worker = ++batch->helpers;
       ++batch->running;
@@ -85,8 +104,19 @@ class Pool {
     return nullptr;
   }
 
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+  static constexpr std::chrono::microseconds kSpin{200};
+
   std::mutex m_mutex;
   std::condition_variable m_wake;
+  std::atomic<uint64_t> m_posted{0};
+  unsigned m_sleeping = 0;  // workers waiting on m_wake
   std::vector<Batch*> m_batches;
   std::vector<std::thread> m_threads;
   bool m_stopping = false;

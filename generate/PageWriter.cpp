@@ -260,12 +260,25 @@ LayoutInput LayoutInputFor(const core::Document& doc, const PageOptions& options
 
 std::string WritePageHTML(const core::Document& doc, const LayoutGrid& grid, const PageOptions& options,
                           TextAreaEmitter* textEmitter) {
+  if (!textEmitter) return PageWriter(doc, grid, options, textEmitter).Write();
+  std::vector<core::Rect> textCells;
+  for (const core::area& a : grid.Areas)
+    if (a.Kind == core::KindText) textCells.push_back(a.Bounds());
+  textEmitter->EmitAhead(doc, textCells, options);
+  // What was laid out ahead holds for this page only, however the writing ends.
+  struct DropAhead {
+    TextAreaEmitter& emitter;
+    const core::Document& doc;
+    const PageOptions& options;
+    ~DropAhead() { emitter.EmitAhead(doc, {}, options); }
+  } drop{*textEmitter, doc, options};
   return PageWriter(doc, grid, options, textEmitter).Write();
 }
 
 void AnalyseTextAreas(core::Document& doc, TextAreaEmitter* textEmitter, core::StatusSink& status,
                       GenerationState& state) {
   state.Analysing = true;
+  if (textEmitter) textEmitter->AnalyseAhead(doc);
   status.SetStatus(" Analysing...");
   status.SetProgress(0);
   // The lengths are taken before any area is analysed, so the total and the running sum agree.

@@ -5,6 +5,7 @@
 /// custom HTML area's payload verbatim and nothing for rich text.
 
 #include <string>
+#include <vector>
 
 #include "core/Area.h"
 
@@ -36,6 +37,19 @@ class TextAreaEmitter {
   /// nothing for custom HTML areas and up-to-date areas.  May change the area's run-time
   /// state (AreaRuntime); the stored tables of the document must come out unchanged.
   virtual void Analyse(core::Document& doc, int n) = 0;
+
+  /// Called before the lengths are asked for: may do ahead (on several threads) what the
+  /// Analyse calls of the document's areas will do, changing nothing, for TextLength and
+  /// Analyse to take.  The default does nothing.
+  virtual void AnalyseAhead(const core::Document& doc) { (void)doc; }
+
+  /// Called by the page writer before it writes a page (with the rectangles of its text cells)
+  /// and after it (with none): may lay out ahead, on several threads, what EmitText will give
+  /// for those rectangles with these options, for the EmitText calls in between to take.  The
+  /// default does nothing.
+  virtual void EmitAhead(const core::Document& doc, const std::vector<core::Rect>& rects, const PageOptions& options) {
+    (void)doc, (void)rects, (void)options;
+  }
 
   /// EmitText(rect): for every text area, in area order, whose rectangle overlaps the
   /// interior of `rect` (`rect` shrunk by one pixel on every side), computes that area's

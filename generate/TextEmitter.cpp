@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "core/Document.h"
 #include "core/Strings.h"
 #include "core/TextMeasurer.h"
+#include "core/ThreadPool.h"
 #include "generate/ObjectEmitters.h"
 #include "generate/PageOptions.h"
 #include "text/CharFormats.h"
@@ -509,36 +511,182 @@ std::string EmitArea(const core::Document& doc, int n, const core::Rect& rect, c
   return AreaWriter(doc, n, rect, measured, entities, table, doc.UsedFonts(), widths).Run();
 }
 
+// EmitText's work for one cell: the HTML of the last text area overlapping its interior.
+void EmitCell(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
+              const text::EntityTable& entities, MeasuredWidths* widths, std::string& areaHTML) {
+  for (int n = 1; n <= doc.AreaCount(); ++n) {
+    const core::area& a = doc.Area(n);
+    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitArea(doc, n, rect, options, entities, widths);
+  }
+}
+
 }  // namespace
+
+// The work done ahead, and the measurers of the workers that did it.
+struct TextEmitter::Ahead {
+  // By area number: the payload as it was analysed, and what the analysis made of it.
+  struct Analysed {
+    std::string payload;
+    text::AnalysedText text;
+  };
+  std::vector<std::optional<Analysed>> analysed;
+
+  // The cells laid out for one page: taken by EmitText for the same document and options.
+  const core::Document* doc = nullptr;
+  const PageOptions* options = nullptr;
+  std::vector<core::Rect> rects;
+  std::vector<std::optional<std::string>> cells;
+
+  // Measurers for workers 1.. (worker 0 is the caller, with the measurer itself), made once
+  // per measurer and kept from one run to the next.
+  struct Forks {
+    const core::TextMeasurer* source = nullptr;
+    std::vector<std::unique_ptr<core::TextMeasurer>> measurers;
+  };
+  std::array<Forks, 2> forks;  // the analysis's measurer and the layout's, mostly the same
+
+  // The number of threads `source` can be used on at once (at most `wanted`), with the
+  // measurer of each: 1 when it cannot be shared out.
+  unsigned Workers(const core::TextMeasurer& source, unsigned wanted, std::vector<const core::TextMeasurer*>& out) {
+    out.assign(1, &source);
+    Forks* f = forks[0].source == &source || !forks[0].source ? &forks[0] : &forks[1];
+    if (f->source != &source) *f = Forks{&source, {}};
+    while (f->measurers.size() + 1 < wanted) {
+      auto fork = source.ForAnotherThread();
+      if (!fork) break;
+      f->measurers.push_back(std::move(fork));
+    }
+    for (size_t i = 0; i + 1 < wanted && i < f->measurers.size(); ++i) out.push_back(f->measurers[i].get());
+    return static_cast<unsigned>(out.size());
+  }
+};
 
 TextEmitter::TextEmitter(const core::TextMeasurer& measurer, const text::EntityTable& entities, int defaultTextSize)
     : m_measurer(measurer), m_entities(entities), m_defaultTextSize(defaultTextSize),
-      m_widths(std::make_shared<MeasuredWidths>()) {}
+      m_widths(std::make_shared<MeasuredWidths>()), m_ahead(std::make_unique<Ahead>()) {}
+
+TextEmitter::~TextEmitter() = default;
+
+namespace {
+
+// The analysis done ahead for area n, if it was done on the payload the area holds now.
+template <class Entry>
+Entry* AnalysedAhead(std::vector<std::optional<Entry>>& analysed, const core::Document& doc, int n) {
+  if (n < 0 || static_cast<size_t>(n) >= analysed.size() || !analysed[static_cast<size_t>(n)]) return nullptr;
+  Entry& entry = *analysed[static_cast<size_t>(n)];
+  return entry.payload == doc.Area(n).Payload ? &entry : nullptr;
+}
+
+// Work ahead goes to another thread only in pieces that take far longer than waking a thread:
+// this many bytes of RTF to analyse, or characters to lay out, for each.
+constexpr size_t kPayloadBytesPerThread = 4096;
+constexpr size_t kCharactersPerThread = 2048;
+
+// The threads for `jobs` jobs of `work` units in all, `perThread` units worth a thread.
+unsigned Wanted(unsigned threads, size_t jobs, size_t work, size_t perThread) {
+  const unsigned all = threads == 0 ? core::HardwareThreads() : threads;
+  return static_cast<unsigned>(std::min({size_t{all}, jobs, 1 + work / perThread}));
+}
+
+}  // namespace
 
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
   if (a.IsCustomHTML() || !doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
+  if (const auto* ahead = AnalysedAhead(m_ahead->analysed, doc, n)) return ahead->text.LoadedLength;
   return text::RichTextLength(a.Payload);
+}
+
+void TextEmitter::AnalyseAhead(const core::Document& doc) {
+  m_ahead->analysed.assign(static_cast<size_t>(doc.AreaCount()) + 1, std::nullopt);
+  std::vector<int> stale;
+  size_t bytes = 0;
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (doc.Area(n).IsRichText() && doc.Runtime(n).FormatStale) {
+      stale.push_back(n);
+      bytes += doc.Area(n).Payload.size();
+    }
+  std::vector<const core::TextMeasurer*> measurers;
+  const unsigned wanted = Wanted(m_threads, stale.size(), bytes, kPayloadBytesPerThread);
+  if (wanted <= 1) return;  // one thread: Analyse does the work as it comes
+  const unsigned threads = m_ahead->Workers(m_measurer, wanted, measurers);
+  if (threads <= 1) return;  // one thread: Analyse does the work as it comes
+  const text::CharFormat defaults = text::AreaDefaultFormat(doc, m_defaultTextSize);
+  core::ParallelFor(stale.size(), threads, [&](size_t i, unsigned worker) {
+    const int n = stale[i];
+    try {
+      const std::string& payload = doc.Area(n).Payload;
+      m_ahead->analysed[static_cast<size_t>(n)] =
+          Ahead::Analysed{payload, text::AnalysePayload(payload, *measurers[worker], defaults)};
+    } catch (...) {
+      // Left to Analyse, which meets the fault where the caller expects it.
+    }
+  });
 }
 
 void TextEmitter::Analyse(core::Document& doc, int n) {
   m_widths->Clear();  // a run analyses before it writes: its areas measure afresh
+  if (auto* ahead = AnalysedAhead(m_ahead->analysed, doc, n);
+      ahead && doc.Area(n).IsRichText() && doc.Runtime(n).FormatStale) {
+    text::StoreAnalysis(doc, n, std::move(ahead->text));
+    m_ahead->analysed[static_cast<size_t>(n)].reset();
+    return;
+  }
   text::AnalyseTextArea(doc, n, m_measurer, text::AreaDefaultFormat(doc, m_defaultTextSize));
+}
+
+void TextEmitter::EmitAhead(const core::Document& doc, const std::vector<core::Rect>& rects,
+                            const PageOptions& options) {
+  Ahead& ahead = *m_ahead;
+  ahead.doc = &doc;
+  ahead.options = &options;
+  ahead.rects = rects;
+  ahead.cells.assign(rects.size(), std::nullopt);
+  ahead.analysed.clear();  // analysis is over once a page is written
+  const core::TextMeasurer& measurer = options.Measurer ? *options.Measurer : m_measurer;
+  size_t characters = 0;
+  for (int n = 1; n <= doc.AreaCount(); ++n)
+    if (doc.Area(n).IsText()) characters += static_cast<size_t>(std::max(0, StoredTextLength(doc, n)));
+  std::vector<const core::TextMeasurer*> measurers;
+  const unsigned wanted = rects.empty() ? 1 : Wanted(m_threads, rects.size(), characters, kCharactersPerThread);
+  const unsigned threads = wanted <= 1 ? 1 : ahead.Workers(measurer, wanted, measurers);
+  if (threads <= 1) {
+    ahead.rects.clear();
+    ahead.cells.clear();
+    return;
+  }
+  std::vector<PageOptions> workerOptions(threads, options);
+  std::vector<MeasuredWidths> widths(threads);
+  for (unsigned w = 0; w < threads; ++w) workerOptions[w].Measurer = measurers[w];
+  core::ParallelFor(rects.size(), threads, [&](size_t i, unsigned worker) {
+    try {
+      std::string html;
+      EmitCell(doc, rects[i], workerOptions[worker], m_entities, &widths[worker], html);
+      ahead.cells[i] = std::move(html);
+    } catch (...) {
+      // Left to EmitText, which meets the fault where the page writer expects it.
+    }
+  });
 }
 
 void TextEmitter::EmitText(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
                            std::string& areaHTML) {
+  Ahead& ahead = *m_ahead;
+  if (ahead.doc == &doc && ahead.options == &options) {
+    for (size_t i = 0; i < ahead.rects.size(); ++i)
+      if (ahead.cells[i] && ahead.rects[i] == rect) {
+        areaHTML = std::move(*ahead.cells[i]);
+        ahead.cells[i].reset();
+        return;
+      }
+  }
   // The options are copied only when the emitter's own measurer has to stand in.
   PageOptions withMeasurer;
   if (!options.Measurer) {
     withMeasurer = options;
     withMeasurer.Measurer = &m_measurer;
   }
-  const PageOptions& measured = options.Measurer ? options : withMeasurer;
-  for (int n = 1; n <= doc.AreaCount(); ++n) {
-    const core::area& a = doc.Area(n);
-    if (a.IsText() && OverlapsInterior(a, rect)) areaHTML = EmitArea(doc, n, rect, measured, m_entities, m_widths.get());
-  }
+  EmitCell(doc, rect, options.Measurer ? options : withMeasurer, m_entities, m_widths.get(), areaHTML);
 }
 
 std::string EmitTextArea(const core::Document& doc, int n, const core::Rect& rect, const PageOptions& options,

@@ -46,12 +46,27 @@ class TextEmitter final : public TextAreaEmitter {
   void Analyse(core::Document& doc, int n) override;
   void EmitText(const core::Document& doc, const core::Rect& rect, const PageOptions& options,
                 std::string& areaHTML) override;
+  /// The stale rich-text areas analysed side by side, when the measurer can be shared out
+  /// (ForAnotherThread); Analyse stores them in order, so the document comes out as it would
+  /// one area after the other.
+  void AnalyseAhead(const core::Document& doc) override;
+  /// The cells' text laid out side by side, each worker with a measurer of its own.
+  void EmitAhead(const core::Document& doc, const std::vector<core::Rect>& rects, const PageOptions& options) override;
+  /// How many threads the work ahead may use (0, the default: every core; 1: none besides the caller).
+  void SetThreads(unsigned threads) { m_threads = threads; }
+
+  TextEmitter(const TextEmitter&) = delete;
+  TextEmitter& operator=(const TextEmitter&) = delete;
+  ~TextEmitter() override;
 
  private:
+  struct Ahead;
   const core::TextMeasurer& m_measurer;
   const text::EntityTable& m_entities;
   int m_defaultTextSize;
+  unsigned m_threads = 0;
   std::shared_ptr<MeasuredWidths> m_widths;  // for the areas of one run: dropped by Analyse
+  std::unique_ptr<Ahead> m_ahead;
 };
 
 /// The HTML of text area n for the cell of `rect`: its payload for custom HTML, else the

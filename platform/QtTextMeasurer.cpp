@@ -155,4 +155,8 @@ core::TextExtent QtTextMeasurer::Measure(std::string_view text, const core::Font
 
 int QtTextMeasurer::FontHeight(const core::FontSpec& spec) const { return MetricsOf(spec).height; }
 
+std::unique_ptr<core::TextMeasurer> QtTextMeasurer::ForAnotherThread() const {
+  return std::make_unique<QtTextMeasurer>();
+}
+
 }  // namespace corvina::platform

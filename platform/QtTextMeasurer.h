@@ -32,6 +32,8 @@ class QtTextMeasurer final : public core::TextMeasurer {
 
   core::TextExtent Measure(std::string_view text, const core::FontSpec& font) const override;
   int FontHeight(const core::FontSpec& font) const override;
+  /// Another measurer of the process: it shares what this one measured.
+  std::unique_ptr<core::TextMeasurer> ForAnotherThread() const override;
   /// Fonts this measurer holds metrics of so far.
   size_t FontsMade() const { return m_fonts.size(); }
 

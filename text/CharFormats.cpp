@@ -143,17 +143,44 @@ void PrepareForStore(RichText& text, core::Document& doc, int n, const CharForma
   PrepareText(text, emptyFormat, [&doc, n](int pos) { doc.ShiftTextPositions(n, pos, 1); });
 }
 
+AnalysedText AnalysePayload(std::string_view payload, const core::TextMeasurer& measurer, const CharFormat& defaults) {
+  AnalysedText out;
+  RichText text = LoadRichText(payload.empty() ? std::string_view(" ") : payload, defaults);
+  out.LoadedLength = payload.empty() ? 0 : text.Length();
+  PrepareText(text, defaults, [&out](int pos) { out.Inserted.push_back(pos); });
+  out.Payload = WriteRtf(text);
+  // Font names are numbered by first use here and given the document's numbers when stored.
+  const auto index = [&fonts = out.Fonts](const std::string& name) {
+    const auto it = std::find(fonts.begin(), fonts.end(), name);
+    if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
+    fonts.push_back(name);
+    return static_cast<int>(fonts.size()) - 1;
+  };
+  out.Formats = BuildCharFormatsWith(text, index, measurer);
+  return out;
+}
+
+void StoreAnalysis(core::Document& doc, int n, AnalysedText&& analysed) {
+  if (n < 1 || n > doc.AreaCount()) return;
+  for (const int pos : analysed.Inserted) doc.ShiftTextPositions(n, pos, 1);
+  doc.MutableArea(n).Payload = std::move(analysed.Payload);
+  doc.NotifyAreaChanged(n, core::ChangePayload);
+  std::vector<uint16_t> docIndex;
+  docIndex.reserve(analysed.Fonts.size());
+  for (const std::string& name : analysed.Fonts) docIndex.push_back(static_cast<uint16_t>(doc.UsedFontIndex(name, 0)));
+  std::vector<core::CharFormatRecord>& records = analysed.Formats.Records;
+  for (size_t i = 1; i < records.size(); ++i) {
+    const uint16_t local = records[i].FontIndex;
+    records[i].FontIndex = local < docIndex.size() ? docIndex[local] : 0;
+  }
+  core::AreaRuntime& runtime = doc.Runtime(n);
+  runtime.CharFormats = std::move(analysed.Formats);
+  runtime.FormatStale = false;
+}
+
 void AnalyseTextArea(core::Document& doc, int n, const core::TextMeasurer& measurer, const CharFormat& defaults) {
   if (n < 1 || n > doc.AreaCount() || !doc.Area(n).IsRichText() || !doc.Runtime(n).FormatStale) return;
-  core::area& a = doc.MutableArea(n);
-  if (a.Payload.empty()) a.Payload.assign(1, ' ');
-  RichText text = LoadRichText(a.Payload, defaults);
-  PrepareForStore(text, doc, n, defaults);
-  a.Payload = WriteRtf(text);
-  doc.NotifyAreaChanged(n, core::ChangePayload);
-  core::AreaRuntime& runtime = doc.Runtime(n);
-  runtime.CharFormats = BuildCharFormats(text, doc, measurer);
-  runtime.FormatStale = false;
+  StoreAnalysis(doc, n, AnalysePayload(doc.Area(n).Payload, measurer, defaults));
 }
 
 }  // namespace corvina::text

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Document.h"
@@ -60,6 +61,24 @@ void PrepareForStore(RichText& text, core::Document& doc, int n, const CharForma
 /// The text part of PrepareForStore: `inserted` is told the position of every blank put
 /// into an empty line.
 void PrepareText(RichText& text, const CharFormat& emptyFormat = {}, const std::function<void(int)>& inserted = {});
+
+/// What the analysis of a text area makes of its payload, worked out without the document, so
+/// that many areas can be analysed side by side and stored afterwards in order.
+struct AnalysedText {
+  int LoadedLength = 0;             ///< the text's length as read (0 for an empty payload)
+  std::vector<int> Inserted;        ///< where blanks went into empty lines, in order
+  std::string Payload;              ///< the prepared text written back as RTF
+  core::CharFormatTable Formats;    ///< its font indexes into Fonts
+  std::vector<std::string> Fonts;   ///< the text's font names in order of first use
+};
+/// The analysis of a rich-text area's payload (an empty one read as " "): read with `defaults`
+/// where it names no format, prepared as PrepareText prepares it, written back, and its
+/// character format table built with heights from `measurer`.  Touches nothing shared.
+AnalysedText AnalysePayload(std::string_view payload, const core::TextMeasurer& measurer, const CharFormat& defaults);
+/// Stores an analysis of area n's payload as AnalyseTextArea does: link and paragraph-record
+/// positions move past the inserted blanks, the payload is replaced, the font names go into
+/// the document's used-font table (a full table gives 0) and FormatStale is cleared.
+void StoreAnalysis(core::Document& doc, int n, AnalysedText&& analysed);
 
 /// AnalyseTextArea: for a text area other than custom HTML whose FormatStale flag is set,
 /// reads its payload (an empty one as " "), prepares the text as PrepareForStore does,

@@ -65,6 +65,7 @@ class VaryingMeasurer final : public core::TextMeasurer {
     return {width, FontHeight(f)};
   }
   int FontHeight(const core::FontSpec& f) const override { return f.PointSize * 4 / 3 + (f.Underline ? 3 : 1); }
+  std::unique_ptr<core::TextMeasurer> ForAnotherThread() const override { return std::make_unique<VaryingMeasurer>(); }
 };
 
 const char* const kFaces[] = {"Times New Roman", "Arial", "Courier New", "Odd\"Face", "Verdana"};
@@ -135,7 +136,8 @@ const char* const kMarkers[] = {"<A href=\"page", " target=\"_top\"", "onClick",
                                 "<LI>", "</OL>", "<S>", "<U>", "<I>", "<B>", "face=\"OddFace\"", "<FONT color=",
                                 "&#169;", "<DIV align=RIGHT>", "<CENTER>", "<DIV align=CENTER>", "<B>custom</B>"};
 
-std::map<std::string, std::string> PageDigests(std::map<std::string, int>& seen) {
+// `threads`: what the emitter may use for the work it does ahead (1: none, all in order).
+std::map<std::string, std::string> PageDigests(std::map<std::string, int>& seen, unsigned threads) {
   std::map<std::string, std::string> digests;
   const core::FixedWidthMeasurer fixed{8};
   const VaryingMeasurer varying;
@@ -143,10 +145,12 @@ std::map<std::string, std::string> PageDigests(std::map<std::string, int>& seen)
   for (const core::TextMeasurer* measurer : {static_cast<const core::TextMeasurer*>(&fixed),
                                              static_cast<const core::TextMeasurer*>(&varying)}) {
     generate::TextEmitter emitter(*measurer, entities);
+    emitter.SetThreads(threads);
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       Draw d(seed);
       core::Document doc;
       BuildPage(doc, d);
+      emitter.AnalyseAhead(doc);
       for (int n = 1; n <= doc.AreaCount(); ++n) emitter.Analyse(doc, n);
       for (const bool fit : {false, true})
         for (const bool convert : {false, true}) {
@@ -167,9 +171,9 @@ std::map<std::string, std::string> PageDigests(std::map<std::string, int>& seen)
   return digests;
 }
 
-TEST(PageBytes, SeededTextPagesKeepTheirBytes) {
+void ExpectGoldenDigests(unsigned threads) {
   std::map<std::string, int> seen;
-  const std::map<std::string, std::string> digests = PageDigests(seen);
+  const std::map<std::string, std::string> digests = PageDigests(seen, threads);
   for (const char* marker : kMarkers) EXPECT_GT(seen[marker], 0) << marker;
   if (const char* out = std::getenv("CORVINA_WRITE_PAGE_DIGESTS"); out && *out) {
     std::ofstream file(out, std::ios::binary);
@@ -184,5 +188,15 @@ TEST(PageBytes, SeededTextPagesKeepTheirBytes) {
   ASSERT_EQ(expected.size(), digests.size());
   for (const auto& [page, digest] : digests) EXPECT_EQ(digest, expected[page]) << page;
 }
+
+// The pages come out the same whether the areas are analysed and laid out one after the other
+// or side by side on every core.
+TEST(PageBytes, SeededTextPagesKeepTheirBytes) {
+  for (const unsigned threads : {1u, 0u}) {
+    SCOPED_TRACE(threads == 1 ? "one thread" : "every core");
+    ExpectGoldenDigests(threads);
+  }
+}
+
 
 }  // namespace
