@@ -153,13 +153,12 @@ int RunOptimize(const std::vector<std::string>& args) {
     PrintError("optimize", result.error().Message());
     return 1;
   }
+  // A working file that is not saved goes with the others when `own` does.
   if (result->gifRefused) {
-    images::DiscardWorkingFile(*result);
     PrintError("optimize", o.in + ": " + result->messageText);
     return 1;
   }
-  if (auto st = images::SaveConverted(*result, o.out); !st) {
-    images::DiscardWorkingFile(*result);
+  if (auto st = own->Save(*result, o.out); !st) {
     PrintError("optimize", "cannot save " + st.error().Message());
     return 1;
   }

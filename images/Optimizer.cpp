@@ -321,8 +321,14 @@ core::Status SaveConverted(const AnalyseResult& result, std::string_view target)
   return core::RemoveFile(result.workingFile);
 }
 
-void DiscardWorkingFile(const AnalyseResult& result) {
-  if (!result.workingFile.empty()) (void)core::RemoveFile(result.workingFile);
+core::Status OwnWorkingFiles::Save(const AnalyseResult& result, std::string_view target) {
+  core::Status saved = SaveConverted(result, target);
+  // Removing the name now could remove the file of a run that took it meanwhile.
+  if (saved) {
+    if (result.workingFile == m_paths.jpeg) m_paths.jpeg.clear();
+    if (result.workingFile == m_paths.gif) m_paths.gif.clear();
+  }
+  return saved;
 }
 
 }  // namespace corvina::images

@@ -149,6 +149,8 @@ struct WorkingFilePaths {
 /// "~$$$.jpg" and "~$$$.gif" in `folder`: the files one optimizer at a time may use.
 WorkingFilePaths SharedWorkingFiles(std::string_view folder);
 
+struct AnalyseResult;
+
 /// Working files that belong to one optimizer window alone: "~$$$" + a number + ".jpg" and
 /// ".gif", both created exclusively in the folder (so that no other window or program uses
 /// them) and removed when the value goes.
@@ -163,6 +165,9 @@ class OwnWorkingFiles {
   ~OwnWorkingFiles();
 
   const WorkingFilePaths& Paths() const { return m_paths; }
+  /// SaveConverted of an analysis into these files.  The working file is gone afterwards, so
+  /// its name may be taken by another run at once: it is not removed again with the rest.
+  core::Status Save(const AnalyseResult& result, std::string_view target);
 
  private:
   explicit OwnWorkingFiles(WorkingFilePaths paths) : m_paths(std::move(paths)) {}
@@ -220,7 +225,5 @@ core::Result<AnalyseResult> AnalyseForFile(OptimizerSource& source, const Optimi
 /// Save As: an existing target is deleted, then the working file renamed to it (copied and
 /// removed when they lie on different file systems).
 core::Status SaveConverted(const AnalyseResult& result, std::string_view target);
-/// Removes the working file of an analysis that is not saved.
-void DiscardWorkingFile(const AnalyseResult& result);
 
 }  // namespace corvina::images

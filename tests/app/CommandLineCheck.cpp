@@ -247,9 +247,13 @@ TEST_F(CommandLine, OptimizeRunsSideBySideEachWriteTheirOwnPicture) {
   }
   for (int round = 0; round < 15; ++round) {
     std::vector<pid_t> pids;
-    for (const auto& j : jobs) pids.push_back(Start({"optimize", j.in, dir.File(j.out), "--size", j.size}, {}));
+    std::vector<int> outs(std::size(jobs)), errs(std::size(jobs));
+    for (size_t k = 0; k < std::size(jobs); ++k)
+      pids.push_back(Start({"optimize", jobs[k].in, dir.File(jobs[k].out), "--size", jobs[k].size}, {}, &outs[k], &errs[k]));
     for (size_t k = 0; k < pids.size(); ++k) {
-      ASSERT_EQ(Wait(pids[k]), 0) << "round " << round << ", " << jobs[k].out;
+      (void)Drain(outs[k]);
+      const std::string err = Drain(errs[k]);
+      ASSERT_EQ(Wait(pids[k]), 0) << "round " << round << ", " << jobs[k].out << ": " << err;
       ASSERT_EQ(core::ReadFile(dir.File(jobs[k].out)).value_or(""), expected[k]) << "round " << round << ", " << jobs[k].out;
     }
   }

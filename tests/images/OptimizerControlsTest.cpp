@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "core/Paths.h"
 #include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/ScriptedPrompter.h"
@@ -450,5 +451,28 @@ TEST_F(LinkToOld, DecliningTheReplacementKeepsTheOldLink) {
   EXPECT_EQ(m_doc.Link(1).Text, "old.htm|ev|_top");
 }
 
+// Runs of `corvina optimize` side by side now and then lost their picture ("cannot save
+// ~$$$2.jpg"): a run whose saved working file had been moved to its target removed that name
+// again at its end, when another run had already taken it.
+TEST_F(WorkingFilesTest, ASavedWorkingFileIsNotRemovedAgainWhenAnotherRunTookItsName) {
+  auto source = OpenOptimizerSource(Write("photo.bmp", EncodeBmp(Noise(40, 30))));
+  ASSERT_TRUE(source.ok());
+  std::string gif;
+  {
+    auto files = OwnWorkingFiles::Reserve(m_dir.Path());
+    ASSERT_TRUE(files.ok());
+    auto result = AnalyseForFile(*source, InitialSettings(*source, {20, 15}), files->Paths());
+    ASSERT_TRUE(result.ok()) << result.error().Message();
+    ASSERT_TRUE(files->Save(*result, m_dir.File("out.jpg")).ok());
+    EXPECT_FALSE(core::FileExists(result->workingFile)) << "moved to the target";
+    gif = files->Paths().gif;
+    // Another run takes the free name at once and writes its picture there.
+    Write(core::ExtractFileName(result->workingFile), "another run's picture");
+  }
+  EXPECT_EQ(core::ReadFile(m_dir.File("~$$$1.jpg")).value_or(""), "another run's picture");
+  EXPECT_FALSE(core::FileExists(gif)) << "the run's other file went with it";
+}
+
 }  // namespace
 }  // namespace corvina::images
+
