@@ -1,6 +1,11 @@
 #include "core/ProgramFolder.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/FileIO.h"
@@ -17,6 +22,25 @@ std::string WithSlash(std::string s) {
   if (!s.empty() && s.back() != '/') s += '/';
   return s;
 }
+// Programs starting together on a fresh folder copy the same files: each copy is made under a
+// name of its own and linked into place only where no file is yet, so no program sees a file
+// half copied or fails because another one was first.
+Status CopyIfMissing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  static std::atomic<unsigned> copies{0};
+  const std::filesystem::path temp =
+      to.string() + ".copy" + std::to_string(::getpid()) + "-" + std::to_string(copies.fetch_add(1));
+  std::error_code ec;
+  std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return MakeError(ErrorCode::WriteFailed, to.string(), ec.message());
+  int failed = ::link(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
+  // A file system without hard links: the copy moves into place if the name is still free.
+  if (failed != 0 && failed != EEXIST)
+    failed = std::filesystem::exists(to, ec) ? EEXIST : ::rename(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
+  ::unlink(temp.c_str());
+  if (failed != 0 && failed != EEXIST) return MakeError(ErrorCode::WriteFailed, to.string(), std::strerror(failed));
+  return {};
+}
+
 }  // namespace
 
 std::string XdgDataHome() {
@@ -48,8 +72,7 @@ Status EnsureProgramFolder() {
       std::filesystem::create_directories(target, ec);
     } else if (entry.is_regular_file() && !std::filesystem::exists(target, ec)) {
       std::filesystem::create_directories(target.parent_path(), ec);
-      std::filesystem::copy_file(entry.path(), target, ec);
-      if (ec) return MakeError(ErrorCode::WriteFailed, target.string(), ec.message());
+      if (auto copied = CopyIfMissing(entry.path(), target); !copied) return copied;
     }
   }
   return {};

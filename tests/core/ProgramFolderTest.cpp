@@ -5,9 +5,13 @@
 #include "core/FileIO.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace corvina::core;
 
@@ -81,6 +85,37 @@ TEST(ProgramFolderCopy, MissingShippedFilesArriveAndTheUsersOwnStay) {
   EXPECT_EQ(ReadFile(user.File("default.cvl")).value_or(""), "my styles");
   EXPECT_EQ(ReadFile(user.File("themes/Ocean.cve")).value_or(""), "ocean");
   EXPECT_EQ(ReadFile(user.File("themes/extra/deep.txt")).value_or(""), "deep");
+}
+
+// Programs started together on a fresh folder failed with "File exists" (the one that came
+// second to a file), or read a file another one was still copying.
+TEST(ProgramFolderCopy, ProgramsStartingTogetherAllGetEveryFileWhole) {
+  corvina::testing::TempDir share;
+  const std::string big(256 * 1024, 'x');
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(WriteFileAtomic(share.File("file" + std::to_string(i) + ".txt"), big));
+  const std::string before = ShareFolder();
+  SetShareFolder(share.Path());
+  for (int round = 0; round < 10; ++round) {
+    corvina::testing::TempDir user;
+    EnvVar home("CORVINA_HOME", user.Path().c_str());
+    std::atomic<int> ready{0}, failed{0};
+    std::vector<std::thread> starts;
+    for (int t = 0; t < 6; ++t)
+      starts.emplace_back([&] {
+        ++ready;
+        while (ready < 6) std::this_thread::yield();
+        if (!EnsureProgramFolder()) ++failed;
+        // Whatever a start finds in place is whole.
+        for (int i = 0; i < 24; ++i)
+          if (auto f = ReadFile(user.File("file" + std::to_string(i) + ".txt")); !f || *f != big) ++failed;
+      });
+    for (auto& t : starts) t.join();
+    EXPECT_EQ(failed.load(), 0) << "round " << round;
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(user.Path())) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 24u) << "no copy left under a name of its own";
+  }
+  SetShareFolder(before);
 }
 
 }  // namespace
