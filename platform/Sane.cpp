@@ -1,5 +1,7 @@
 #include "platform/Sane.h"
 
+#include <pthread.h>
+
 #include <sane/sane.h>
 
 #include <cstdio>
@@ -55,9 +57,23 @@ const SaneApi& Sane() {
 
 // SANE is started once for the run: some backends do not come back sound from an exit and a
 // second start in the same process.  Devices are listed afresh on every request.
+// Backends that read on a thread of their own stop it, when a scan is cancelled, by cancelling
+// that thread.  The C library loads its unwinder the first time a thread of the process
+// unwinds, and a thread cancelled while that load holds the loader's lock dies holding it:
+// every later dlopen and dlclose of the process (SANE's own exit, a plug-in) then waits for
+// ever.  A thread of ours that ends by unwinding loads it beforehand.
+void LoadTheUnwinder() {
+  pthread_t thread;
+  if (::pthread_create(&thread, nullptr, [](void*) -> void* { ::pthread_exit(nullptr); }, nullptr) == 0)
+    ::pthread_join(thread, nullptr);
+}
+
 class SaneSession {
  public:
-  SaneSession() { m_ok = Sane().failure.empty() && Sane().init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+  SaneSession() {
+    LoadTheUnwinder();
+    m_ok = Sane().failure.empty() && Sane().init(nullptr, nullptr) == SANE_STATUS_GOOD;
+  }
   ~SaneSession() {
     if (m_ok) Sane().exit();
   }
