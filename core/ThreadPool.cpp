@@ -37,13 +37,15 @@ class Pool {
   }
 
   void Run(Batch& batch) {
+    bool sleepers = false;
     {
       std::lock_guard lock(m_mutex);
       Start(batch.maxHelpers);
       m_batches.push_back(&batch);
       m_posted.fetch_add(1, std::memory_order_release);
+      sleepers = m_sleeping > 0;
     }
-    if (m_sleeping > 0) m_wake.notify_all();
+    if (sleepers) m_wake.notify_all();
     batch.Work(0);
     std::unique_lock lock(m_mutex);
     // No worker joins once the batch is off the queue; those inside finish their last job.

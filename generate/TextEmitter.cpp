@@ -606,11 +606,10 @@ void TextEmitter::AnalyseAhead(const core::Document& doc) {
       stale.push_back(n);
       bytes += doc.Area(n).Payload.size();
     }
+  // On one thread too: the work ahead reads each payload once, for its length and its analysis.
   std::vector<const core::TextMeasurer*> measurers;
   const unsigned wanted = Wanted(m_threads, stale.size(), bytes, kPayloadBytesPerThread);
-  if (wanted <= 1) return;  // one thread: Analyse does the work as it comes
   const unsigned threads = m_ahead->Workers(m_measurer, wanted, measurers);
-  if (threads <= 1) return;  // one thread: Analyse does the work as it comes
   const text::CharFormat defaults = text::AreaDefaultFormat(doc, m_defaultTextSize);
   core::ParallelFor(stale.size(), threads, [&](size_t i, unsigned worker) {
     const int n = stale[i];
