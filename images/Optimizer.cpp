@@ -1,6 +1,10 @@
 #include "images/Optimizer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -247,12 +251,12 @@ WorkingFilePaths SharedWorkingFiles(std::string_view folder) {
 
 namespace {
 
-// Creates the file only when it does not exist yet.
-bool CreateExclusive(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+// Creates the file only when it does not exist yet: 0, or why not (EEXIST: it exists).
+int CreateExclusive(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 constexpr int kMaxWorkingNumber = 100000;
@@ -263,12 +267,15 @@ core::Result<OwnWorkingFiles> OwnWorkingFiles::Reserve(std::string_view folder) 
   for (int n = 1; n <= kMaxWorkingNumber; ++n) {
     const std::string stem = core::JoinPath(folder, "~$$$" + std::to_string(n));
     WorkingFilePaths paths{stem + ".jpg", stem + ".gif"};
-    if (!CreateExclusive(paths.jpeg)) {
-      if (!core::FileExists(paths.jpeg)) break;  // the folder refuses new files
+    // Another run's name, even when that run removes it at once; any other refusal is the folder's.
+    if (const int failed = CreateExclusive(paths.jpeg); failed != 0) {
+      if (failed != EEXIST) break;
       continue;
     }
-    if (CreateExclusive(paths.gif)) return OwnWorkingFiles(std::move(paths));
+    const int gifFailed = CreateExclusive(paths.gif);
+    if (gifFailed == 0) return OwnWorkingFiles(std::move(paths));
     (void)core::RemoveFile(paths.jpeg);
+    if (gifFailed != EEXIST) break;
   }
   return core::MakeError(core::ErrorCode::WriteFailed, std::string(folder), "no working file can be created");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 #include <vector>
 
@@ -193,6 +195,16 @@ TEST_F(WorkingFilesTest, EachReservationOwnsItsFilesUntilItGoes) {
   EXPECT_FALSE(core::FileExists(a.gif));
   EXPECT_TRUE(core::FileExists(b.jpeg)) << "the other window's files stay";
   EXPECT_EQ(*core::ReadFile(m_dir.File("~$$$1.jpg")), "someone else's");
+}
+
+// Runs side by side now and then failed with "no working file can be created": a name another
+// run held when it was tried and had removed when it was looked at again counted as a folder that
+// refuses files.  A dangling link is such a name for good: taken, though no file is there.
+TEST_F(WorkingFilesTest, ANameTakenWithoutAFileIsSkippedNotTakenForARefusingFolder) {
+  ASSERT_EQ(::symlink("gone-meanwhile", m_dir.File("~$$$1.jpg").c_str()), 0);
+  auto files = OwnWorkingFiles::Reserve(m_dir.Path());
+  ASSERT_TRUE(files.ok()) << files.error().Message();
+  EXPECT_EQ(files->Paths().jpeg, m_dir.File("~$$$2.jpg"));
 }
 
 TEST_F(WorkingFilesTest, AFolderThatCannotHoldThemIsNamed) {
