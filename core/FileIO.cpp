@@ -140,13 +140,6 @@ bool HeldByAWriter(const std::string& path) {
   return held;
 }
 
-void SyncFolderOf(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 namespace {
@@ -203,41 +196,52 @@ StaleSearches& Searches() {
 
 void RemoveStaleTemporaries(std::string_view path) { (void)RemoveStale(path); }
 
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+Result<TemporaryFile> WriteTemporaryFor(std::string_view path, std::string_view content) {
+  const std::string target(path);
+  std::string folder = ExtractFilePath(target);
+  if (folder.empty()) folder = "./";
+  // One generator per thread: conversions write their working files from worker threads.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  TemporaryFile temp{-1, folder + TemporaryPrefix(target) + std::to_string(rng() % 1000000000)};
+  // Keep the permissions of a file we replace.
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  temp.fd = ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (temp.fd < 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
+  (void)::flock(temp.fd, LOCK_EX);  // ours until the rename: see RemoveStaleTemporaries
+  if (auto w = WriteAll(temp.fd, content, target); !w) {
+    ::close(temp.fd);
+    ::unlink(temp.name.c_str());
+    return w.error();
+  }
+  return temp;
+}
+
 Status WriteFileAtomic(std::string_view path, std::string_view content) {
   const std::string target(path);
   std::string folder = ExtractFilePath(target);
   if (folder.empty()) folder = "./";
   Searches().Before(target);
-  // One generator per thread: conversions write their working files from worker threads.
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  const std::string temp = folder + TemporaryPrefix(target) + std::to_string(rng() % 1000000000);
-  // Keep the permissions of a file we replace.
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
-  (void)::flock(fd, LOCK_EX);  // ours until the rename: see RemoveStaleTemporaries
-  if (auto w = WriteAll(fd, content, target); !w) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return w;
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+  auto temp = WriteTemporaryFor(target, content);
+  if (!temp) return temp.error();
+  const auto fail = [&](int err) {
+    ::close(temp->fd);
+    ::unlink(temp->name.c_str());
     return MakeError(ErrorCode::WriteFailed, target, ErrnoText(err));
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return MakeError(ErrorCode::WriteFailed, target, ErrnoText(err));
-  }
-  if (::close(fd) != 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
+  };
+  if (::fsync(temp->fd) != 0) return fail(errno);
+  if (::rename(temp->name.c_str(), target.c_str()) != 0) return fail(errno);
+  if (::close(temp->fd) != 0) return MakeError(ErrorCode::WriteFailed, target, ErrnoText(errno));
   // The rename is an entry of the folder: without this a power loss can undo it.
-  SyncFolderOf(folder);
+  SyncFolder(folder);
   return {};
 }
 

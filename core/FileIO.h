@@ -30,6 +30,16 @@ Result<std::string> ReadFile(std::string_view path, int64_t maxBytes = kMaxReadB
 Status WriteFileAtomic(std::string_view path, std::string_view content);
 /// Removes the ".NAME.tmpNNNN" files beside `path` that no running writer holds.
 void RemoveStaleTemporaries(std::string_view path);
+/// The first half of WriteFileAtomic, for writers that sync many files before renaming them: a
+/// new temporary ".NAME.tmpNNNN" beside `path`, with the permissions of the file it is to
+/// replace, holding `content`, and locked (open) so that no sweep removes it.  Not synced.
+struct TemporaryFile {
+  int fd = -1;
+  std::string name;
+};
+Result<TemporaryFile> WriteTemporaryFor(std::string_view path, std::string_view content);
+/// Syncs a folder's entries (a rename into it lasts through a power loss); failures are ignored.
+void SyncFolder(const std::string& folder);
 /// Removes a file; a missing file is not an error.
 Status RemoveFile(std::string_view path);
 Status RenameFile(std::string_view from, std::string_view to);

@@ -2,14 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <random>
 #include <set>
 #include <unordered_map>
 
@@ -25,17 +22,6 @@ core::Error WriteError(const std::string& path, int err) {
   return core::MakeError(core::ErrorCode::WriteFailed, path, core::ErrnoText(err));
 }
 
-int WriteAll(int fd, std::string_view content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
-}
-
 // The file names in `folder` that have a temporary of the ".NAME.tmpNNNN" kind beside them.
 std::set<std::string> NamesWithTemporaries(const std::string& folder) {
   std::set<std::string> names;
@@ -49,13 +35,6 @@ std::set<std::string> NamesWithTemporaries(const std::string& folder) {
   }
   ::closedir(dir);
   return names;
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -108,23 +87,12 @@ core::Status PageBatch::Add(unsigned worker, size_t tag, const std::string& path
   std::string folder = core::ExtractFilePath(path);
   if (folder.empty()) folder = "./";
   m_folders->RemoveStaleTemporaries(folder, path);
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  std::string temp = folder + "." + core::ExtractFileName(path) + ".tmp" + std::to_string(rng() % 1000000000);
-  mode_t mode = 0644;  // the permissions of the page replaced
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return WriteError(path, errno);
-  (void)::flock(fd, LOCK_EX);  // ours until the rename: a sweep leaves held temporaries alone
-  if (const int err = WriteAll(fd, content); err != 0) {
-    ::unlink(temp.c_str());
-    ::close(fd);
-    return WriteError(path, err);
-  }
+  auto temp = core::WriteTemporaryFor(path, content);
+  if (!temp) return temp.error();
   // The disk starts on it now; the sync at the commit then mostly finds it written.
-  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  (void)::sync_file_range(temp->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   Worker& w = *m_workers.at(worker);
-  w.pending.push_back({tag, fd, std::move(temp), path});
+  w.pending.push_back({tag, temp->fd, std::move(temp->name), path});
   if (w.pending.size() >= m_group) Commit(w);
   return {};
 }
@@ -148,7 +116,7 @@ std::vector<PageBatch::Failure> PageBatch::Finish() {
   core::ParallelFor(m_workers.size(), static_cast<unsigned>(m_workers.size()),
               [&](size_t i, unsigned) { Commit(*m_workers[i]); });
   // The renames are entries of their folders: without this a power loss can undo them.
-  for (const std::string& folder : m_folders->All()) SyncFolder(folder);
+  for (const std::string& folder : m_folders->All()) core::SyncFolder(folder);
   std::vector<Failure> failures;
   for (auto& w : m_workers) {
     failures.insert(failures.end(), w->failures.begin(), w->failures.end());
