@@ -25,6 +25,7 @@
 #include "generate/TextEmitter.h"
 #include "tests/generate/Support.h"
 #include "tests/support/DocumentBuilder.h"
+#include "tests/support/SeededDraw.h"
 #include "text/EntityTable.h"
 #include "text/RichText.h"
 #include "text/Rtf.h"
@@ -33,25 +34,8 @@ using namespace corvina;
 
 namespace {
 
-uint64_t Fnv(const std::string& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (const char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-// Draws from the raw engine only, so the pages are the same with every standard library.
-class Draw {
- public:
-  explicit Draw(uint32_t seed) : m_engine(seed) {}
-  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(m_engine() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Below(100) < percent; }
-
- private:
-  std::mt19937 m_engine;
-};
+using corvina::testing::Draw;
+using corvina::testing::Fnv;
 
 // Widths that differ by character, face, size and style, so that a width kept for the wrong
 // font would show in the page.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/TextMeasurer.h"
+#include "tests/support/SeededDraw.h"
 #include "text/CharFormats.h"
 #include "text/EditorRules.h"
 #include "text/Rtf.h"
@@ -29,27 +30,8 @@ using namespace corvina::text;
 
 namespace {
 
-uint64_t Fnv(const std::string& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (const char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-// Draws from the raw engine only, so the corpus is the same with every standard library.
-class Draw {
- public:
-  explicit Draw(uint32_t seed) : m_engine(seed) {}
-  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(m_engine() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Below(100) < percent; }
-  template <class T, size_t N>
-  const T& Pick(const T (&items)[N]) { return items[static_cast<size_t>(Below(static_cast<int>(N)))]; }
-
- private:
-  std::mt19937 m_engine;
-};
+using corvina::testing::Draw;
+using corvina::testing::Fnv;
 
 const char* const kWords[] = {
     "par", "line", "sect", "page", "row", "nestrow", "tab", "cell", "nestcell", "bullet", "endash", "emdash",
