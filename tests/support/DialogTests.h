@@ -2,7 +2,11 @@
 // Helpers of the Qt tests that answer dialogs on screen.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +46,47 @@ inline void WhenShown(const char* name, std::function<void(QDialog*)> act, bool*
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);
   });
   timer->start();
+}
+
+/// A click on the named child, which must be on screen and enabled; on a check box's indicator.
+inline void ClickChild(QWidget* parent, const char* name) {
+  auto* w = Child(parent, name);
+  QVERIFY2(w && w->isVisible() && w->isEnabled(), name);
+  const bool box = qobject_cast<QCheckBox*>(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, box ? QPoint(8, w->height() / 2) : w->rect().center());
+}
+
+/// A drag with the left button, through the middle point.
+inline void Drag(QWidget* w, QPoint from, QPoint to) {
+  auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+/// In the image map editor `m`: a rectangle drawn from `from` to `to` and linked to `url`
+/// (leaving the link box records the area).
+inline void DrawLinkedMapArea(QDialog* m, QPoint from, QPoint to, const char* url) {
+  Drag(Child(m, "Editor"), from, to);
+  auto* link = Child<QComboBox>(m, "LinkURL");
+  QTRY_VERIFY(link->isVisible());
+  link->lineEdit()->setFocus();
+  QTest::keyClicks(link->lineEdit(), url);
+  QTest::keyClick(link->lineEdit(), Qt::Key_Return);
+  QTRY_VERIFY(!link->isVisible());
+}
+
+/// In the image map editor `m`: the map named `name`, then pasted where it was asked for.
+inline void NameMapAndPaste(QDialog* m, const char* name) {
+  auto* box = Child<QComboBox>(m, "MapName");
+  box->lineEdit()->setFocus();
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), name);
+  ClickChild(m, "PasteButt");
 }
 
 }  // namespace corvina::testing

@@ -30,12 +30,9 @@ namespace {
 using corvina::testing::Shot;
 using corvina::testing::Child;
 using corvina::testing::WhenShown;
-
-void ClickChild(QWidget* parent, const char* name) {
-  auto* w = Child(parent, name);
-  QVERIFY2(w && w->isVisible() && w->isEnabled(), name);
-  QTest::mouseClick(w, Qt::LeftButton);
-}
+using corvina::testing::ClickChild;
+using corvina::testing::DrawLinkedMapArea;
+using corvina::testing::NameMapAndPaste;
 
 /// A click on a check box's indicator.
 void Tick(QWidget* parent, const char* name) {
@@ -72,17 +69,6 @@ void SelectByKeys(TextDialog& d, int at, int select = 0) {
   EditorFixture::Key(d, Qt::Key_Home, Qt::ControlModifier);
   for (int i = 0; i < at; ++i) EditorFixture::Key(d, Qt::Key_Right);
   for (int i = 0; i < select; ++i) EditorFixture::Key(d, Qt::Key_Right, Qt::ShiftModifier);
-}
-
-void Drag(QWidget* w, QPoint from, QPoint to) {
-  auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  };
-  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 struct Inserts : EditorFixture {
@@ -296,18 +282,8 @@ class InsertionsTest : public QObject {
       WhenShown(
           "TImageMapDialog",
           [&](QDialog* m) {
-            Drag(Child(m, "Editor"), {10, 20}, {60, 40});
-            auto* url = Child<QComboBox>(m, "LinkURL");
-            QTRY_VERIFY(url->isVisible());
-            url->lineEdit()->setFocus();
-            QTest::keyClicks(url->lineEdit(), "a.htm");
-            QTest::keyClick(url->lineEdit(), Qt::Key_Return);
-            QTRY_VERIFY(!url->isVisible());  // leaving the box for the tick button records the area
-            auto* name = Child<QComboBox>(m, "MapName");
-            name->lineEdit()->setFocus();
-            name->lineEdit()->selectAll();
-            QTest::keyClicks(name->lineEdit(), "nav");
-            ClickChild(m, "PasteButt");
+            DrawLinkedMapArea(m, {10, 20}, {60, 40}, "a.htm");
+            NameMapAndPaste(m, "nav");
           },
           &shown);
       ChooseInsert(d, "mapButt");

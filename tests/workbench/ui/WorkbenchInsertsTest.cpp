@@ -34,13 +34,9 @@ namespace {
 using corvina::testing::Shot;
 using corvina::testing::Child;
 using corvina::testing::WhenShown;
-
-void ClickChild(QWidget* parent, const char* name) {
-  auto* w = Child(parent, name);
-  QVERIFY2(w && w->isVisible() && w->isEnabled(), name);
-  const bool box = qobject_cast<QCheckBox*>(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, box ? QPoint(8, w->height() / 2) : w->rect().center());
-}
+using corvina::testing::ClickChild;
+using corvina::testing::DrawLinkedMapArea;
+using corvina::testing::NameMapAndPaste;
 
 // Clicks the cell, opens its editor with F2, types and confirms with Return.
 void TypeCell(QTableWidget* grid, int row, int column, const QString& text) {
@@ -51,17 +47,6 @@ void TypeCell(QTableWidget* grid, int row, int column, const QString& text) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
-}
-
-void Drag(QWidget* w, QPoint from, QPoint to) {
-  auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  };
-  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // One workbench over a fresh folder with the page `source`, and the image map editor of the
@@ -201,19 +186,9 @@ class WorkbenchInsertsTest : public QObject {
     WhenShown(
         "TImageMapDialog",
         [&](QDialog* m) {
-          Drag(Child(m, "Editor"), {0, 0}, {40, 20});
-          auto* url = Child<QComboBox>(m, "LinkURL");
-          QTRY_VERIFY(url->isVisible());
-          url->lineEdit()->setFocus();
-          QTest::keyClicks(url->lineEdit(), "b.htm");
-          QTest::keyClick(url->lineEdit(), Qt::Key_Return);
-          QTRY_VERIFY(!url->isVisible());  // leaving the box for the tick button records the area
+          DrawLinkedMapArea(m, {0, 0}, {40, 20}, "b.htm");
           ClickChild(m, "CircleButt");
-          auto* name = Child<QComboBox>(m, "MapName");
-          name->lineEdit()->setFocus();
-          name->lineEdit()->selectAll();
-          QTest::keyClicks(name->lineEdit(), "nav");
-          ClickChild(m, "PasteButt");
+          NameMapAndPaste(m, "nav");
         },
         &shown);
     b.choose("ImageMap");
