@@ -25,6 +25,7 @@
 #include "project/ui/ProjectManager.h"
 #include "project/ui/ProjectWindows.h"
 #include "tests/project/SiteFixture.h"
+#include "tests/project/ui/OpenedFiles.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
 #include "shell/ui/AreaEditors.h"
 #include "shell/ui/SplashWindow.h"
@@ -99,16 +100,7 @@ class ProjectManagerTest : public QObject {
   void indexDialogKeepsItsMarksWhileTheProjectStays();
 };
 
-// Stands in for the desktop's applications: records the files it is asked to open.
-class OpenedFiles : public QObject {
-  Q_OBJECT
- public:
-  OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
-  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
-  QStringList files;
- public slots:
-  void open(const QUrl& url) { files << url.toLocalFile(); }
-};
+using corvina::testing::OpenedFiles;
 
 void ProjectManagerTest::makeAProjectOfThreePagesAddAndRemove() {
   ManagerFixture f;

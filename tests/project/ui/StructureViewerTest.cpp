@@ -25,6 +25,7 @@
 #include "project/ui/NodeViewer.h"
 #include "project/ui/ProjectManager.h"
 #include "project/ui/ProjectWindows.h"
+#include "tests/project/ui/OpenedFiles.h"
 #include "tests/shell/ui/ServicesTestSupport.h"
 
 using namespace corvina;
@@ -99,15 +100,7 @@ bool WriteWave(const std::string& path) {
   return core::WriteFileAtomic(path, wav).ok();
 }
 
-class OpenedFiles : public QObject {
-  Q_OBJECT
- public:
-  OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
-  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
-  QStringList files;
- public slots:
-  void open(const QUrl& url) { files << url.toLocalFile(); }
-};
+using corvina::testing::OpenedFiles;
 
 // A project of one page that shows pic.bmp, anim.gif and broken.jpg, embeds sound.wav and
 // links to notes.txt, opened in the project manager with its structure window shown.
