@@ -83,19 +83,6 @@ ProcessRun Corvina(const std::vector<std::string>& args, const std::string& home
   return run;
 }
 
-// A port on which nothing listens: bound by the system, then closed again.
-int ClosedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
 const std::vector<std::string> kSiteFiles{"about.htm", "chime.wav", "logo.gif", "photo.jpg", "welcome.htm"};
 
 // The shipped sample site, generated, in a fresh folder; the server's root beside it.
@@ -208,7 +195,7 @@ TEST(PublishCommand, FailuresAreReportedAndLoseNothing) {
 
   FtpServer closed(s.root);  // a second server, so the refused port below is surely not it
   const ProcessRun refused = Corvina(
-      {"publish", s.cvp, "--ftp", "127.0.0.1:" + std::to_string(ClosedPort()), "--user", "web"}, s.home, kPassword);
+      {"publish", s.cvp, "--ftp", "127.0.0.1:" + std::to_string(corvina::testing::FreePort()), "--user", "web"}, s.home, kPassword);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("could not connect"), std::string::npos) << refused.err;
 
