@@ -22,6 +22,7 @@
 #include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Prompter.h"
+#include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "design/ui/DialogServices.h"
@@ -47,25 +48,17 @@ std::string FiveMegabytePage() {
   return page + "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
-class SilentPrompter final : public core::Prompter {
- public:
-  core::Answer AskYesNo(std::string_view, std::string_view, core::MessageKind) override { return core::Answer::No; }
-  core::Answer AskYesNoCancel(std::string_view, std::string_view, core::MessageKind) override { return core::Answer::No; }
-  void Tell(std::string_view, std::string_view, core::MessageKind) override {}
-  std::optional<std::string> ChooseOpenFile(const core::FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const core::FileRequest&) override { return std::nullopt; }
-};
-
 struct Fixture {
   std::string folder = (std::filesystem::temp_directory_path() / "corvina-bench-workbench").string();
   std::string page = folder + "/page.htm";
   core::SettingsStore store{folder + "/corvina.ini"};
   core::Settings settings{store};
   core::Document doc;
-  SilentPrompter prompter;
+  core::ScriptedPrompter prompter;
   text::EntityTable entities;
   design::ui::DialogServices dialogs{doc, settings, prompter};
   Fixture() {
+    prompter.defaultYesNoCancel = core::Answer::No;  // every question answered No, nothing chosen
     std::filesystem::create_directories(folder);
     (void)core::WriteFileAtomic(page, FiveMegabytePage());
   }

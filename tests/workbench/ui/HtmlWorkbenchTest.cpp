@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <deque>
 
 #include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Prompter.h"
+#include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "design/ui/ObjectDialogs.h"
@@ -23,36 +23,6 @@
 
 namespace corvina::workbench::ui {
 namespace {
-
-class ScriptedPrompter final : public core::Prompter {
- public:
-  std::vector<std::string> asked;
-  std::deque<core::Answer> answers;
-  std::deque<std::string> files;
-  core::Answer AskYesNo(std::string_view text, std::string_view, core::MessageKind) override {
-    asked.emplace_back(text);
-    if (answers.empty()) return core::Answer::No;
-    const core::Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  core::Answer AskYesNoCancel(std::string_view text, std::string_view caption, core::MessageKind kind) override {
-    return AskYesNo(text, caption, kind);
-  }
-  void Tell(std::string_view text, std::string_view, core::MessageKind) override { asked.emplace_back(text); }
-  std::optional<std::string> ChooseOpenFile(const core::FileRequest&) override {
-    if (files.empty()) return std::nullopt;
-    std::string f = files.front();
-    files.pop_front();
-    return f;
-  }
-  std::optional<std::string> ChooseSaveFile(const core::FileRequest& r) override { return ChooseOpenFile(r); }
-  std::optional<core::FileChoice> ChooseSaveFileAndFilter(const core::FileRequest& r) override {
-    auto p = ChooseOpenFile(r);
-    if (!p) return std::nullopt;
-    return core::FileChoice{*p, 0};
-  }
-};
 
 }  // namespace
 
@@ -65,7 +35,7 @@ class HtmlWorkbenchTest : public QObject {
     core::SettingsStore store{dir.File("corvina.ini")};
     core::Settings settings{store};
     core::Document doc;
-    ScriptedPrompter prompter;
+    core::ScriptedPrompter prompter;
     std::vector<int> cards;
     text::EntityTable entities;
     design::ui::DialogServices dialogs{doc, settings, prompter};
@@ -74,6 +44,7 @@ class HtmlWorkbenchTest : public QObject {
     std::string page;
 
     explicit Bench(const std::string& source) {
+      prompter.defaultYesNoCancel = core::Answer::No;
       dialogs.card = [this](int n) { cards.push_back(n); };
       (void)entities.Apply("header\n233;&eacute\n", "intlchar.dat");
       win = std::make_unique<THTMLWin>(WorkbenchServices{dialogs, entities, [this] { ++previews; }, {}});
@@ -222,12 +193,12 @@ class HtmlWorkbenchTest : public QObject {
     Bench b("<P>ab</P>\n");
     b.caretTo(4);
     b.press("Bold");
-    b.prompter.answers = {core::Answer::No};
+    b.prompter.QueueAnswer(core::Answer::No);
     b.press("Save");
-    QCOMPARE(b.prompter.asked.back(),
+    QCOMPARE(b.prompter.Texts().back(),
              std::string("Save changes? \n\rWARNING : These changes WILL be overwritten on next generate."));
     QCOMPARE(*core::ReadFile(b.page), std::string("<P>ab</P>\n"));
-    b.prompter.answers = {core::Answer::Yes};
+    b.prompter.QueueAnswer(core::Answer::Yes);
     b.press("Save");
     QCOMPARE(*core::ReadFile(b.page), std::string("<P><B>ab</B></P>\r\n"));
     QCOMPARE(b.win->windowTitle(), QStringLiteral("HTML Workbench"));
@@ -244,9 +215,9 @@ class HtmlWorkbenchTest : public QObject {
     Bench b("<P>ab</P>");
     b.caretTo(4);
     QTest::keyClicks(b.memo(), "cd");
-    b.prompter.answers = {core::Answer::Yes};
+    b.prompter.QueueAnswer(core::Answer::Yes);
     b.win->close();
-    QCOMPARE(b.prompter.asked.size(), size_t{1});
+    QCOMPARE(b.prompter.Requests().size(), size_t{1});
     QCOMPARE(*core::ReadFile(b.page), std::string("<P>acdb</P>"));
   }
 
@@ -254,7 +225,7 @@ class HtmlWorkbenchTest : public QObject {
     Bench b("<P>ab</P>");
     b.caretTo(4);
     QTest::keyClicks(b.memo(), "z");
-    b.prompter.answers = {core::Answer::Yes};
+    b.prompter.QueueAnswer(core::Answer::Yes);
     QTest::keyClick(b.memo(), Qt::Key_F9);
     QCOMPARE(b.previews, 1);
     QCOMPARE(*core::ReadFile(b.page), std::string("<P>azb</P>"));
@@ -264,12 +235,12 @@ class HtmlWorkbenchTest : public QObject {
     Bench b("<P>ab</P>");
     b.caretTo(4);
     QTest::keyClicks(b.memo(), "xyz");
-    b.prompter.answers = {core::Answer::No};
+    b.prompter.QueueAnswer(core::Answer::No);
     b.press("Revert");
     QCOMPARE(b.text(), QStringLiteral("<P>axyzb</P>"));
-    b.prompter.answers = {core::Answer::Yes};
+    b.prompter.QueueAnswer(core::Answer::Yes);
     b.press("Revert");
-    QCOMPARE(b.prompter.asked.back(), std::string("Revert to last saved file ?\n\r"));
+    QCOMPARE(b.prompter.Texts().back(), std::string("Revert to last saved file ?\n\r"));
     QCOMPARE(b.text(), QStringLiteral("<P>ab</P>"));
     QVERIFY(!b.win->Command("Revert")->isEnabled());
   }
@@ -278,7 +249,7 @@ class HtmlWorkbenchTest : public QObject {
     Bench b("<P>ab</P>");
     const std::string notes = b.dir.File("notes.txt");
     QVERIFY(core::WriteFileAtomic(notes, "a\r\nb\r\n\r\nc\xE9").ok());
-    b.prompter.files = {notes};
+    b.prompter.QueueFile(notes);
     b.press("Open");
     QCOMPARE(b.text(), QStringLiteral("<HTML>\n<BODY>\na<BR>\nb\n<P>\nc&eacute;\n</BODY>\n</HTML>\n"));
     QCOMPARE(b.win->FileName(), notes);
@@ -290,10 +261,10 @@ class HtmlWorkbenchTest : public QObject {
     QVERIFY(!b.win->EditFile(b.dir.File("missing.htm")).ok());
     QCOMPARE(b.text(), QStringLiteral("<P>ab</P>"));
     QCOMPARE(b.win->FileName(), b.page);
-    b.prompter.files = {b.dir.File("gone.txt")};
+    b.prompter.QueueFile(b.dir.File("gone.txt"));
     b.press("Open");
     QCOMPARE(b.text(), QStringLiteral("<P>ab</P>"));
-    QVERIFY(b.prompter.asked.back().find("gone.txt") != std::string::npos);
+    QVERIFY(b.prompter.Texts().back().find("gone.txt") != std::string::npos);
   }
 
   void tagsAreRedAndTextBlue() {

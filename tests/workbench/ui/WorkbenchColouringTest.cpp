@@ -23,6 +23,7 @@
 #include "core/Document.h"
 #include "core/FileIO.h"
 #include "core/Prompter.h"
+#include "core/ScriptedPrompter.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "tests/support/TempDir.h"
@@ -34,15 +35,6 @@
 
 namespace corvina::workbench::ui {
 namespace {
-
-class QuietPrompter final : public core::Prompter {
- public:
-  core::Answer AskYesNo(std::string_view, std::string_view, core::MessageKind) override { return core::Answer::No; }
-  core::Answer AskYesNoCancel(std::string_view, std::string_view, core::MessageKind) override { return core::Answer::No; }
-  void Tell(std::string_view, std::string_view, core::MessageKind) override {}
-  std::optional<std::string> ChooseOpenFile(const core::FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const core::FileRequest&) override { return std::nullopt; }
-};
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -89,13 +81,16 @@ class WorkbenchColouringTest : public QObject {
     core::SettingsStore store{dir.File("corvina.ini")};
     core::Settings settings{store};
     core::Document doc;
-    QuietPrompter prompter;
+    core::ScriptedPrompter prompter;  // every question answered No, nothing chosen
     text::EntityTable entities;
     design::ui::DialogServices dialogs{doc, settings, prompter};
     std::unique_ptr<THTMLWin> win;
     std::string page = dir.File("page.htm");
 
-    explicit Bench(const QString& source) { Open(source); }
+    explicit Bench(const QString& source) {
+      prompter.defaultYesNoCancel = core::Answer::No;
+      Open(source);
+    }
     void Open(const QString& source) {
       (void)core::WriteFileAtomic(page, source.toLatin1().toStdString());
       win = std::make_unique<THTMLWin>(WorkbenchServices{dialogs, entities, {}, {}});
