@@ -530,6 +530,12 @@ struct TextEmitter::Ahead {
     text::AnalysedText text;
   };
   std::vector<std::optional<Analysed>> analysed;
+  // The analysis done ahead for area n, if it was done on the payload the area holds now.
+  Analysed* AnalysisOf(const core::Document& doc, int n) {
+    if (n < 0 || static_cast<size_t>(n) >= analysed.size() || !analysed[static_cast<size_t>(n)]) return nullptr;
+    Analysed& entry = *analysed[static_cast<size_t>(n)];
+    return entry.payload == doc.Area(n).Payload ? &entry : nullptr;
+  }
 
   // The cells laid out for one page: taken by EmitText for the same document and options.
   const core::Document* doc = nullptr;
@@ -569,14 +575,6 @@ TextEmitter::~TextEmitter() = default;
 
 namespace {
 
-// The analysis done ahead for area n, if it was done on the payload the area holds now.
-template <class Entry>
-Entry* AnalysedAhead(std::vector<std::optional<Entry>>& analysed, const core::Document& doc, int n) {
-  if (n < 0 || static_cast<size_t>(n) >= analysed.size() || !analysed[static_cast<size_t>(n)]) return nullptr;
-  Entry& entry = *analysed[static_cast<size_t>(n)];
-  return entry.payload == doc.Area(n).Payload ? &entry : nullptr;
-}
-
 // Work ahead goes to another thread only in pieces that take far longer than waking a thread:
 // this many bytes of RTF to analyse, or characters to lay out, for each.
 constexpr size_t kPayloadBytesPerThread = 4096;
@@ -593,7 +591,7 @@ unsigned Wanted(unsigned threads, size_t jobs, size_t work, size_t perThread) {
 int TextEmitter::TextLength(const core::Document& doc, int n) const {
   const core::area& a = doc.Area(n);
   if (a.IsCustomHTML() || !doc.Runtime(n).FormatStale) return StoredTextLength(doc, n);
-  if (const auto* ahead = AnalysedAhead(m_ahead->analysed, doc, n)) return ahead->text.LoadedLength;
+  if (const auto* ahead = m_ahead->AnalysisOf(doc, n)) return ahead->text.LoadedLength;
   return text::RichTextLength(a.Payload);
 }
 
@@ -625,7 +623,7 @@ void TextEmitter::AnalyseAhead(const core::Document& doc) {
 
 void TextEmitter::Analyse(core::Document& doc, int n) {
   m_widths->Clear();  // a run analyses before it writes: its areas measure afresh
-  if (auto* ahead = AnalysedAhead(m_ahead->analysed, doc, n);
+  if (auto* ahead = m_ahead->AnalysisOf(doc, n);
       ahead && doc.Area(n).IsRichText() && doc.Runtime(n).FormatStale) {
     text::StoreAnalysis(doc, n, std::move(ahead->text));
     m_ahead->analysed[static_cast<size_t>(n)].reset();
