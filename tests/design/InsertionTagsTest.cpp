@@ -13,6 +13,7 @@
 #include "design/AreaProperties.h"
 #include "generate/ObjectEmitters.h"
 #include "generate/PageOptions.h"
+#include "tests/design/SitePage.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -23,30 +24,8 @@ using design::CopyTarget;
 using design::ImageValues;
 using design::RuleValues;
 
-class InsertionTags : public ::testing::Test {
+class InsertionTags : public testing::SitePage {
  protected:
-  InsertionTags() : b(doc) {
-    std::filesystem::create_directories(tmp.File("site"));
-    std::filesystem::create_directories(tmp.File("pics"));
-    doc.SetDocumentFileName(tmp.File("site/page.cvd"));
-    placement.DocumentPath = doc.DocumentFileName();
-    placement.CurrentFolder = tmp.Path();
-  }
-
-  // What the page generator writes for area n.
-  std::string PageHtml(int n) {
-    generate::PageOptions options;
-    options.Measurer = &measurer;
-    options.SizeInAlt = false;
-    std::vector<core::area> areas;
-    for (int i = 1; i <= doc.AreaCount(); ++i) areas.push_back(doc.Area(i));
-    const generate::EmitContext context{areas, doc, options};
-    std::string html;
-    if (doc.Area(n).Kind == core::KindImage) generate::EmitImage(context, doc.Area(n).Bounds(), html);
-    if (doc.Area(n).Kind == core::KindRule) generate::EmitRule(context, doc.Area(n).Bounds(), html);
-    return html;
-  }
-
   static ImageValues Image(std::string file, std::string lores, std::string alt, std::string id) {
     ImageValues v = design::BlankImageValues();
     v.ImageFile = std::move(file);
@@ -56,13 +35,6 @@ class InsertionTags : public ::testing::Test {
     v.Copy = CopyTarget::None;
     return v;
   }
-
-  testing::TempDir tmp;
-  core::Document doc;
-  testing::DocumentBuilder b;
-  core::ScriptedPrompter prompter;
-  core::FixedWidthMeasurer measurer{7};
-  design::FilePlacement placement;
 };
 
 TEST_F(InsertionTags, ImageTagHasTheFieldsThatAreFilledIn) {
@@ -166,7 +138,7 @@ TEST_F(InsertionTags, SameValuesMakeTheSameImageAndRuleOnThePage) {
   for (const RuleCase& c : rules) {
     const int n = b.Rule({10, 20, 210, 24});
     ASSERT_TRUE(design::ApplyRule(doc, n, c.values).ok()) << c.name;
-    EXPECT_EQ(PageHtml(n), c.page) << c.name;
+    EXPECT_EQ(Html(n), c.page) << c.name;
     EXPECT_EQ(design::RuleInsertion(c.values, 640).value(), c.inserted) << c.name;
   }
 
@@ -179,7 +151,7 @@ TEST_F(InsertionTags, SameValuesMakeTheSameImageAndRuleOnThePage) {
   const std::string file = "pic.gif", lores = "lo.gif";
   EXPECT_EQ(design::ImageInsertion(*placed),
             "<IMG src=\"" + file + "\" lowsrc=\"" + lores + "\" alt=\"A\xA6" "B\" name=\"p1\">");
-  const std::string page = PageHtml(n);
+  const std::string page = Html(n);
   for (const std::string& attribute :
        {"src=\"" + file + "\"", "lowsrc=\"" + lores + "\"", std::string("alt=\"A\xA6" "B\""), std::string("name=\"p1\"")})
     EXPECT_NE(page.find(attribute), std::string::npos) << attribute << " in " << page;

@@ -14,6 +14,7 @@
 #include "design/FormProperties.h"
 #include "generate/ObjectEmitters.h"
 #include "generate/PageOptions.h"
+#include "tests/design/SitePage.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -23,43 +24,7 @@ namespace {
 using core::Rect;
 using design::CopyTarget;
 
-class Properties : public ::testing::Test {
- protected:
-  Properties() : b(doc) {
-    std::filesystem::create_directories(tmp.File("site"));
-    std::filesystem::create_directories(tmp.File("pics"));
-    doc.SetDocumentFileName(tmp.File("site/page.cvd"));
-    placement.DocumentPath = doc.DocumentFileName();
-    placement.CurrentFolder = tmp.Path();
-  }
-
-  std::string Html(int n) {
-    generate::PageOptions options;
-    options.Measurer = &measurer;
-    options.SizeInAlt = false;
-    std::vector<core::area> areas;
-    for (int i = 1; i <= doc.AreaCount(); ++i) areas.push_back(doc.Area(i));
-    const generate::EmitContext context{areas, doc, options};
-    std::string html;
-    const Rect r = doc.Area(n).Bounds();
-    switch (doc.Area(n).Kind) {
-      case core::KindImage: generate::EmitImage(context, r, html); break;
-      case core::KindRule: generate::EmitRule(context, r, html); break;
-      case core::KindEmbed: generate::EmitEmbed(context, r, html); break;
-      case core::KindForm: generate::EmitFormElement(context, r, html); break;
-      case core::KindTarget: generate::EmitTarget(context, r, html); break;
-      default: break;
-    }
-    return html;
-  }
-
-  testing::TempDir tmp;
-  core::Document doc;
-  testing::DocumentBuilder b;
-  core::ScriptedPrompter prompter;
-  core::FixedWidthMeasurer measurer{7};
-  design::FilePlacement placement;
-};
+using Properties = testing::SitePage;
 
 // ---- image -----------------------------------------------------------------------------------
 
